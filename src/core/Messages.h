@@ -1,0 +1,12 @@
+// One message sink for everything the engine has to tell the user. The
+// application points it at its message box; tests and batch mode record it.
+#pragma once
+
+#include <functional>
+#include <string>
+
+// caption "" means the platform's simple message box (application title).
+using MessageSinkFn = std::function<void(const std::string& text, const std::string& caption)>;
+
+void SetMessageSink(MessageSinkFn sink);
+void ShowMessage(const std::string& text, const std::string& caption = "");

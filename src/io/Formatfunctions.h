@@ -1,0 +1,29 @@
+// Number text: engineering, fixed and scientific formats, and parsing with the
+// system locale's decimal separator. Text is UTF-8.
+#pragma once
+
+#include <string>
+
+// x = m * 10^exp with 1 <= |m| < 10; 0 gives m = 0, exp = 0.
+double SplitMantissa(double x, int& exp);
+double RoundToSigDigits(double x, int n);
+// "100 pF", "1.00 nF", "Not Used" above 1e47.
+std::string EngFormat(double x, int digits, const std::string& units);
+std::string EngExpFormat(double x, int digits);
+std::string FixedFormat(double x, int decimals);
+std::string FixedOrSciFormat(double x, int decimals);
+std::string SciFormat(double x, int decimals);
+
+enum class FloatFormat { Fixed, General };
+std::string FloatToText(double x, FloatFormat format, int precision, int digits);
+
+bool TryParseDouble(const std::string& text, double& value);
+double ParseDoubleDef(const std::string& text, double def);
+bool TryParseInt(const std::string& text, int& value);
+std::string IntText(int i);
+
+// The decimal separator of the system default locale, read once on first use.
+char DecimalSeparator();
+// Tests and the application start-up set the separator explicitly; 0 makes
+// the next call read the process locale again.
+void SetDecimalSeparatorForTesting(char separator);

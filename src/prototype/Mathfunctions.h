@@ -1,0 +1,21 @@
+// Small numeric helpers shared by the prototype, the curves and the plot.
+#pragma once
+
+#include <cstdint>
+
+double ComplexAbs(double re, double im);
+// 10 log10(re^2 + im^2) with re and im clamped to +-1e10; -1000 for exactly 0.
+double ComplexDb(double re, double im);
+// 20 log10 |x|, or -120 when x^2 < 1e-12.
+double GainDb(double x);
+double ArgDegrees(double re, double im);
+double ArgRadians(double re, double im);
+double Factorial(int n);
+int ClampInt(int lo, int x, int hi);
+double ClampDouble(double lo, double x, double hi);
+// Nearest int32, halves away from zero; out of range reports once per run.
+int32_t NearestInt(double x);
+
+// Sorts index[0..n-1] so that keys[index[k]] fall (direction 0) or rise
+// (direction 1). Returns 1 when done, 0 when stopped early.
+int IndexHeapSort(const double* keys, int* index, int n, int direction);
