@@ -1,0 +1,62 @@
+// Section circuit models and the simulation of the cascade, nominal and
+// worst case.
+//
+// Each model multiplies Response[k] by one section's transfer function N(s)/D(s)
+// at Freq[k], computed from the component values in Work and an op amp of real
+// gain A(f) behind an output resistance Ro (Design.OpAmpGBW, Design.OpAmpRo).
+#pragma once
+
+#include <functional>
+
+#include "core/DesignState.h"
+
+constexpr double TWO_PI = 6.283185307179586;  // omega = TWO_PI * f
+
+// Op-amp open-loop gain at f Hz: GBW/f above 100 Hz, flat GBW/100 below, capped
+// at 1e5 (so the ideal 100 MHz setting is a 100 dB amplifier).
+double OpAmpGain(double gbw, double freqHz);
+
+// The seven models, one point each: Response[k] = Response[k] * N(s) / D(s).
+// The VCVS models first give a unity-gain stage (R4 < 1e-4) the finite R3
+// (Ro + 1) * 1e4, and the VCVS low pass zeroes an omitted C2 (> 1e47); these
+// adjustments are written into Work only.
+void VcvsLpfResponse(TDesignState& s, int k);
+void MfbLpfResponse(TDesignState& s, int k);
+void VcvsHpfResponse(TDesignState& s, int k);
+void MfbHpfResponse(TDesignState& s, int k);
+void VcvsBpfResponse(TDesignState& s, int k);
+void MfbBpfResponse(TDesignState& s, int k);
+void NotchResponse(TDesignState& s, int k);
+
+// Applies the model of circuitType to points 0..numPoints-1 with the section in
+// Work. A circuit type outside 0..6 applies nothing.
+void ApplySectionModel(TDesignState& s, int circuitType, int numPoints);
+
+// The section's transfer function alone at f Hz (Work, A and Ro as in the
+// models), without touching Response. For read-outs and tests.
+Complex SectionTransfer(TDesignState& s, int circuitType, double freqHz);
+
+// Multiplies R1..R4 by 1 + (100 - n) * 0.01 * resTolerance and C1, C2 by the same
+// with capTolerance, n a new NextRandom() % 201 per component in that order.
+// Markers keep their meaning (0 stays 0, +-1e50 stays beyond +-1e47).
+void RandomizeWork(TComponentSet& work, double resTolerance, double capTolerance);
+// The same with the tolerances of the component selection.
+void RandomizeWork(TDesignState& s);
+
+// Called after each run with its number (0 is the nominal run); the window
+// redraws there. May be empty.
+using RunCallback = std::function<void(int run)>;
+
+// The engine part of SimulateCircuit: numRuns runs over Freq[0..numPoints-1].
+// Every run resets all 4096 entries of Response to 1 and applies every section
+// of Parts in turn; runs after the first randomize each section's Work first.
+// After a worst-case simulation Response holds the last run. Allocates nothing.
+// The caller decides the run count (1 for exact and standard parts, for the C1,
+// C2 and section steppers and for the compute-only sender).
+void SimulateCircuitRuns(TDesignState& s, int numRuns, int numPoints,
+                         const RunCallback& afterRun = {});
+
+// The reference design's response on the current sweep, n points, into
+// RefResponse. The grid is rebuilt with its first point left at FStart; the
+// current op-amp settings apply. Response is given back unchanged.
+void ReSimulateRefDesign(TDesignState& s, int n);

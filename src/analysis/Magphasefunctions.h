@@ -1,0 +1,43 @@
+// Curves derived from a complex response: magnitude, phase, group delay, the
+// automatic group-delay scale and the Hilbert phase (the phase left after the
+// pure-delay part is removed). Each works on explicit buffers so the same code
+// serves the current and the reference design.
+//
+// Phase-like curves carry NOT_PLOTTED (DesignState.h) where the magnitude in dB
+// lies below threshold (a negative dB value, GdPhaseThresholdDb).
+#pragma once
+
+#include "core/DesignState.h"
+
+// mode MAG_LINEAR: out = 9 |resp| - 9 (0 maps to -9, 1 to 0 on the 1 dB grid);
+// any other mode: out = dB(resp).
+constexpr int MAG_DB = 0;
+constexpr int MAG_LINEAR = 1;
+void MagnitudeCurve(const Complex* resp, double* out, int n, int mode);
+
+// Principal phase in degrees, not unwrapped.
+void PhaseCurve(const Complex* resp, double* out, int n, double threshold);
+
+// Group delay in seconds from the phase step between neighbours; a step
+// that is positive but below pi/4, or more negative than -pi, is invalid.
+// out[0] = out[1].
+void GroupDelayCurve(const Complex* resp, double* out, const double* freq, int n,
+                     double threshold);
+
+// Group delay at the top of the plot: 5 x the smallest delay within 3 dB of
+// the peak, or 1.25 x the largest within 20 dB when that is larger, rounded to
+// two significant digits.
+double GroupDelayScale(const Complex* resp, const double* gd, int n);
+
+// Smallest group delay in a window around index (well inside the pass band
+// near it). index is in-out: it returns the point found (0 when none); the
+// result is at least 1e-12.
+double MinGroupDelayNear(const Complex* resp, const double* freq, int n, int& index);
+
+// kind of HilbertPhaseCurve; refIndex is 0, n - 1, n / 2 and n / 2 for them.
+constexpr int HILBERT_LOW_PASS = 0;
+constexpr int HILBERT_HIGH_PASS = 1;
+constexpr int HILBERT_BAND_PASS = 2;
+constexpr int HILBERT_NOTCH = 3;
+void HilbertPhaseCurve(const Complex* resp, double* out, const double* freq, int n,
+                       double threshold, int refIndex, int kind);
