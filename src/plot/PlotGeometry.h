@@ -1,0 +1,72 @@
+// Plot arithmetic without a window: the plot rectangle, the pixel of a curve
+// value per trace kind, the grid positions, the polyline steps of a trace and
+// the titles.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/DesignState.h"
+
+// The vertical scale of a curve.
+enum TraceKind : int {
+  KindMag1dB = 0,      // magnitude, 1 dB/division (also the linear magnitude)
+  KindMag10dB = 1,     // magnitude, 10 dB/division
+  KindPhase = 2,       // phase, 36 degrees/division
+  KindGroupDelay = 3,  // group delay, PlotTopGd at the top
+  KindPulse = 4,       // pulse response, 0..1
+};
+
+// The window sizes the plot rectangle depends on.
+struct TPlotLayoutInput {
+  int ClientWidth = 0;
+  int ClientHeight = 0;
+  int MemoWidth = 0;
+  int FreqPanelBottom = 0;  // top + height of FreqAndSectionPanel
+  bool PlotMag = false;     // PlotMagBox checked
+  bool PlotPhase = false;   // PlotPhaseBox checked
+  bool PlotGD = false;      // PlotGDBox checked
+};
+
+// PlotLeft/Right/Top/Bottom/Width/Height. The height is always a multiple of
+// 10 (one that already is grows by 10).
+void LayoutPlotRect(TDesignState& s, const TPlotLayoutInput& in);
+
+// Pixels per unit of the kind.
+double TraceScale(const TDesignState& s, TraceKind kind);
+// y of a value, not clamped.
+int TraceY(const TDesignState& s, TraceKind kind, double v);
+// y clamped to the plot; the 1 dB magnitude may rise 10 pixels above it.
+int ClampedTraceY(const TDesignState& s, TraceKind kind, double v);
+
+// How the pen draws the line to a step.
+enum TracePen { TRACE_PEN_SOLID, TRACE_PEN_CLEAR, TRACE_PEN_DASHED };
+struct TTraceStep {
+  int X = 0, Y = 0;
+  TracePen Pen = TRACE_PEN_SOLID;
+  bool MoveOnly = false;  // move the pen there without drawing
+};
+// The polyline of a trace: the first step is a move to (PlotLeft, y0), each
+// later step a line (or a move where a gap ends).
+std::vector<TTraceStep> TraceSteps(const TDesignState& s, const double* values, int count,
+                                   bool dashed, TraceKind kind);
+
+// y of horizontal grid line / axis label i (0 at the top .. 10 at the bottom).
+int GridLineY(const TDesignState& s, int i);
+// The black 0 dB line of the 10 dB/division axis.
+bool IsZeroDbGridLine(const TDesignState& s, int i, bool plotMag);
+// x of the vertical grid lines of the sweep.
+std::vector<int> VerticalGridX(const TDesignState& s, int sweepType);
+
+// "3 Pole Butterworth".
+std::string PlotTitleText(int numPoles, int responseType);
+// "Butterworth" ... "Adj Gauss"; the reference label.
+std::string ResponseFamilyText(int responseType);
+
+// Texts of the manual group-delay scale range around the automatic scale.
+struct TScaleBoxTexts {
+  std::string Min, Def, Max;
+};
+TScaleBoxTexts ScaleBoxRangeTexts(double autoScale);
+// ScaleBox text of an automatic scale.
+std::string ScaleBoxAutoText(double autoScale);

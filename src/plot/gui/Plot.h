@@ -1,0 +1,119 @@
+// The plot of the main window: the curves of the current and the reference
+// design over grid, labels, title and schematic, drawn off-screen into the
+// picture of the BitMap image control, and the read-out strip above it.
+//
+// The window builds a TPlotView from its controls at drawing time, calls
+// PlotDesign, applies the TPlotResult to its controls, then repaints BitMap.
+//
+//   TPlotView v = ...;                        // check boxes, menus, sizes
+//   v.OverlayIndex = runIndex;
+//   v.ReadScaleBox = [this](auto& lo, auto& def, auto& hi) {
+//     return EditBoxToDouble(ScaleBox, lo, def, hi); };
+//   TPlotResult r = PlotDesign(State, v, BitMap->Picture,
+//                              SchematicBitmaps[State.Design.CircuitType]);
+//   ApplyPlotResult(r, ...);                  // scale controls, ReferenceLabel
+//   ... PlotDesign(State, v, BitMap->Picture, schematic, PLOT_REFERENCE) ...
+//   BitMap->repaint();                        // shows a worst-case run at once
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QRect>
+#include <QSize>
+#include <functional>
+#include <string>
+
+#include "core/DesignState.h"
+#include "plot/PlotGeometry.h"
+
+// Which design PlotDesign draws.
+constexpr int PLOT_CURRENT = 1;    // prepares the curves, draws frame and traces
+constexpr int PLOT_REFERENCE = 2;  // draws the stored reference curves, dashed
+
+// What the drawing reads from the main window's controls.
+struct TPlotView {
+  // The five plot check boxes, with the enabled states the drawing tests.
+  bool PlotMag1dB = false;  // PlotMag1dBBox checked ("Mag   1 dB" / "Linear Mag")
+  bool PlotMag = true;      // PlotMagBox checked ("Mag 10 dB")
+  bool PlotPhase = false;   // PlotPhaseBox checked
+  bool PlotPhaseEnabled = true;
+  bool PlotGD = false;  // PlotGDBox checked
+  bool PlotGDEnabled = true;
+  bool PlotPulse = false;  // PlotPulseBox checked
+  bool PlotPulseEnabled = true;
+  // PlotReferenceBox: the reference label shows only when both hold.
+  bool PlotReference = false;
+  bool PlotReferenceEnabled = false;
+
+  // "Plot Options": the checked item of each radio pair.
+  bool LinearMag = false;            // LinearMagMenu (else dBMagMenu)
+  bool HilbertPhase = false;         // HilbertPhaseMenu (else PhaseMenu)
+  bool GraphPositionReadOut = true;  // GraphPositionReadOutMenu (else value at frequency)
+
+  // Group-delay scale: AutoScaleCheckBox, and the manual ScaleBox read with
+  // EditBoxToDouble(ScaleBox, min, def, max) when Auto Scale is unchecked.
+  // Without a reader the automatic scale is kept.
+  bool AutoScale = true;
+  std::function<double(const std::string& minText, const std::string& defText,
+                       const std::string& maxText)>
+      ReadScaleBox;
+  int ScaleBoxHeight = 21;
+
+  // Layout of the window (client coordinates).
+  int ClientWidth = 0;
+  int ClientHeight = 0;
+  int MemoWidth = 130;                      // the listing column at the right
+  QRect FreqAndSectionPanel{190, 110, 140, 95};  // plot top and schematic place
+  QSize ScreenSize;  // the picture is this large (at least the client area)
+
+  // 0 for a normal redraw; a later worst-case run number draws only the
+  // current curves over the existing plot.
+  int OverlayIndex = 0;
+};
+
+// Control states the drawing decides and the window applies.
+struct TPlotResult {
+  bool Drawn = false;        // false: no buffers yet, nothing done
+  bool FrameDrawn = false;   // a full frame was laid out (the fields below hold)
+
+  // Group-delay scale controls (after a frame).
+  bool AutoScaleVisible = false;
+  bool ScaleBoxVisible = false;
+  QRect ScaleBoxGeometry;
+  // The automatic scale for ScaleBox, set on every current-design pass while
+  // Auto Scale is checked.
+  bool ScaleBoxTextSet = false;
+  std::string ScaleBoxText;
+
+  // ReferenceLabel (after a frame).
+  bool ReferenceLabelVisible = false;
+  std::string ReferenceLabelText;
+};
+
+// Arial, 12-pixel characters (Liberation Sans here).
+QFont PlotFont();
+
+// Colours of the traces, current and reference design.
+QColor TraceColour(TraceKind kind, bool reference);
+
+// which PLOT_CURRENT: derives MagLin, MagDb, HilbertPhase, Phase, GroupDelay,
+// PlotTopGd and (when wanted) Pulse from Response; with OverlayIndex 0 lays
+// out and draws the frame; then draws the enabled traces. PLOT_REFERENCE draws
+// the stored reference curves dashed over the current ones.
+TPlotResult PlotDesign(TDesignState& s, const TPlotView& view, QImage& canvas,
+                       const QImage& schematic, int which = PLOT_CURRENT);
+
+// Plot rectangle, background, grid, labels, frame, title strip, schematic.
+void DrawPlotFrame(TDesignState& s, const TPlotView& view, QImage& canvas,
+                   const QImage& schematic, TPlotResult& result);
+
+// values[0..count-1] as one polyline across the plot width; dashed for the
+// reference; phase and group delay leave gaps at NOT_PLOTTED.
+void DrawTrace(const TDesignState& s, QImage& canvas, const double* values, int count,
+               bool dashed, const QColor& colour, TraceKind kind);
+
+// Redraws the read-out strip above the plot for the pointer at (x, y) in
+// picture pixels: the title at the right, and the values when the pointer is
+// inside the plot. Returns the strip rectangle (to repaint).
+QRect ShowReadOut(const TDesignState& s, const TPlotView& view, QImage& canvas, int x, int y);
