@@ -1,0 +1,6 @@
+#include "synthesis/ComponentSettings.h"
+
+TComponentSettings& ComponentSettings() {
+  static TComponentSettings settings;
+  return settings;
+}

@@ -1,0 +1,15 @@
+// The manufacturing assumptions of the component selection window that the
+// engine reads at every pass: tolerance classes and the series they select.
+#pragma once
+
+struct TComponentSettings {
+  bool Exists = false;        // set once the component selection window is created
+  double CapTolerance = 0.1;  // fraction, 0.01 .. 0.2
+  double ResTolerance = 0.01;
+  int CapSeriesStep = 8;  // index step into the standard-value table
+  int ResSeriesStep = 1;
+};
+
+// Program-wide record; the component selection window fills it in
+// ComponentChange at the start of every calculation pass.
+TComponentSettings& ComponentSettings();

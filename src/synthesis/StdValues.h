@@ -1,0 +1,24 @@
+// Standard values: one decade of preferred values and the rounding of a
+// resistor or capacitor to the series of its tolerance class.
+#pragma once
+
+#include <array>
+
+enum class StdKind { Resistor, Capacitor };
+
+constexpr int STD_TABLE_SIZE = 110;
+
+// Entry 4i is the i-th E24 value, entries 4i+1..4i+3 the quarter points to the
+// next one; entries 96..109 are all 10.0. Stepping by 16, 8 or 4 gives E6, E12
+// and E24; by 2 and 1 the 48 and 96 interpolated values per decade.
+extern const std::array<double, STD_TABLE_SIZE> STD_VALUE_TABLE;
+
+// Nearest value of the active series (ComponentSettings().ResSeriesStep or
+// CapSeriesStep). x passes unchanged when the component window does not exist
+// yet, when x <= 0 (wires, absent parts, the -1e50 marker) and when x is not
+// finite.
+double NearestStdValue(StdKind kind, double x);
+
+// One click of the C1/C2 arrows: from the nearest standard value, up or down by
+// twice the capacitor tolerance, back onto the series.
+double StepCapacitor(double value, bool up);
