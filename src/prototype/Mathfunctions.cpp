@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 
 #include "core/CheckedMath.h"
 #include "core/Messages.h"
@@ -16,6 +17,8 @@ double ComplexDb(double re, double im) {
   return 10.0 * vm::log10(power);
 }
 
+double ComplexDb(const std::complex<double>& z) { return ComplexDb(z.real(), z.imag()); }
+
 double GainDb(double x) {
   double power = x * x;
   if (power < 1e-12) return -120.0;
@@ -24,7 +27,7 @@ double GainDb(double x) {
 
 double ArgDegrees(double re, double im) {
   if (re == 0.0 && im == 0.0) return 0.0;
-  return vm::atan2(im, re) * 180.0 * (1.0 / M_PI);
+  return vm::atan2(im, re) * 180.0 * (1.0 / std::numbers::pi);
 }
 
 double ArgRadians(double re, double im) {
@@ -52,7 +55,8 @@ double ClampDouble(double lo, double x, double hi) {
 
 int32_t NearestInt(double x) {
   static bool reported = false;  // once per run, never reset
-  if (std::fabs(x) > 2147483647.0) {
+  // NaN takes the out-of-range road too: converting it to an integer is undefined.
+  if (!(std::fabs(x) <= 2147483647.0)) {
     if (!reported) {
       reported = true;
       ShowMessage("ERROR: Value out of range in NearestInt() UtilityFunctions");

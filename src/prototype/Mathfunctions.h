@@ -1,11 +1,13 @@
 // Small numeric helpers shared by the prototype, the curves and the plot.
 #pragma once
 
+#include <complex>
 #include <cstdint>
 
 double ComplexAbs(double re, double im);
 // 10 log10(re^2 + im^2) with re and im clamped to +-1e10; -1000 for exactly 0.
 double ComplexDb(double re, double im);
+double ComplexDb(const std::complex<double>& z);
 // 20 log10 |x|, or -120 when x^2 < 1e-12.
 double GainDb(double x);
 double ArgDegrees(double re, double im);
@@ -13,7 +15,8 @@ double ArgRadians(double re, double im);
 double Factorial(int n);
 int ClampInt(int lo, int x, int hi);
 double ClampDouble(double lo, double x, double hi);
-// Nearest int32, halves away from zero; out of range reports once per run.
+// Nearest int32, halves away from zero; out of range (or NaN) reports once per
+// run and gives +-2147483647 (NaN: 2147483647).
 int32_t NearestInt(double x);
 
 // Sorts index[0..n-1] so that keys[index[k]] fall (direction 0) or rise
