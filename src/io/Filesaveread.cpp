@@ -1,0 +1,182 @@
+#include "io/Filesaveread.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/Messages.h"
+#include "io/AtomicFile.h"
+#include "io/Formatfunctions.h"
+
+namespace {
+
+long long Magnitude(int32_t v) { return v < 0 ? -static_cast<long long>(v) : v; }
+
+std::string ExtensionOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  size_t dot = path.rfind('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
+  return path.substr(dot);
+}
+
+}  // namespace
+
+bool IsDesignCompatible(FILT_STRUCT& record, int count, const std::string& programTitle) {
+  if (record.StructSize == LEGACY_FILT_STRUCT_SIZE && count == LEGACY_FILT_STRUCT_SIZE) {
+    // The earlier record is this one cut after byte 1247; the rest reads as zero.
+    auto* bytes = reinterpret_cast<unsigned char*>(&record);
+    std::memset(bytes + LEGACY_FILT_STRUCT_SIZE, 0, FILT_STRUCT_SIZE - LEGACY_FILT_STRUCT_SIZE);
+    record.StructSize = FILT_STRUCT_SIZE;
+    count = FILT_STRUCT_SIZE;
+  }
+  if (count != FILT_STRUCT_SIZE || record.StructSize != FILT_STRUCT_SIZE) return false;
+  if (FieldText(record.Title) != Utf8ToUtf16(programTitle)) return false;
+
+  const bool versionKnown =
+      (record.VersionMajor == 2 && Magnitude(record.VersionMinor) <= 2) ||
+      (record.VersionMajor == 1 && Magnitude(record.VersionMinor) <= 1);
+  if (!versionKnown) return false;
+
+  // Both select rows of fixed tables (titles, schematics, prototypes).
+  if (record.CircuitType < 0 || record.CircuitType >= NUM_CIRCUIT_TYPES) return false;
+  if (record.ResponseType < 0 || record.ResponseType >= NUM_RESPONSE_TYPES) return false;
+  return true;
+}
+
+bool ReadDesignRecord(const std::string& path, FILT_STRUCT& record, int& count) {
+  std::memset(&record, 0, sizeof record);
+  count = 0;
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  auto* bytes = reinterpret_cast<char*>(&record);
+  size_t total = 0;
+  bool ok = true;
+  while (total < sizeof record) {
+    ssize_t n = read(fd, bytes + total, sizeof record - total);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ok = false;
+      break;
+    }
+    if (n == 0) break;
+    total += static_cast<size_t>(n);
+  }
+  close(fd);
+  count = static_cast<int>(total);
+  return ok;
+}
+
+bool WriteDesignRecord(const std::string& path, const FILT_STRUCT& record) {
+  return WriteFileAtomically(path,
+                             std::string(reinterpret_cast<const char*>(&record), sizeof record));
+}
+
+bool WriteDesignFile(TDesignState& state, const std::string& path) {
+  if (!WriteDesignRecord(path, state.Design)) {
+    ShowMessage(SAVE_FAILED_TEXT, SAVE_FAILED_CAPTION);
+    state.DesignFilePath.clear();
+    return false;
+  }
+  UpdateRecentFiles(state.RecentFiles, path, RecentFileMode::Add);
+  state.DesignFilePath = path;
+  state.DesignFileName = ShortPathText(path);
+  return true;
+}
+
+bool OpenDesignFile(TDesignState& state, const std::string& givenPath,
+                    const std::function<bool(std::string& chosenPath)>& askForPath) {
+  std::string path = TrimBlanks(givenPath);
+  if (!path.empty() && !FileExists(path)) {
+    ShowMessage(MISSING_FILE_TEXT + path);
+    UpdateRecentFiles(state.RecentFiles, path, RecentFileMode::Remove);
+    path.clear();
+  }
+  if (path.empty()) {
+    if (!askForPath || !askForPath(path)) return false;
+  }
+  if (ExtensionOf(path) != std::string(".") + DESIGN_FILE_EXTENSION) return false;
+
+  FILT_STRUCT record;
+  int count = 0;
+  if (!ReadDesignRecord(path, record, count)) return false;
+  if (!IsDesignCompatible(record, count, state.ProgramTitle)) {
+    ShowMessage(INCOMPATIBLE_FILE_TEXT);
+    return false;
+  }
+  UpdateRecentFiles(state.RecentFiles, path, RecentFileMode::Add);
+  state.Design = record;
+  state.DesignFilePath = path;
+  state.DesignFileName = ShortPathText(path);
+  return true;
+}
+
+std::string FileNamePart(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+void UpdateRecentFiles(std::array<std::string, 4>& recent, const std::string& path,
+                       RecentFileMode mode) {
+  if (mode == RecentFileMode::Add) {
+    const std::array<std::string, 4> old = recent;
+    recent[0] = path;
+    // An old entry moves down one place unless a listed file already has its
+    // name, so a file added again rises to the top and the others close up.
+    for (int k = 0; k < 3; ++k) {
+      const std::string name = FileNamePart(old[k]);
+      bool listed = false;
+      for (const std::string& entry : recent) listed = listed || FileNamePart(entry) == name;
+      if (!listed) recent[k + 1] = old[k];
+    }
+  } else {
+    if (path == recent[0]) {
+      recent[0] = recent[1];
+      recent[1] = recent[2];
+      recent[2] = recent[3];
+    }
+    if (path == recent[1]) {
+      recent[1] = recent[2];
+      recent[2] = recent[3];
+    }
+    if (path == recent[2]) recent[2] = recent[3];
+    recent[3].clear();
+  }
+}
+
+std::string ShortPathText(const std::string& path) {
+  const size_t last = path.rfind('/');
+  const std::string folder = last == std::string::npos ? path : path.substr(0, last);
+  // Positions as counted from 1, 0 for none.
+  const size_t lastInFolder = folder.rfind('/');
+  const size_t i2 = lastInFolder == std::string::npos ? 0 : lastInFolder + 1;
+  const size_t firstInPath = path.find('/');
+  const size_t i3 = firstInPath == std::string::npos ? 0 : firstInPath + 1;
+  if (i2 > i3) return path.substr(0, i3) + " ... " + path.substr(i2);
+  return path;
+}
+
+std::string DesignTitle(const FILT_STRUCT& design) {
+  static const char* const FAMILY[NUM_RESPONSE_TYPES] = {
+      " Pole Butterworth", " Pole Chebyshev", " Pole Papoulis",
+      " Pole Bessel",      " Pole Gaussian",  " Pole Adj Gauss"};
+  static const char* const CIRCUIT[NUM_CIRCUIT_TYPES] = {
+      " VCVS LPF", " MFB LPF", " VCVS HPF", " MFB HPF", " VCVS BPF", " MFB_BPF", " NOTCH"};
+  std::string title = IntText(design.NumPoles);
+  if (design.ResponseType >= 0 && design.ResponseType < NUM_RESPONSE_TYPES)
+    title += FAMILY[design.ResponseType];
+  if (design.CircuitType >= 0 && design.CircuitType < NUM_CIRCUIT_TYPES)
+    title += CIRCUIT[design.CircuitType];
+  return title;
+}
+
+std::string TrimBlanks(const std::string& text) {
+  size_t begin = 0;
+  size_t end = text.size();
+  while (begin < end && static_cast<unsigned char>(text[begin]) <= ' ') ++begin;
+  while (end > begin && static_cast<unsigned char>(text[end - 1]) <= ' ') --end;
+  return text.substr(begin, end - begin);
+}

@@ -1,0 +1,136 @@
+#include "io/Settings.h"
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <vector>
+
+#include "core/Messages.h"
+#include "io/AtomicFile.h"
+#include "io/Filesaveread.h"
+#include "io/Formatfunctions.h"
+
+namespace {
+
+const char* const SEPARATOR = " , ";
+
+std::string Line(int identifier, const std::string& value, const char* label) {
+  return IntText(identifier) + SEPARATOR + value + SEPARATOR + label + "\r\n";
+}
+
+// Lines as a text-file reader sees them: CR LF or LF ends, a final line end adds
+// no empty line.
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  // A byte-order mark left by an editor is not part of the first line.
+  size_t start = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(std::move(line));
+    start = end + 1;
+  }
+  return lines;
+}
+
+// Pieces between commas; empty pieces are dropped, blanks are kept.
+std::vector<std::string> SplitAtCommas(const std::string& line) {
+  std::vector<std::string> pieces;
+  size_t start = 0;
+  while (start <= line.size()) {
+    size_t end = line.find(',', start);
+    if (end == std::string::npos) end = line.size();
+    if (end > start) pieces.push_back(line.substr(start, end - start));
+    start = end + 1;
+  }
+  return pieces;
+}
+
+// Decimal integer with an optional sign, nothing else.
+bool ReadInteger(const std::string& text, int& value) {
+  size_t i = 0;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  if (i == text.size()) return false;
+  long long v = 0;
+  for (; i < text.size(); ++i) {
+    if (text[i] < '0' || text[i] > '9') return false;
+    v = v * 10 + (text[i] - '0');
+    if (v > 2147483648LL) return false;
+  }
+  if (negative) v = -v;
+  if (v > 2147483647LL) return false;
+  value = static_cast<int>(v);
+  return true;
+}
+
+}  // namespace
+
+std::string SettingsText(const TSettings& s) {
+  std::string text;
+  text += Line(SETTINGS_VERSION, s.VersionText, "Version String");
+  text += Line(SETTINGS_SAMPLING_FREQ, s.SamplingFreqText, "Sampling Frequency");
+  text += Line(SETTINGS_PLOT_THRESHOLD, s.ThresholdText, "Plot Threshold");
+  text += Line(SETTINGS_READ_OUT_MODE, IntText(s.GraphPositionReadOut ? 0 : 1),
+               "Mouse Read Out Menu");
+  for (const std::string& path : s.RecentFiles) {
+    text += Line(SETTINGS_PREVIOUS_FILE, path, "Previous File");
+  }
+  return text;
+}
+
+bool ApplySettingsText(const std::string& text, TSettings& settings,
+                       const std::function<bool(const std::string&)>& fileExists) {
+  const std::vector<std::string> lines = SplitLines(text);
+  if (lines.size() < 5) {
+    ShowMessage(INCOMPLETE_SETTINGS_TEXT, SETTINGS_ERROR_CAPTION);
+    return false;
+  }
+  size_t recentCount = 0;
+  for (const std::string& line : lines) {
+    const std::vector<std::string> pieces = SplitAtCommas(line);
+    if (pieces.size() < 2) continue;
+    int identifier = 0;
+    if (!ReadInteger(TrimBlanks(pieces[0]), identifier)) identifier = 1000;
+    const std::string value = TrimBlanks(pieces[1]);
+    switch (identifier) {
+      case SETTINGS_VERSION:
+        break;
+      case SETTINGS_SAMPLING_FREQ:
+        settings.SamplingFreqText = value;
+        break;
+      case SETTINGS_PLOT_THRESHOLD:
+        settings.ThresholdText = value;
+        break;
+      case SETTINGS_READ_OUT_MODE: {
+        int mode = 1;
+        if (!ReadInteger(value, mode)) mode = 1;
+        settings.GraphPositionReadOut = mode == 0;
+        break;
+      }
+      case SETTINGS_PREVIOUS_FILE:
+        if (recentCount < settings.RecentFiles.size() && fileExists && fileExists(value)) {
+          settings.RecentFiles[recentCount++] = value;
+        }
+        break;
+      default:
+        ShowMessage(INVALID_IDENTIFIER_TEXT, SETTINGS_ERROR_CAPTION);
+        break;
+    }
+  }
+  return true;
+}
+
+bool ReadSettingsFile(const std::string& path, TSettings& settings) {
+  if (!FileExists(path)) return false;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return ApplySettingsText(text, settings, [](const std::string& p) { return FileExists(p); });
+}
+
+bool WriteSettingsFile(const std::string& path, const TSettings& settings) {
+  return WriteFileAtomically(path, SettingsText(settings));
+}

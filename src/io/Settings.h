@@ -1,0 +1,46 @@
+// The settings file "Settings.txt" beside the executable: the plot threshold, the
+// mouse read-out mode, the recent design files and one legacy text, one entry per
+// line as "identifier , value , label" with CR LF line ends.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+
+inline constexpr const char* SETTINGS_FILE_NAME = "Settings.txt";
+inline constexpr const char* INCOMPLETE_SETTINGS_TEXT = "Incomplete ini File";
+inline constexpr const char* INVALID_IDENTIFIER_TEXT =
+    "Error on INI File Read function. \nHave an invalid identifier.";
+inline constexpr const char* SETTINGS_ERROR_CAPTION = "Error";
+
+enum SettingsIdentifier : int {
+  SETTINGS_VERSION = 1,
+  SETTINGS_SAMPLING_FREQ = 10,
+  SETTINGS_PLOT_THRESHOLD = 12,
+  SETTINGS_READ_OUT_MODE = 30,
+  SETTINGS_PREVIOUS_FILE = 50,
+};
+
+// What the file carries, as the window holds it.
+struct TSettings {
+  std::string VersionText;       // written only; not checked on reading
+  std::string SamplingFreqText;  // the hidden legacy holder's text
+  std::string ThresholdText;     // the options window's threshold box
+  bool GraphPositionReadOut = true;
+  std::array<std::string, 4> RecentFiles;
+};
+
+// The eight lines, every one ended by CR LF.
+std::string SettingsText(const TSettings& settings);
+
+// Applies the lines of a settings text to settings. Fewer than five lines:
+// "Incomplete ini File" and nothing applied (false). An unknown identifier gives
+// its message and the other lines still apply. A recent file is taken only if
+// fileExists says so; at most four are taken, in file order, from slot 0 on.
+bool ApplySettingsText(const std::string& text, TSettings& settings,
+                       const std::function<bool(const std::string&)>& fileExists);
+
+// Missing file: false, nothing shown.
+bool ReadSettingsFile(const std::string& path, TSettings& settings);
+// Replaces the file only once the new content is completely written.
+bool WriteSettingsFile(const std::string& path, const TSettings& settings);
