@@ -1,0 +1,197 @@
+#include "platform/Controls.h"
+
+#include <QAbstractButton>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPalette>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <climits>
+
+#include "io/Formatfunctions.h"
+#include "platform/Dialogs.h"
+
+namespace {
+const char* const BOX_COLOUR_PROPERTY = "veltraneBoxColour";
+}
+
+void SetBoxColour(QWidget* box, TBoxColour colour) {
+  if (!box) return;
+  QPalette pal = box->palette();
+  QColor base = QPalette().color(QPalette::Base);
+  if (colour == TBoxColour::Silver) base = QColor(SILVER_RGB);
+  if (colour == TBoxColour::Yellow) base = QColor(YELLOW_RGB);
+  pal.setColor(QPalette::Base, base);
+  box->setPalette(pal);
+  box->setProperty(BOX_COLOUR_PROPERTY, static_cast<int>(colour));
+}
+
+TBoxColour BoxColour(const QWidget* box) {
+  if (!box) return TBoxColour::Window;
+  QVariant v = box->property(BOX_COLOUR_PROPERTY);
+  return v.isValid() ? static_cast<TBoxColour>(v.toInt()) : TBoxColour::Window;
+}
+
+void SetBackgroundColour(QWidget* w, const QColor& colour) {
+  if (!w) return;
+  QPalette pal = w->palette();
+  pal.setColor(QPalette::Window, colour);
+  pal.setColor(QPalette::Base, colour);
+  pal.setColor(QPalette::Button, colour);
+  w->setPalette(pal);
+  w->setAutoFillBackground(true);
+}
+
+QColor BackgroundColour(const QWidget* w) {
+  return w ? w->palette().color(QPalette::Base) : QColor();
+}
+
+void SetTextColour(QWidget* w, const QColor& colour) {
+  if (!w) return;
+  QPalette pal = w->palette();
+  pal.setColor(QPalette::WindowText, colour);
+  pal.setColor(QPalette::ButtonText, colour);
+  pal.setColor(QPalette::Text, colour);
+  w->setPalette(pal);
+}
+
+QColor TextColour(const QWidget* w) {
+  return w ? w->palette().color(QPalette::WindowText) : QColor();
+}
+
+void SetCheckedQuietly(QAbstractButton* button, bool checked) {
+  if (!button) return;
+  // setChecked never emits clicked; blocking also keeps toggled quiet. The
+  // exclusive group still clears the other radio buttons.
+  QSignalBlocker block(button);
+  button->setChecked(checked);
+}
+
+void CheckRadioButtonByName(QWidget* owner, const QString& name, bool checked) {
+  if (!owner || name.isEmpty()) return;
+  QObject* found = owner->findChild<QObject*>(name);
+  if (owner->objectName() == name) found = owner;
+  if (auto* radio = qobject_cast<QRadioButton*>(found)) SetCheckedQuietly(radio, checked);
+}
+
+double EditBoxToDouble(QLineEdit* box, const std::string& minText, const std::string& defText,
+                       const std::string& maxText) {
+  double lo = 1.0, def = 1.0, hi = 1.0;
+  if (!TryParseDouble(minText, lo) || !TryParseDouble(defText, def) ||
+      !TryParseDouble(maxText, hi)) {
+    ShowMessageBox("Invalid String Argument in EditBoxToDouble function.");
+  }
+  SetBoxColour(box, TBoxColour::Window);
+  double value = 0.0;
+  if (!TryParseDouble(box->text().toStdString(), value)) {
+    box->setText(QString::fromStdString(defText));
+    value = def;
+    SetBoxColour(box, TBoxColour::Silver);
+  }
+  if (value < lo) {
+    box->setText(QString::fromStdString(minText));
+    value = lo;
+    SetBoxColour(box, TBoxColour::Silver);
+  }
+  if (value > hi) {
+    box->setText(QString::fromStdString(maxText));
+    value = hi;
+    SetBoxColour(box, TBoxColour::Silver);
+  }
+  return value;
+}
+
+int EditBoxToInt(QLineEdit* box, const std::string& minText, const std::string& defText,
+                 const std::string& maxText) {
+  int lo = 1, def = 1, hi = 1;
+  if (!TryParseInt(minText, lo) || !TryParseInt(defText, def) || !TryParseInt(maxText, hi)) {
+    ShowMessageBox("Invalid String Argument in EditBoxToInt function.");
+  }
+  SetBoxColour(box, TBoxColour::Window);
+  int value = 0;
+  if (!TryParseInt(box->text().toStdString(), value)) {
+    box->setText(QString::fromStdString(defText));
+    value = def;
+    SetBoxColour(box, TBoxColour::Silver);
+  }
+  if (value < lo) {
+    box->setText(QString::fromStdString(minText));
+    value = lo;
+    SetBoxColour(box, TBoxColour::Silver);
+  }
+  if (value > hi) {
+    box->setText(QString::fromStdString(maxText));
+    value = hi;
+    SetBoxColour(box, TBoxColour::Silver);
+  }
+  return value;
+}
+
+// ----- TUpDown -----
+
+TUpDown::TUpDown(QWidget* parent) : QWidget(parent) {
+  setFocusPolicy(Qt::NoFocus);
+  setFixedWidth(16);
+}
+
+void TUpDown::Press(TUpDownDirection direction) {
+  if (isEnabled()) emit Click(direction);
+}
+
+void TUpDown::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  const int h = height(), w = width(), half = h / 2;
+  QColor face = palette().color(QPalette::Button);
+  QColor edge = palette().color(QPalette::Mid);
+  QColor arrow = isEnabled() ? palette().color(QPalette::ButtonText)
+                             : palette().color(QPalette::Disabled, QPalette::ButtonText);
+  for (int i = 0; i < 2; ++i) {
+    QRect r(0, i == 0 ? 0 : half, w, i == 0 ? half : h - half);
+    p.fillRect(r, face);
+    p.setPen(edge);
+    p.drawRect(r.adjusted(0, 0, -1, -1));
+    const int cx = w / 2, cy = r.center().y();
+    QPainterPath tri;
+    if (i == 0) {
+      tri.moveTo(cx - 4, cy + 2);
+      tri.lineTo(cx + 4, cy + 2);
+      tri.lineTo(cx, cy - 2);
+    } else {
+      tri.moveTo(cx - 4, cy - 2);
+      tri.lineTo(cx + 4, cy - 2);
+      tri.lineTo(cx, cy + 2);
+    }
+    tri.closeSubpath();
+    p.fillPath(tri, arrow);
+  }
+}
+
+void TUpDown::mousePressEvent(QMouseEvent* e) {
+  if (e->button() != Qt::LeftButton) return;
+  Press(e->position().y() < height() / 2.0 ? TUpDownDirection::Up : TUpDownDirection::Down);
+}
+
+void TUpDown::changeEvent(QEvent* e) {
+  if (e->type() == QEvent::EnabledChange) update();
+  QWidget::changeEvent(e);
+}
+
+// ----- TImage -----
+
+TImage::TImage(QWidget* parent) : QWidget(parent) { setMouseTracking(true); }
+
+void TImage::SetPicture(const QImage& image) {
+  Picture = image;
+  update();
+}
+
+void TImage::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  if (!Picture.isNull()) p.drawImage(0, 0, Picture);
+}
+
+void TImage::mouseMoveEvent(QMouseEvent* e) {
+  QPoint pos = e->position().toPoint();
+  emit MouseMove(e->modifiers(), pos.x(), pos.y());
+}

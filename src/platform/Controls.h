@@ -1,0 +1,82 @@
+// Small control operations the windows share: box colours, quiet checks,
+// reading edit boxes against their ranges, the up-down control and the image
+// control that holds the plot.
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QLineEdit>
+#include <QWidget>
+#include <string>
+
+class QAbstractButton;
+
+// Box colours the program uses: the system window colour, silver for a
+// corrected entry, yellow for a hint on the C1 box.
+enum class TBoxColour { Window, Silver, Yellow };
+inline constexpr QRgb SILVER_RGB = 0xC0C0C0;
+inline constexpr QRgb YELLOW_RGB = 0xFFFF00;
+
+void SetBoxColour(QWidget* box, TBoxColour colour);
+TBoxColour BoxColour(const QWidget* box);
+// Any background colour (panels, memo), kept readable for tests.
+void SetBackgroundColour(QWidget* w, const QColor& colour);
+QColor BackgroundColour(const QWidget* w);
+// Caption colour of a check box or label.
+void SetTextColour(QWidget* w, const QColor& colour);
+QColor TextColour(const QWidget* w);
+
+// Sets a check box's or radio button's state without running its click
+// handler; the other radio buttons of its group clear as usual.
+void SetCheckedQuietly(QAbstractButton* button, bool checked);
+// Finds a radio button among owner's children by its object name and sets it
+// quietly; an unknown name or another kind of control does nothing.
+void CheckRadioButtonByName(QWidget* owner, const QString& name, bool checked);
+
+// Reads the box against min/default/max texts: a non-number becomes the
+// default, an out-of-range entry the limit, and the box turns silver. A valid
+// entry keeps the user's own text and the window colour.
+double EditBoxToDouble(QLineEdit* box, const std::string& minText, const std::string& defText,
+                       const std::string& maxText);
+int EditBoxToInt(QLineEdit* box, const std::string& minText, const std::string& defText,
+                 const std::string& maxText);
+
+// Text helpers between the engine's UTF-8 and Qt.
+inline QString QText(const std::string& s) { return QString::fromStdString(s); }
+inline std::string StdText(const QString& s) { return s.toStdString(); }
+
+enum class TUpDownDirection { Up, Down };
+
+// Two arrow buttons stacked; a press emits Click with the direction.
+class TUpDown : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TUpDown(QWidget* parent = nullptr);
+  // As if the user pressed one of the arrows.
+  void Press(TUpDownDirection direction);
+
+ signals:
+  void Click(TUpDownDirection direction);
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void changeEvent(QEvent* e) override;
+};
+
+// The image control of the plot: shows Picture at its top-left corner and
+// reports mouse movement in image coordinates.
+class TImage : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TImage(QWidget* parent = nullptr);
+  QImage Picture;
+  void SetPicture(const QImage& image);
+
+ signals:
+  void MouseMove(Qt::KeyboardModifiers shift, int x, int y);
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+};

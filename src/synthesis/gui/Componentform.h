@@ -1,0 +1,61 @@
+// "Component Selection": the tolerance classes of resistors and capacitors,
+// the op amp, and the number of worst-case runs. Every calculation pass reads
+// it through ComponentChange.
+#pragma once
+
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QString>
+
+class TCompSelectForm : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TCompSelectForm(QWidget* parent = nullptr);
+  ~TCompSelectForm() override;
+
+  QGroupBox* ResistorGroup = nullptr;  // "Resistors"
+  QRadioButton* OnePercentResistorButton = nullptr;
+  QRadioButton* TwoPercentResistorButton = nullptr;
+  QRadioButton* FivePercentResistorButton = nullptr;
+  QRadioButton* TenPercentResistorButton = nullptr;
+  QRadioButton* TwentyPercentResistorButton = nullptr;
+
+  QGroupBox* CapacitorGroup = nullptr;  // "Capacitors"
+  QRadioButton* OnePercentCapacitorButton = nullptr;
+  QRadioButton* TwoPercentCapacitorButton = nullptr;
+  QRadioButton* FivePercentCapacitorButton = nullptr;
+  QRadioButton* TenPercentCapacitorButton = nullptr;
+  QRadioButton* TwentyPercentCapacitorButton = nullptr;
+
+  QGroupBox* OpAmpGroup = nullptr;  // "Op Amp"
+  QLineEdit* GainBWBox = nullptr;
+  QLabel* GainBWLabel = nullptr;
+  QLineEdit* OutputZBox = nullptr;
+  QLabel* OutputZLabel = nullptr;
+  QLineEdit* WorstCaseMaxBox = nullptr;
+  QLabel* WorstCaseMaxLabel = nullptr;
+
+  QPushButton* Button1 = nullptr;  // "Apply"
+  QPushButton* CloseButton = nullptr;
+
+  // Mirrors of the engine's component settings, kept for readers of the window.
+  double CapTolerance = 0.1;
+  double ResTolerance = 0.01;
+  int CapSeriesStep = 8;
+  int ResSeriesStep = 1;
+
+  // A radio button or "Apply": a calculation pass with that sender.
+  void ComponentButtonClick(QObject* sender);
+  void CloseButtonClick();
+  // The window's settings into the design state and the engine's component
+  // settings; refreshes OpAmpBWLabel, OpAmpRoLabel and RCToleranceLabel.
+  void ComponentChange();
+  // Shown modeless, on top, centred on the main window.
+  void ShowCentred();
+};
+
+extern TCompSelectForm* CompSelectForm;

@@ -1,0 +1,236 @@
+// The main window: every input control of a design, the plot and the component
+// listing, the main menu, and the calculation pass that every change ends in.
+#pragma once
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFrame>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <array>
+
+#include "core/DesignState.h"
+#include "platform/Controls.h"
+
+class TTopForm : public QMainWindow {
+  Q_OBJECT
+ public:
+  explicit TTopForm(QWidget* parent = nullptr);
+  ~TTopForm() override;
+
+  // The one design state of the run.
+  TDesignState State;
+  // Schematic drawings by CircuitType, loaded at start-up.
+  std::array<QImage, NUM_CIRCUIT_TYPES> SchematicBitmaps;
+  // Sender of a simulation that wants the nominal run only and no redraw.
+  QObject* ComputeOnlySender = nullptr;
+  // True once the buffers exist and the first pass may draw; a resize before
+  // that skips its redraw.
+  bool DesignStateReady = false;
+  // False when a curve buffer could not be allocated: the pass then stops
+  // with a message instead of using it.
+  bool BuffersAllocated = false;
+
+  // ----- client area -----
+  QWidget* ClientArea = nullptr;
+  TImage* BitMap = nullptr;  // the plot, under every other control
+
+  QFrame* MainPanel = nullptr;
+
+  QFrame* Panel1 = nullptr;  // curves to plot
+  QCheckBox* PlotMag1dBBox = nullptr;
+  QCheckBox* PlotMagBox = nullptr;
+  QCheckBox* PlotPhaseBox = nullptr;
+  QCheckBox* PlotGDBox = nullptr;
+  QCheckBox* PlotPulseBox = nullptr;
+
+  QFrame* Panel2 = nullptr;  // reference design
+  QPushButton* SetReferenceButton = nullptr;
+  QLabel* ReferenceLabel = nullptr;
+  QCheckBox* PlotReferenceBox = nullptr;
+  QPushButton* ExchangeRefButton = nullptr;
+
+  QFrame* PolyPanel = nullptr;  // "Polynomial Arguments"
+  QLabel* PolyPanelLabel = nullptr;
+  QLineEdit* NumPolesBox = nullptr;
+  TUpDown* NumPolesUpDown = nullptr;
+  QLabel* NumPolesLabel = nullptr;
+  QLineEdit* RippleBox = nullptr;
+  TUpDown* RippleUpDown = nullptr;
+  QLabel* RippleLabel = nullptr;
+  QLineEdit* GammaBox = nullptr;
+  TUpDown* GammaUpDown = nullptr;
+  QLabel* GammaLabel = nullptr;
+
+  QFrame* Panel4 = nullptr;  // parts
+  QPushButton* ToleranceButton = nullptr;
+  QLabel* RCToleranceLabel = nullptr;
+  QRadioButton* ExactButton = nullptr;
+  QRadioButton* StdButton = nullptr;
+  QRadioButton* WorstButton = nullptr;
+
+  QFrame* Panel3 = nullptr;  // op amp
+  QCheckBox* IdealOpAmpCheckBox = nullptr;
+  QLabel* OpAmpBWLabel = nullptr;
+  QLabel* OpAmpRoLabel = nullptr;
+  QPushButton* CalcButton = nullptr;
+
+  QFrame* FreqAndSectionPanel = nullptr;
+  QLineEdit* F0Box = nullptr;
+  TUpDown* F0UpDown = nullptr;
+  QLabel* F0Label = nullptr;
+  QLineEdit* BandWidthBox = nullptr;
+  TUpDown* BandWidthUpDown = nullptr;
+  QLabel* BandWidthLabel = nullptr;
+  QLineEdit* FilterGainBox = nullptr;
+  TUpDown* GainUpDown = nullptr;
+  QLabel* GainLabel = nullptr;
+
+  QFrame* BasePanel = nullptr;  // section and capacitors, top-right corner
+  QLabel* AdjustLabel = nullptr;
+  QLineEdit* SectionBox = nullptr;
+  TUpDown* SectionUpDown = nullptr;
+  QLabel* SectionLabel = nullptr;
+  QLineEdit* C1ValueBox = nullptr;
+  TUpDown* C1UpDown = nullptr;
+  QLabel* C1NameLabel = nullptr;
+  QLabel* C1ValueLabel = nullptr;
+  QFrame* C2Panel = nullptr;
+  QLineEdit* C2ValueBox = nullptr;
+  TUpDown* C2UpDown = nullptr;
+  QLabel* C2NameLabel = nullptr;
+  QLabel* C2Label = nullptr;
+
+  QPlainTextEdit* Memo = nullptr;  // component listing
+
+  QCheckBox* AutoScaleCheckBox = nullptr;
+  QLineEdit* ScaleBox = nullptr;
+
+  // Hidden controls.
+  QLabel* FontLabel = nullptr;  // lends its font to the plot
+  QLineEdit* SamplingFreqBox = nullptr;
+  QLineEdit* CoefficientsBox = nullptr;
+  QFrame* TestPanel = nullptr;
+  QLineEdit* UpDownBox = nullptr;
+  TUpDown* TestUpDown = nullptr;
+  TUpDown* IntegerUpDown = nullptr;
+
+  // ----- main menu -----
+  QMenu* FileMenu = nullptr;
+  QAction* FileOpenMenu = nullptr;
+  QAction* FileSaveMenu = nullptr;
+  QAction* FileSaveAsMenu = nullptr;
+  QAction* SaveCircuitValuesMenu = nullptr;
+  QAction* SavePlotBitmapMenu = nullptr;
+  QAction* PrintScreenMenu = nullptr;
+  QAction* PrevFile0Menu = nullptr;
+  QAction* PrevFile1Menu = nullptr;
+  QAction* PrevFile2Menu = nullptr;
+  QAction* PrevFile3Menu = nullptr;
+  QAction* ExitMenu = nullptr;
+
+  QMenu* CircuitMenu = nullptr;
+  QAction* VCVSLowPass = nullptr;
+  QAction* MFBLowPass = nullptr;
+  QAction* VCVSHighPass = nullptr;
+  QAction* MFBHighPass = nullptr;
+  QAction* VCVSBandPass = nullptr;
+  QAction* MFBBandPass = nullptr;
+  QAction* VCVSNotch = nullptr;
+
+  QMenu* ResponseMenu = nullptr;
+  QAction* AdjustableMenu = nullptr;
+  QAction* ButterworthMenu = nullptr;
+  QAction* ChebyshevMenu = nullptr;
+  QAction* GaussMenu = nullptr;
+  QAction* BesselMenu = nullptr;
+  QAction* PapoulisSeparator = nullptr;
+  QAction* PapoulisMenu = nullptr;
+
+  QMenu* SweepMenu = nullptr;
+  QAction* LinearSweep = nullptr;
+  QAction* TwoOctaveSweep = nullptr;
+  QAction* ThreeOctaveSweep = nullptr;
+  QAction* OneDecadeSweep = nullptr;
+  QAction* TwoDecadeSweep = nullptr;
+
+  QMenu* PartsMenu = nullptr;
+  QAction* ComponentsMenu = nullptr;
+  QAction* DCBiasToolMenu = nullptr;
+
+  QMenu* PlotOptionsMenu = nullptr;
+  QAction* GraphPositionReadOutMenu = nullptr;
+  QAction* ValueAtFrquencyReadOutMenu = nullptr;
+  QAction* dBMagMenu = nullptr;
+  QAction* LinearMagMenu = nullptr;
+  QAction* PhaseMenu = nullptr;
+  QAction* HilbertPhaseMenu = nullptr;
+  QAction* ThresholdMenu = nullptr;
+
+  QMenu* HelpMenu = nullptr;
+  QAction* CircuitInfoMenu = nullptr;
+  QAction* ProgramInfoMenu = nullptr;
+  QAction* AboutMenu = nullptr;
+
+  // ----- handlers of the window -----
+  void FormShow();
+  void FormClose();
+  void FormResize();
+  void FormKeyDown(int key, Qt::KeyboardModifiers shift);
+  void MouseDownBoxSelect(QObject* sender);
+  void FileMenuClick(QObject* sender);
+  void FilterMenuClick(QObject* sender);
+  void SyncOptionControls();
+  void BitMapMouseMove(Qt::KeyboardModifiers shift, int x, int y);
+  void SetReferenceButtonClick();
+  void ExchangeRefButtonClick();
+
+  // ----- the calculation pass -----
+  void CalcButtonClick(QObject* sender);
+  void ReadDesignInputs(QObject* sender);
+  // The section preparation's hint texts and states onto their controls.
+  void ShowSectionHints();
+  // Decides the runs from the sender and the parts mode, shows the hourglass
+  // for worst-case runs and redraws after every run.
+  void SimulateCircuit(QObject* sender, int nPoints);
+  // The plot, the reference traces (run 0) and the component listing (run 0).
+  void RedrawResults(int runIndex);
+
+  // ----- parameter entry: a sender steps, no sender only reads -----
+  void NumPolesUpDownClick(QObject* sender, TUpDownDirection button);
+  void RippleUpDownClick(QObject* sender, TUpDownDirection button);
+  void F0UpDownClick(QObject* sender, TUpDownDirection button);
+  void BandWidthUpDownClick(QObject* sender, TUpDownDirection button);
+  void GainUpDownClick(QObject* sender, TUpDownDirection button);
+  void GammaUpDownClick(QObject* sender, TUpDownDirection button);
+  void SectionUpDownClick(QObject* sender, TUpDownDirection button);
+  void TestUpDownClick(QObject* sender, TUpDownDirection button);
+  void C1C2UpDownClick(QObject* sender, TUpDownDirection button);
+
+  // ----- start-up -----
+  void InitDesignState();
+
+  // Resizes stop redrawing once the window closes.
+  bool ResizeRedraws = true;
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
+ private:
+  void CreateControls();
+  void CreateMenus();
+  void ConnectHandlers();
+  bool StartupDone = false;
+};
+
+extern TTopForm* TopForm;

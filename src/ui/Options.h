@@ -1,0 +1,24 @@
+// The options window: the magnitude below which phase and group delay are not
+// plotted.
+#pragma once
+
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+class TOptionsForm : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TOptionsForm(QWidget* parent = nullptr);
+
+  QLineEdit* GDPhaseThresholdBox = nullptr;  // dB, read at every pass
+  QLabel* ThresholdLabel = nullptr;
+  QPushButton* ApplyButton = nullptr;
+  QPushButton* CloseButton = nullptr;
+
+  void ApplyButtonClick();
+  void Exit1Click();
+};
+
+extern TOptionsForm* OptionsForm;
