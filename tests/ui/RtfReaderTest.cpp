@@ -1,0 +1,151 @@
+// The RTF reader on the subset our help pages use, and on input it must refuse.
+#include <gtest/gtest.h>
+
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFragment>
+#include <vector>
+
+#include "platform/RtfReader.h"
+
+namespace {
+
+QString Read(const char* rtf, bool* ok = nullptr, QString* error = nullptr) {
+  QTextDocument doc;
+  const bool result = ReadRtf(QByteArray(rtf), &doc, error);
+  if (ok) *ok = result;
+  return doc.toPlainText();
+}
+
+struct TextCase {
+  const char* name;
+  const char* rtf;
+  const char16_t* text;
+};
+
+class RtfTextTest : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(RtfTextTest, ReadsText) {
+  bool ok = false;
+  QString error;
+  const QString text = Read(GetParam().rtf, &ok, &error);
+  EXPECT_TRUE(ok) << error.toStdString();
+  EXPECT_EQ(text, QString::fromUtf16(GetParam().text)) << GetParam().name;
+}
+
+const TextCase kTextCases[] = {
+    {"Paragraphs", R"({\rtf1 One\par Two\par Three})", u"One\nTwo\nThree"},
+    {"DelimiterBlankIsNoText", R"({\rtf1 \b Bold\b0  plain})", u"Bold plain"},
+    {"LineEndsInSourceAreNoText", "{\\rtf1 Low\r\npass}", u"Lowpass"},
+    {"EscapedBracesAndBackslash", R"({\rtf1 a\{b\}c\\d})", u"a{b}c\\d"},
+    {"HexCharactersAreWindows1252", R"({\rtf1 caf\'e9 \'80 \'96})", u"caf\u00e9 \u20ac \u2013"},
+    {"UnicodeSkipsOneFallback", R"({\rtf1 R = 10 k\u937?})", u"R = 10 k\u03a9"},
+    {"UnicodeFallbackCountFromUc", R"({\rtf1\uc2 x\u969??y})", u"x\u03c9y"},
+    {"UnicodeWithoutFallback", R"({\rtf1\uc0 \u960 r})", u"\u03c0r"},
+    {"NegativeUnicodeIsAbove32767", R"({\rtf1 \u-3913?})", u"\uf0b7"},
+    {"SurrogatePair", R"({\rtf1 \u-10179?\u-8704?})", u"\U0001F600"},
+    {"FontAndColourTablesSkipped",
+     R"({\rtf1\ansi{\fonttbl{\f0\fswiss Arial;}}{\colortbl;\red255\green0\blue0;}\f0\cf1 Text})",
+     u"Text"},
+    {"StarredDestinationSkipped", R"({\rtf1{\*\generator Writer 1.0;}{\*\unknownthing x}Shown})",
+     u"Shown"},
+    {"PictureSkipped", R"({\rtf1 A{\pict\wmetafile8 0102abcdef}B})", u"AB"},
+    {"UnknownWordsIgnored", R"({\rtf1\viewkind4\madeup123 Hello\nosuch-5  world})",
+     u"Hello world"},
+    {"TypographicSymbols", R"({\rtf1\bullet\tab\ldblquote Q\rdblquote\emdash x})",
+     u"\u2022\t\u201cQ\u201d\u2014x"},
+    {"BinaryDataSkipped", "{\\rtf1 a{\\pict\\bin3 }}}}b}", u"ab"},
+    {"TextAfterDocumentIgnored", R"({\rtf1 inside}outside)", u"inside"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Subset, RtfTextTest, ::testing::ValuesIn(kTextCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RtfReaderTest, LineBreakStaysInsideParagraph) {
+  QTextDocument doc;
+  ASSERT_TRUE(ReadRtf(R"({\rtf1 First\line Second\par Next})", &doc));
+  EXPECT_EQ(doc.blockCount(), 2);
+  EXPECT_EQ(doc.firstBlock().text(), QString("First") + QChar(QChar::LineSeparator) + "Second");
+}
+
+// Each fragment's text with its weight, slant and size.
+struct TextRun {
+  QString text;
+  bool bold;
+  bool italic;
+  double points;
+};
+
+std::vector<TextRun> Runs(const QTextDocument& doc) {
+  std::vector<TextRun> runs;
+  for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+      const QTextFragment f = it.fragment();
+      const QTextCharFormat c = f.charFormat();
+      runs.push_back({f.text(), c.fontWeight() >= QFont::Bold, c.fontItalic(), c.fontPointSize()});
+    }
+  }
+  return runs;
+}
+
+TEST(RtfReaderTest, BoldItalicAndSizeFollowGroups) {
+  QTextDocument doc;
+  ASSERT_TRUE(ReadRtf(R"({\rtf1\fs20 a{\b\fs32 B{\i C}}\i d\i0 e\plain f})", &doc));
+  const std::vector<TextRun> runs = Runs(doc);
+  ASSERT_EQ(runs.size(), 6u);
+  const TextRun expected[] = {{"a", false, false, 10},  {"B", true, false, 16},
+                          {"C", true, true, 16},    {"d", false, true, 10},
+                          {"e", false, false, 10},  {"f", false, false, 12}};
+  for (size_t k = 0; k < runs.size(); ++k) {
+    EXPECT_EQ(runs[k].text, expected[k].text) << k;
+    EXPECT_EQ(runs[k].bold, expected[k].bold) << k;
+    EXPECT_EQ(runs[k].italic, expected[k].italic) << k;
+    EXPECT_DOUBLE_EQ(runs[k].points, expected[k].points) << k;
+  }
+}
+
+TEST(RtfReaderTest, CentredParagraphAndPardReset) {
+  QTextDocument doc;
+  ASSERT_TRUE(ReadRtf(R"({\rtf1\qc Title\par\pard Body})", &doc));
+  ASSERT_EQ(doc.blockCount(), 2);
+  EXPECT_EQ(doc.firstBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask,
+            Qt::AlignHCenter);
+  EXPECT_EQ(doc.lastBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+}
+
+TEST(RtfReaderTest, RefusesWhatIsNotWellFormedRtf) {
+  struct Bad {
+    const char* name;
+    QByteArray rtf;
+  };
+  const Bad cases[] = {
+      {"PlainText", "Just some text"},
+      {"Empty", ""},
+      {"MissingClose", R"({\rtf1 abc{\b def})"},
+      {"BackslashAtEnd", "{\\rtf1 abc\\"},
+      {"DeepNesting", "{\\rtf1 " + QByteArray(100000, '{') + "x"},
+  };
+  for (const Bad& c : cases) {
+    QTextDocument doc;
+    QString error;
+    EXPECT_FALSE(ReadRtf(c.rtf, &doc, &error)) << c.name;
+    EXPECT_FALSE(error.isEmpty()) << c.name;
+  }
+}
+
+TEST(RtfReaderTest, TextReadBeforeAFaultIsKept) {
+  bool ok = true;
+  EXPECT_EQ(Read(R"({\rtf1 Partial page)", &ok), "Partial page");
+  EXPECT_FALSE(ok);
+}
+
+TEST(RtfReaderTest, MissingFileIsAnError) {
+  QTextDocument doc;
+  doc.setPlainText("old");
+  QString error;
+  EXPECT_FALSE(LoadRtfFile("/nonexistent/Help Files/none.rtf", &doc, &error));
+  EXPECT_FALSE(error.isEmpty());
+  EXPECT_TRUE(doc.isEmpty());
+}
+
+}  // namespace
