@@ -1,0 +1,58 @@
+#include "plot/PlotCurves.h"
+
+#include "analysis/Magphasefunctions.h"
+
+namespace {
+
+double Wrap(double v) {
+  if (v > 180.0) v -= 360.0;
+  if (v < -180.0) v += 360.0;
+  return v;
+}
+
+bool IsLowPass(int t) { return t == VCVS_LPF || t == MFB_LPF; }
+bool IsHighPass(int t) { return t == VCVS_HPF || t == MFB_HPF; }
+
+}  // namespace
+
+bool PlotBuffersReady(const TDesignState& s) {
+  return s.Freq && s.MagDb && s.RefMagDb && s.Phase && s.RefPhase && s.GroupDelay &&
+         s.RefGroupDelay && s.Pulse && s.RefPulse && s.Response && s.RefResponse &&
+         s.HilbertPhase && s.RefHilbertPhase && s.MagLin && s.RefMagLin;
+}
+
+int HilbertRefIndex(int circuitType, int n) {
+  if (IsLowPass(circuitType)) return 0;
+  if (IsHighPass(circuitType)) return n - 1;
+  return n / 2;
+}
+
+int HilbertKindOf(int circuitType) {
+  if (IsLowPass(circuitType)) return HILBERT_LOW_PASS;
+  if (IsHighPass(circuitType)) return HILBERT_HIGH_PASS;
+  if (circuitType == NOTCH) return HILBERT_NOTCH;
+  return HILBERT_BAND_PASS;
+}
+
+void ReReferenceHilbertPhase(double* hp, int n, int circuitType, int numSections) {
+  if (hp == nullptr || n <= 0) return;
+  // An odd number of inverting stages adds 180 degrees.
+  if ((circuitType == MFB_LPF || circuitType == MFB_HPF) && numSections % 2 == 1) {
+    for (int i = 0; i < n; ++i) {
+      if (hp[i] == NOT_PLOTTED) continue;
+      if (hp[i] < 0) hp[i] += 360.0;
+      hp[i] -= 180.0;
+    }
+  }
+  if (IsLowPass(circuitType) || circuitType == NOTCH) {
+    const int m = circuitType == NOTCH ? n / 2 : n;
+    for (int i = 1; i < m; ++i)
+      if (hp[i] != NOT_PLOTTED) hp[i] = Wrap(hp[i] - hp[0]);
+    hp[0] = 0.0;
+  }
+  if (IsHighPass(circuitType) || circuitType == NOTCH) {
+    // The last point is read as it is when reached, so it ends at 0 itself.
+    for (int i = circuitType == NOTCH ? n / 2 : 0; i < n; ++i)
+      if (hp[i] != NOT_PLOTTED) hp[i] = Wrap(hp[i] - hp[n - 1]);
+  }
+}

@@ -1,0 +1,22 @@
+// The current design's curves as the plot wants them, derived from Response.
+#pragma once
+
+#include "core/DesignState.h"
+
+// True when every curve buffer the plot reads exists.
+bool PlotBuffersReady(const TDesignState& s);
+
+// Reference point and kind of the Hilbert phase for a circuit: low pass from
+// the first point, high pass from the last, band pass and notch from the middle.
+int HilbertRefIndex(int circuitType, int n);
+int HilbertKindOf(int circuitType);
+
+// Refers the Hilbert phase of the circuit to its pass band: an odd number of
+// inverting MFB stages loses its 180 degrees, a low pass starts at 0, a high
+// pass ends at 0, and a notch does both, each half to its own outer point.
+void ReReferenceHilbertPhase(double* hp, int n, int circuitType, int numSections);
+
+// NumPlotPoints = 1024; MagLin, MagDb, HilbertPhase (re-referenced), Phase and
+// GroupDelay from Response and Freq with GdPhaseThresholdDb. Returns the
+// automatic group-delay scale.
+double PrepareCurrentCurves(TDesignState& s);

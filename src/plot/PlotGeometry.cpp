@@ -1,0 +1,189 @@
+#include "plot/PlotGeometry.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "core/CheckedMath.h"
+#include "io/Formatfunctions.h"
+#include "prototype/Mathfunctions.h"
+
+namespace {
+
+// A window too small for a plot still gets a rectangle of one grid cell, so
+// that no scale or read-out divides by zero.
+constexpr int MIN_PLOT_SIZE = 10;
+
+// y clamped in 64 bits: NearestInt saturates huge values at +-2^31 - 1.
+int ClampY(int64_t y, int lo, int hi) {
+  if (y < lo) return lo;
+  if (y > hi) return hi;
+  return static_cast<int>(y);
+}
+
+int64_t RawTraceY(const TDesignState& s, TraceKind kind, double v) {
+  const double scale = TraceScale(s, kind);
+  switch (kind) {
+    case KindMag1dB:
+      return int64_t(s.PlotTop) - NearestInt((v - 0.1 * s.PlotTopDb) * scale);
+    case KindMag10dB:
+      return int64_t(s.PlotTop) - NearestInt((v - s.PlotTopDb) * scale);
+    case KindPhase:
+      return int64_t(s.PlotTop) - NearestInt((v - 180.0) * scale);
+    case KindGroupDelay:
+    case KindPulse:
+      return int64_t(s.PlotBottom) - NearestInt(v * scale);
+  }
+  return s.PlotBottom;
+}
+
+}  // namespace
+
+void LayoutPlotRect(TDesignState& s, const TPlotLayoutInput& in) {
+  // Two label columns on the left when magnitude and group delay share it;
+  // phase labels take 30 pixels on the right.
+  s.PlotLeft = (in.PlotGD && in.PlotMag) ? 80 : 60;
+  s.PlotRight = in.ClientWidth - in.MemoWidth - 20;
+  if (in.PlotPhase) s.PlotRight -= 30;
+  if (s.PlotRight < s.PlotLeft + MIN_PLOT_SIZE) s.PlotRight = s.PlotLeft + MIN_PLOT_SIZE;
+  s.PlotTop = in.FreqPanelBottom + 35;
+  s.PlotBottom = in.ClientHeight - 30;
+  if (s.PlotBottom < s.PlotTop) s.PlotBottom = s.PlotTop;
+  // Ten divisions of whole pixels: the height becomes the next multiple of 10
+  // above it, so one that already is grows by 10.
+  s.PlotBottom += 10 - (s.PlotBottom - s.PlotTop) % 10;
+  s.PlotWidth = s.PlotRight - s.PlotLeft;
+  s.PlotHeight = s.PlotBottom - s.PlotTop;
+}
+
+double TraceScale(const TDesignState& s, TraceKind kind) {
+  switch (kind) {
+    case KindMag1dB:
+      return s.PlotHeight * 0.1;
+    case KindMag10dB:
+      return s.PlotHeight * 0.01;
+    case KindPhase:
+      return s.PlotHeight / 360.0;
+    case KindGroupDelay:
+      return s.PlotHeight / s.PlotTopGd;
+    case KindPulse:
+      return s.PlotHeight;
+  }
+  return 1.0;
+}
+
+int TraceY(const TDesignState& s, TraceKind kind, double v) {
+  return ClampY(RawTraceY(s, kind, v), INT32_MIN, INT32_MAX);
+}
+
+int ClampedTraceY(const TDesignState& s, TraceKind kind, double v) {
+  const int top = kind == KindMag1dB ? s.PlotTop - 10 : s.PlotTop;
+  return ClampY(RawTraceY(s, kind, v), top, s.PlotBottom);
+}
+
+std::vector<TTraceStep> TraceSteps(const TDesignState& s, const double* values, int count,
+                                   bool dashed, TraceKind kind) {
+  std::vector<TTraceStep> steps;
+  if (values == nullptr || count <= 0) return steps;
+  steps.reserve(count);
+  const double xs = double(s.PlotWidth) / count;
+  const bool gaps = kind == KindPhase || kind == KindGroupDelay;
+
+  // The first point is held inside the frame for every kind.
+  TTraceStep first;
+  first.X = s.PlotLeft;
+  first.Y = ClampY(RawTraceY(s, kind, values[0]), s.PlotTop, s.PlotBottom);
+  first.MoveOnly = true;
+  steps.push_back(first);
+  int prevX = first.X;
+  int prevY = first.Y;
+
+  for (int i = 1; i < count; ++i) {
+    TTraceStep st;
+    st.X = NearestInt(i * xs) + s.PlotLeft;
+    st.Y = ClampedTraceY(s, kind, values[i]);
+    st.Pen = TRACE_PEN_SOLID;
+    if (dashed) {
+      const double dx = st.X - prevX;
+      const double dy = st.Y - prevY;
+      const double d = vm::sqrt(dx * dx + dy * dy);
+      // Close points: four grid points drawn, four left out. Steep stretches
+      // are long single segments and take a dashed pen instead.
+      if (d < 6.0)
+        st.Pen = (i / 4) % 2 == 0 ? TRACE_PEN_CLEAR : TRACE_PEN_SOLID;
+      else
+        st.Pen = TRACE_PEN_DASHED;
+      prevX = st.X;
+      prevY = st.Y;
+    }
+    if (gaps) {
+      // Stop-band stretches leave a gap and the curve restarts cleanly.
+      if (values[i] == NOT_PLOTTED) st.Pen = TRACE_PEN_CLEAR;
+      if (values[i - 1] == NOT_PLOTTED) st.MoveOnly = true;
+    }
+    steps.push_back(st);
+  }
+  return steps;
+}
+
+int GridLineY(const TDesignState& s, int i) { return s.PlotTop + i * s.PlotHeight / 10; }
+
+bool IsZeroDbGridLine(const TDesignState& s, int i, bool plotMag) {
+  return plotMag && s.PlotTopDb - 10.0 * i == 0.0;
+}
+
+std::vector<int> VerticalGridX(const TDesignState& s, int sweepType) {
+  std::vector<int> xs;
+  if (sweepType == SWEEP_LINEAR) {
+    for (int i = 1; i <= 9; ++i) xs.push_back(s.PlotLeft + i * s.PlotWidth / 10);
+    return xs;
+  }
+  // Octave sweeps: one line per octave; decade sweeps: 1..9 in every decade.
+  int cycles = 2;
+  bool decades = true;
+  switch (sweepType) {
+    case SWEEP_HALF_OCTAVE:
+      cycles = 2, decades = false;
+      break;
+    case SWEEP_TWO_OCTAVES:
+      cycles = 4, decades = false;
+      break;
+    case SWEEP_THREE_OCTAVES:
+      cycles = 6, decades = false;
+      break;
+    case SWEEP_TWO_DECADES:
+      cycles = 4;
+      break;
+    default:  // one decade, also for an unknown sweep
+      cycles = 2;
+      break;
+  }
+  for (int c = 0; c < cycles; ++c) {
+    const int xc = s.PlotLeft + c * s.PlotWidth / cycles;
+    if (!decades) {
+      xs.push_back(xc);
+      continue;
+    }
+    for (int k = 1; k <= 9; ++k)
+      xs.push_back(xc + static_cast<int>(std::trunc(vm::log10(k) * s.PlotWidth / cycles)));
+  }
+  return xs;
+}
+
+std::string ResponseFamilyText(int responseType) {
+  static const char* const names[NUM_RESPONSE_TYPES] = {"Butterworth", "Chebyshev", "Papoulis",
+                                                        "Bessel",      "Gaussian",  "Adj Gauss"};
+  if (responseType < 0 || responseType >= NUM_RESPONSE_TYPES) return "";
+  return names[responseType];
+}
+
+std::string PlotTitleText(int numPoles, int responseType) {
+  std::string family = ResponseFamilyText(responseType);
+  return IntText(numPoles) + " Pole" + (family.empty() ? "" : " " + family);
+}
+
+TScaleBoxTexts ScaleBoxRangeTexts(double autoScale) {
+  return {FixedOrSciFormat(0.01 * autoScale, 1), FixedOrSciFormat(autoScale, 1),
+          FixedOrSciFormat(100.0 * autoScale, 1)};
+}
+
+std::string ScaleBoxAutoText(double autoScale) { return EngExpFormat(autoScale, 1); }

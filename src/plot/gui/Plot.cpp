@@ -1,0 +1,65 @@
+#include "plot/gui/Plot.h"
+
+#include "analysis/Fftfunctions.h"
+#include "plot/PlotCurves.h"
+
+namespace {
+
+struct TTraceArrays {
+  const double* Mag;
+  const double* Phase;
+  const double* GroupDelay;
+  const double* Pulse;
+};
+
+TTraceArrays ArraysOf(const TDesignState& s, const TPlotView& v, bool reference) {
+  if (reference)
+    return {v.LinearMag ? s.RefMagLin : s.RefMagDb, v.HilbertPhase ? s.RefHilbertPhase : s.RefPhase,
+            s.RefGroupDelay, s.RefPulse};
+  return {v.LinearMag ? s.MagLin : s.MagDb, v.HilbertPhase ? s.HilbertPhase : s.Phase,
+          s.GroupDelay, s.Pulse};
+}
+
+}  // namespace
+
+TPlotResult PlotDesign(TDesignState& s, const TPlotView& view, QImage& canvas,
+                       const QImage& schematic, int which) {
+  TPlotResult result;
+  // A resize can come before the buffers exist; the first pass draws anyway.
+  if (!PlotBuffersReady(s)) return result;
+  const bool reference = which == PLOT_REFERENCE;
+
+  if (!reference) {
+    const double autoScale = PrepareCurrentCurves(s);
+    s.PlotTopGd = autoScale;
+    if (view.AutoScale) {
+      result.ScaleBoxTextSet = true;
+      result.ScaleBoxText = ScaleBoxAutoText(autoScale);
+    } else if (view.ReadScaleBox) {
+      // The manual scale may lie between a hundredth and a hundred times the
+      // automatic one.
+      const TScaleBoxTexts range = ScaleBoxRangeTexts(autoScale);
+      s.PlotTopGd = view.ReadScaleBox(range.Min, range.Def, range.Max);
+    }
+    if (view.PlotPulse && view.PlotPulseEnabled) CalcPulseResponse(s, s.NumPlotPoints);
+    if (view.OverlayIndex == 0) DrawPlotFrame(s, view, canvas, schematic, result);
+  }
+  // Without a frame there is no plot rectangle to draw into.
+  if (canvas.isNull() || s.PlotWidth <= 0 || s.PlotHeight <= 0) return result;
+
+  const TTraceArrays a = ArraysOf(s, view, reference);
+  const int n = s.NumPlotPoints;
+  if (view.PlotMag)
+    DrawTrace(s, canvas, a.Mag, n, reference, TraceColour(KindMag10dB, reference), KindMag10dB);
+  if (view.PlotMag1dB)
+    DrawTrace(s, canvas, a.Mag, n, reference, TraceColour(KindMag1dB, reference), KindMag1dB);
+  if (view.PlotPhase && view.PlotPhaseEnabled)
+    DrawTrace(s, canvas, a.Phase, n, reference, TraceColour(KindPhase, reference), KindPhase);
+  if (view.PlotGD && view.PlotGDEnabled)
+    DrawTrace(s, canvas, a.GroupDelay, n, reference, TraceColour(KindGroupDelay, reference),
+              KindGroupDelay);
+  if (view.PlotPulse && view.PlotPulseEnabled)
+    DrawTrace(s, canvas, a.Pulse, n, reference, TraceColour(KindPulse, reference), KindPulse);
+  result.Drawn = true;
+  return result;
+}

@@ -1,0 +1,207 @@
+// Drawing of the plot on the picture: frame, grid, labels, traces and the
+// read-out strip. The arithmetic lives in plot/PlotGeometry and plot/ReadOut.
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPen>
+
+#include "io/Formatfunctions.h"
+#include "platform/Controls.h"
+#include "plot/ReadOut.h"
+#include "plot/gui/Plot.h"
+
+namespace {
+
+const QColor BACKGROUND(245, 245, 245);
+const QColor GRID_GREY(128, 128, 128);
+const QColor BLACK(0, 0, 0);
+const QColor MAG_LABEL(255, 0, 0);
+const QColor PHASE_LABEL(0, 0, 255);
+const QColor GD_LABEL(0, 96, 0);
+const QColor TITLE_COLOUR(READOUT_TITLE_GREY, READOUT_TITLE_GREY, READOUT_TITLE_GREY);
+
+// Text with its top-left corner at (x, top), on the painter's current pen.
+void TextAt(QPainter& p, int x, int top, const QString& text) {
+  p.drawText(x, top + p.fontMetrics().ascent(), text);
+}
+
+int TextWidth(const QPainter& p, const QString& text) {
+  return p.fontMetrics().horizontalAdvance(text);
+}
+
+TReadOutView ReadOutViewOf(const TPlotView& v) {
+  TReadOutView r;
+  r.PlotMag1dB = v.PlotMag1dB;
+  r.PlotMag = v.PlotMag;
+  r.PlotPhase = v.PlotPhase;
+  r.PlotGD = v.PlotGD;
+  r.PlotPulse = v.PlotPulse;
+  r.GraphPosition = v.GraphPositionReadOut;
+  r.LinearMag = v.LinearMag;
+  r.HilbertPhase = v.HilbertPhase;
+  return r;
+}
+
+}  // namespace
+
+QFont PlotFont() {
+  QFont font(QStringLiteral("Arial"));
+  font.setPixelSize(12);
+  font.setStyleHint(QFont::SansSerif);
+  return font;
+}
+
+QColor TraceColour(TraceKind kind, bool reference) {
+  switch (kind) {
+    case KindMag10dB:
+      return reference ? QColor(205, 38, 38) : QColor(255, 0, 0);
+    case KindMag1dB:
+      return reference ? QColor(192, 0, 0) : QColor(128, 0, 0);
+    case KindPhase:
+      return reference ? QColor(0, 0, 128) : QColor(0, 0, 255);
+    case KindGroupDelay:
+      return reference ? QColor(0, 173, 0) : QColor(0, 96, 0);
+    case KindPulse:
+      return reference ? QColor(255, 193, 37) : QColor(255, 128, 0);
+  }
+  return BLACK;
+}
+
+void DrawTrace(const TDesignState& s, QImage& canvas, const double* values, int count,
+               bool dashed, const QColor& colour, TraceKind kind) {
+  if (canvas.isNull()) return;
+  const std::vector<TTraceStep> steps = TraceSteps(s, values, count, dashed, kind);
+  if (steps.empty()) return;
+  QPainter p(&canvas);
+  QPen solid(colour, 1, Qt::SolidLine);
+  QPen dash(colour, 1, Qt::DashLine);
+  QPoint pen(steps[0].X, steps[0].Y);
+  for (size_t i = 1; i < steps.size(); ++i) {
+    const TTraceStep& st = steps[i];
+    const QPoint to(st.X, st.Y);
+    // A move ends a gap: the line that follows it has no length.
+    if (!st.MoveOnly && st.Pen != TRACE_PEN_CLEAR) {
+      p.setPen(st.Pen == TRACE_PEN_DASHED ? dash : solid);
+      p.drawLine(pen, to);
+    }
+    pen = to;
+  }
+}
+
+QRect ShowReadOut(const TDesignState& s, const TPlotView& view, QImage& canvas, int x, int y) {
+  if (canvas.isNull() || s.PlotWidth <= 0 || s.PlotHeight <= 0) return {};
+  QPainter p(&canvas);
+  p.setFont(PlotFont());
+  p.setBackgroundMode(Qt::OpaqueMode);
+  p.setBackground(BACKGROUND);
+
+  // The strip (PlotLeft, PlotTop - 20) .. (PlotRight, PlotTop - 1), its right
+  // and bottom edges excluded.
+  const QRect strip(QPoint(s.PlotLeft, s.PlotTop - 20), QPoint(s.PlotRight - 1, s.PlotTop - 2));
+  p.fillRect(strip, BACKGROUND);
+  const int top = s.PlotTop - p.fontMetrics().height() - 2;
+
+  const QString title = QText(s.PlotTitle);
+  p.setPen(TITLE_COLOUR);
+  TextAt(p, s.PlotRight - 2 - TextWidth(p, title), top, title);
+
+  // Long read-outs run on over the title; the opaque text stays legible.
+  int at = s.PlotLeft;
+  int right = s.PlotRight;
+  for (const TReadOutPiece& piece : ReadOutPieces(s, ReadOutViewOf(view), x, y)) {
+    const QString text = QText(piece.Text);
+    p.setPen(QColor(piece.R, piece.G, piece.B));
+    TextAt(p, at, top, text);
+    at += TextWidth(p, text);
+    right = std::max(right, at);
+  }
+  return QRect(QPoint(s.PlotLeft, s.PlotTop - 20), QPoint(right, s.PlotTop - 1));
+}
+
+void DrawPlotFrame(TDesignState& s, const TPlotView& view, QImage& canvas,
+                   const QImage& schematic, TPlotResult& result) {
+  // The picture covers the client area at any window size.
+  QSize size = view.ScreenSize.expandedTo(QSize(view.ClientWidth, view.ClientHeight));
+  if (size.isEmpty()) size = QSize(1, 1);
+  if (canvas.size() != size || canvas.format() != QImage::Format_RGB32)
+    canvas = QImage(size, QImage::Format_RGB32);
+
+  TPlotLayoutInput layout;
+  layout.ClientWidth = view.ClientWidth;
+  layout.ClientHeight = view.ClientHeight;
+  layout.MemoWidth = view.MemoWidth;
+  layout.FreqPanelBottom = view.FreqAndSectionPanel.y() + view.FreqAndSectionPanel.height();
+  layout.PlotMag = view.PlotMag;
+  layout.PlotPhase = view.PlotPhase;
+  layout.PlotGD = view.PlotGD;
+  LayoutPlotRect(s, layout);
+
+  // The manual scale box sits where the top group-delay label would be.
+  result.FrameDrawn = true;
+  result.AutoScaleVisible = view.PlotGD;
+  result.ScaleBoxVisible = view.PlotGD && !view.AutoScale;
+  result.ScaleBoxGeometry =
+      QRect(1, s.PlotTop - view.ScaleBoxHeight / 2, s.PlotLeft - 2, view.ScaleBoxHeight);
+
+  {
+    QPainter p(&canvas);
+    p.setFont(PlotFont());
+    p.fillRect(canvas.rect(), BACKGROUND);
+    const QFontMetrics fm = p.fontMetrics();
+    const int h = fm.height();
+
+    // Horizontal grid; the 0 dB line of the 10 dB axis is black.
+    for (int i = 1; i <= 9; ++i) {
+      const int y = GridLineY(s, i);
+      p.setPen(IsZeroDbGridLine(s, i, view.PlotMag) ? BLACK : GRID_GREY);
+      p.drawLine(s.PlotLeft, y, s.PlotRight - 1, y);
+    }
+    p.setPen(GRID_GREY);
+    for (int x : VerticalGridX(s, s.SweepType)) p.drawLine(x, s.PlotBottom, x, s.PlotTop + 1);
+
+    // Frequency labels under the plot: start, middle point, stop.
+    p.setPen(BLACK);
+    const int labelTop = s.PlotBottom + 5;
+    const QString fStart = QText(EngFormat(s.FStart, 2, "Hz"));
+    const QString fMid = QText(EngFormat(s.Freq[NUM_GRID_POINTS / 2], 2, "Hz"));
+    const QString fStop = QText(EngFormat(s.FStop, 2, "Hz"));
+    TextAt(p, s.PlotLeft, labelTop, fStart);
+    TextAt(p, s.PlotLeft + s.PlotWidth / 2 - TextWidth(p, fMid) / 2, labelTop, fMid);
+    TextAt(p, s.PlotLeft + s.PlotWidth - TextWidth(p, fStop), labelTop, fStop);
+
+    p.setPen(BLACK);
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(s.PlotLeft, s.PlotTop, s.PlotRight - 1 - s.PlotLeft, s.PlotBottom - s.PlotTop);
+
+    // Axis labels beside the grid lines; group delay and magnitude share the
+    // left side in two columns.
+    for (int i = 0; i <= 10; ++i) {
+      const int top = GridLineY(s, i) - h + 5;
+      if (view.PlotGD) {
+        const QString t = QText(EngFormat((10 - i) * 0.1 * s.PlotTopGd, 2, "s"));
+        const int right = view.PlotMag ? s.PlotLeft - 30 : s.PlotLeft - 8;
+        p.setPen(GD_LABEL);
+        TextAt(p, right - TextWidth(p, t), top, t);
+      }
+      if (view.PlotMag) {
+        p.setPen(MAG_LABEL);
+        TextAt(p, s.PlotLeft - 22, top, QText(FixedOrSciFormat(s.PlotTopDb - 10.0 * i, 0)));
+      }
+      if (view.PlotPhase) {
+        p.setPen(PHASE_LABEL);
+        TextAt(p, s.PlotRight + 6, top, QText(FixedOrSciFormat(180.0 - 36.0 * i, 0)));
+      }
+    }
+  }
+
+  s.PlotTitle = PlotTitleText(s.Design.NumPoles, s.Design.ResponseType);
+  ShowReadOut(s, view, canvas, 0, 0);
+
+  result.ReferenceLabelVisible = view.PlotReference && view.PlotReferenceEnabled;
+  result.ReferenceLabelText =
+      result.ReferenceLabelVisible ? ResponseFamilyText(s.RefDesign.ResponseType) : "";
+
+  if (!schematic.isNull()) {
+    QPainter p(&canvas);
+    p.drawImage(view.FreqAndSectionPanel.x() + view.FreqAndSectionPanel.width(), 0, schematic);
+  }
+}
