@@ -1,24 +1,101 @@
-// Placeholder: plain pass-through until the checked wrappers land.
+// The slow side of the checked maths: a call whose argument or result looked
+// wrong is classified here. Each classifier first lets the benign IEEE cases
+// through (NaN in, or infinities in with their exact results), then names the
+// fault and hands the record to MathErrorHandler. The library's own result is
+// the record's starting value and stands when the handler leaves it.
 #include "core/CheckedMath.h"
 
-#include <cmath>
+#include "core/MathErrors.h"
 
-namespace vm {
-double sqrt(double x) { return std::sqrt(x); }
-double log(double x) { return std::log(x); }
-double log10(double x) { return std::log10(x); }
-double pow(double x, double y) { return std::pow(x, y); }
-double exp(double x) { return std::exp(x); }
-double atan2(double y, double x) { return std::atan2(y, x); }
-double atan(double x) { return std::atan(x); }
-double asin(double x) { return std::asin(x); }
-double acos(double x) { return std::acos(x); }
-double asinh(double x) { return std::asinh(x); }
-double acosh(double x) { return std::acosh(x); }
-double sinh(double x) { return std::sinh(x); }
-double cosh(double x) { return std::cosh(x); }
-double tanh(double x) { return std::tanh(x); }
-double sin(double x) { return std::sin(x); }
-double cos(double x) { return std::cos(x); }
-double tan(double x) { return std::tan(x); }
-}  // namespace vm
+namespace vm::detail {
+
+namespace {
+
+double Report(int kind, const char* name, double arg1, double arg2, double libResult) {
+  TMathException e;
+  e.type = kind;
+  e.name = name;
+  e.arg1 = arg1;
+  e.arg2 = arg2;
+  e.retval = libResult;
+  if (MathErrorHandler(e) == 1) return e.retval;
+  return libResult;
+}
+
+}  // namespace
+
+double SqrtFault(double x, double r) {
+  if (std::isnan(x)) return r;
+  return Report(MATH_DOMAIN, "sqrt", x, 0.0, r);  // x < 0, including -inf
+}
+
+double LogFault(const char* name, double x, double r) {
+  if (std::isnan(x)) return r;
+  if (x == 0.0) return Report(MATH_SING, name, x, 0.0, r);
+  return Report(MATH_DOMAIN, name, x, 0.0, r);
+}
+
+double Log1pFault(double x, double r) {
+  if (std::isnan(x)) return r;
+  if (x == -1.0) return Report(MATH_SING, "log1p", x, 0.0, r);
+  return Report(MATH_DOMAIN, "log1p", x, 0.0, r);
+}
+
+double PowFault(double x, double y, double r) {
+  if (std::isnan(x) || std::isnan(y)) return r;
+  const bool finiteArgs = std::isfinite(x) && std::isfinite(y);
+  if (std::isnan(r)) return Report(MATH_DOMAIN, "pow", x, y, r);  // negative base, fractional power
+  if (!finiteArgs) return r;  // pow(inf, 2), pow(0.5, inf), ...: exact limits
+  if (std::isinf(r)) {
+    if (x == 0.0) return Report(MATH_SING, "pow", x, y, r);  // 0 to a negative power
+    return Report(MATH_OVERFLOW, "pow", x, y, r);
+  }
+  // r == 0
+  if (x == 0.0) return r;  // 0 to a positive power
+  return Report(MATH_UNDERFLOW, "pow", x, y, r);
+}
+
+double ExpFault(double x, double r) {
+  if (!std::isfinite(x)) return r;  // NaN, exp(inf) = inf, exp(-inf) = 0
+  if (std::isinf(r)) return Report(MATH_OVERFLOW, "exp", x, 0.0, r);
+  return Report(MATH_UNDERFLOW, "exp", x, 0.0, r);
+}
+
+double Atan2Fault(double y, double x, double r) {
+  if (std::isnan(x) || std::isnan(y)) return r;
+  return Report(MATH_DOMAIN, "atan2", y, x, r);
+}
+
+double UnitRangeFault(const char* name, double x, double r) {
+  if (std::isnan(x)) return r;
+  return Report(MATH_DOMAIN, name, x, 0.0, r);
+}
+
+double AcoshFault(double x, double r) {
+  if (std::isnan(x)) return r;
+  return Report(MATH_DOMAIN, "acosh", x, 0.0, r);
+}
+
+double AtanhFault(double x, double r) {
+  if (std::isnan(x)) return r;
+  if (std::fabs(x) == 1.0) return Report(MATH_SING, "atanh", x, 0.0, r);
+  return Report(MATH_DOMAIN, "atanh", x, 0.0, r);
+}
+
+double OverflowFault(const char* name, double x, double r) {
+  if (!std::isfinite(x)) return r;
+  return Report(MATH_OVERFLOW, name, x, 0.0, r);
+}
+
+double HypotFault(double x, double y, double r) {
+  if (!std::isfinite(x) || !std::isfinite(y)) return r;
+  return Report(MATH_OVERFLOW, "hypot", x, y, r);
+}
+
+double TrigFault(const char* name, double x, double r) {
+  if (std::isnan(x)) return r;
+  if (std::isinf(x)) return Report(MATH_DOMAIN, name, x, 0.0, r);
+  return Report(MATH_TLOSS, name, x, 0.0, r);
+}
+
+}  // namespace vm::detail

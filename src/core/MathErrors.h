@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 enum MathErrorKind {
   MATH_DOMAIN = 1,
@@ -29,3 +30,10 @@ int MathErrorHandler(TMathException& e);
 // Receives each log line as it is appended; the window shows itself on a line.
 using MathLogSinkFn = std::function<void(const std::string& line)>;
 void SetMathErrorLogSink(MathLogSinkFn sink);
+
+// Every line logged so far in this run, oldest first, whether or not a sink is
+// installed (the window keeps its own copy; this one is for tests and batch
+// runs). Holds at least the last MATH_ERROR_LOG_LIMIT lines, at most twice that.
+constexpr size_t MATH_ERROR_LOG_LIMIT = 10000;
+const std::vector<std::string>& MathErrorLog();
+void ClearMathErrorLogForTesting();
