@@ -1,0 +1,43 @@
+#include "io/CurvesCsv.h"
+
+#include <cstdio>
+
+namespace {
+
+// 17 significant digits: enough to read every double back exactly.
+void AppendNumber(std::string& out, double v) {
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.17g", v);
+  out += buf;
+}
+
+// A point below the phase threshold has no value to plot: leave the field empty.
+void AppendCurveValue(std::string& out, const double* curve, int k) {
+  if (curve == nullptr) return;
+  if (curve[k] == NOT_PLOTTED) return;
+  AppendNumber(out, curve[k]);
+}
+
+}  // namespace
+
+std::string CurvesCsvText(const TDesignState& s) {
+  std::string out;
+  out.reserve(NUM_GRID_POINTS * 140);
+  out += "index,freq_hz,mag_db,mag_lin,phase_deg,hilbert_phase_deg,group_delay_s,pulse\r\n";
+  for (int k = 0; k < NUM_GRID_POINTS; ++k) {
+    out += std::to_string(k);
+    const double* columns[] = {s.Freq,         s.MagDb,      s.MagLin, s.Phase,
+                               s.HilbertPhase, s.GroupDelay, s.Pulse};
+    for (const double* curve : columns) {
+      out += ',';
+      AppendCurveValue(out, curve, k);
+    }
+    out += "\r\n";
+  }
+  out += "# pulse_time_step_s,";
+  AppendNumber(out, s.PulseTimeStep);
+  out += "\r\n# plot_top_gd_s,";
+  AppendNumber(out, s.PlotTopGd);
+  out += "\r\n";
+  return out;
+}

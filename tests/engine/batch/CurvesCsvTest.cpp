@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <vector>
+
+#include "io/CurvesCsv.h"
+
+namespace {
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::string line;
+  std::istringstream in(text);
+  while (std::getline(in, line)) {
+    EXPECT_TRUE(!line.empty() && line.back() == '\r') << "line without CR LF";
+    if (line.empty()) continue;
+    line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+std::vector<std::string> Fields(const std::string& line) {
+  std::vector<std::string> f;
+  size_t start = 0;
+  for (;;) {
+    size_t comma = line.find(',', start);
+    f.push_back(line.substr(start, comma - start));
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  return f;
+}
+
+struct CurveFixture {
+  std::vector<double> buffers[7];
+  TDesignState s;
+  CurveFixture() {
+    for (auto& b : buffers) b.assign(CURVE_BUFFER_SIZE, 0.0);
+    s.Freq = buffers[0].data();
+    s.MagDb = buffers[1].data();
+    s.MagLin = buffers[2].data();
+    s.Phase = buffers[3].data();
+    s.HilbertPhase = buffers[4].data();
+    s.GroupDelay = buffers[5].data();
+    s.Pulse = buffers[6].data();
+    for (int k = 0; k < NUM_GRID_POINTS; ++k) {
+      s.Freq[k] = 500.0 * (1 + k / 3.0);
+      s.MagDb[k] = -0.1 * k;
+      s.MagLin[k] = 1.0 / (1 + k);
+      s.Phase[k] = -0.3 * k;
+      s.HilbertPhase[k] = 0.01 * k;
+      s.GroupDelay[k] = 1e-4 / (1 + k);
+      s.Pulse[k] = 0.2;
+    }
+    s.PulseTimeStep = 5e-6;
+    s.PlotTopGd = 1.3e-3;
+  }
+};
+
+}  // namespace
+
+TEST(CurvesCsv, ShapeHeaderRowsAndTrailer) {
+  CurveFixture f;
+  auto lines = Lines(CurvesCsvText(f.s));
+  ASSERT_EQ(lines.size(), 1u + NUM_GRID_POINTS + 2u);
+  EXPECT_EQ(lines[0],
+            "index,freq_hz,mag_db,mag_lin,phase_deg,hilbert_phase_deg,group_delay_s,pulse");
+  for (int k = 0; k < NUM_GRID_POINTS; ++k) {
+    auto fields = Fields(lines[1 + k]);
+    ASSERT_EQ(fields.size(), 8u) << "row " << k;
+    EXPECT_EQ(fields[0], std::to_string(k));
+  }
+  EXPECT_EQ(lines[1 + NUM_GRID_POINTS], "# pulse_time_step_s,5.0000000000000004e-06");
+  EXPECT_EQ(lines[2 + NUM_GRID_POINTS], "# plot_top_gd_s,0.0012999999999999999");
+}
+
+TEST(CurvesCsv, NumbersReadBackExactly) {
+  CurveFixture f;
+  auto lines = Lines(CurvesCsvText(f.s));
+  for (int k : {0, 1, 511, 1023}) {
+    auto fields = Fields(lines[1 + k]);
+    EXPECT_EQ(std::strtod(fields[1].c_str(), nullptr), f.s.Freq[k]);
+    EXPECT_EQ(std::strtod(fields[3].c_str(), nullptr), f.s.MagLin[k]);
+    EXPECT_EQ(std::strtod(fields[6].c_str(), nullptr), f.s.GroupDelay[k]);
+  }
+}
+
+TEST(CurvesCsv, NotPlottedPointsAreEmptyFields) {
+  CurveFixture f;
+  f.s.Phase[7] = NOT_PLOTTED;
+  f.s.GroupDelay[7] = NOT_PLOTTED;
+  f.s.HilbertPhase[8] = NOT_PLOTTED;
+  f.s.Phase[9] = NOT_PLOTTED * 1.0000001;  // not the marker: printed
+  auto lines = Lines(CurvesCsvText(f.s));
+  auto row7 = Fields(lines[1 + 7]);
+  EXPECT_EQ(row7[4], "");
+  EXPECT_EQ(row7[6], "");
+  EXPECT_NE(row7[5], "");
+  EXPECT_EQ(Fields(lines[1 + 8])[5], "");
+  EXPECT_NE(Fields(lines[1 + 9])[4], "");
+}
