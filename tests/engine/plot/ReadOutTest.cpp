@@ -1,0 +1,146 @@
+// Texts and colours of the mouse read-out in both modes.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "io/Formatfunctions.h"
+#include "plot/ReadOut.h"
+
+namespace {
+
+struct Want {
+  std::string text;
+  int r, g, b;
+};
+
+class ReadOut : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetDecimalSeparatorForTesting('.');
+    s.PlotLeft = 60;
+    s.PlotRight = 460;
+    s.PlotTop = 240;
+    s.PlotBottom = 640;
+    s.PlotWidth = 400;
+    s.PlotHeight = 400;
+    s.PlotTopDb = 10;
+    s.PlotTopGd = 1e-3;
+    s.PulseTimeStep = 1e-5;
+    for (int k = 0; k < NUM_GRID_POINTS; ++k) {
+      freq[k] = 1000.0 * (k + 1);
+      const bool stop = k >= 800;  // stop band from point 800 on
+      magDb[k] = stop ? -45.0 : -0.25;
+      magLin[k] = 9.0 * 0.5 - 9.0;  // |H| = 0.5
+      phase[k] = stop ? NOT_PLOTTED : -12.34;
+      hilbert[k] = stop ? NOT_PLOTTED : 3.21;
+      gd[k] = stop ? NOT_PLOTTED : 1.5e-3;
+    }
+    s.Freq = freq.data();
+    s.MagDb = magDb.data();
+    s.MagLin = magLin.data();
+    s.Phase = phase.data();
+    s.HilbertPhase = hilbert.data();
+    s.GroupDelay = gd.data();
+  }
+  void TearDown() override { SetDecimalSeparatorForTesting(0); }
+
+  static TReadOutView View(bool graph) {
+    TReadOutView v;
+    v.PlotMag = true;
+    v.PlotPhase = true;
+    v.PlotGD = true;
+    v.GraphPosition = graph;
+    return v;
+  }
+
+  void Expect(const TReadOutView& v, int x, int y, const std::vector<Want>& want) {
+    const std::vector<TReadOutPiece> got = ReadOutPieces(s, v, x, y);
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+      EXPECT_EQ(got[i].Text, want[i].text) << i;
+      EXPECT_EQ(got[i].R, want[i].r) << i;
+      EXPECT_EQ(got[i].G, want[i].g) << i;
+      EXPECT_EQ(got[i].B, want[i].b) << i;
+    }
+  }
+
+  TDesignState s;
+  std::vector<double> freq = std::vector<double>(NUM_GRID_POINTS);
+  std::vector<double> magDb = freq, magLin = freq, phase = freq, hilbert = freq, gd = freq;
+};
+
+TEST_F(ReadOut, GraphPositionAtTopBottomAndRightEdge) {
+  const TReadOutView v = View(true);
+  SCOPED_TRACE("top left");
+  Expect(v, 60, 240,
+         {{"f = 1.00 kHz   ", 68, 68, 68},
+          {"Mag = 10.0 dB     ", 255, 0, 0},
+          {"Phase = 180.0 deg    ", 0, 0, 255},
+          {"GD = 1.00 ms", 0, 96, 0}});
+  SCOPED_TRACE("bottom");
+  Expect(v, 60, 640,
+         {{"f = 1.00 kHz   ", 68, 68, 68},
+          {"Mag = -90.0 dB     ", 255, 0, 0},
+          {"Phase = -180.0 deg    ", 0, 0, 255},
+          {"GD = 0.00 s", 0, 96, 0}});
+  SCOPED_TRACE("right edge: k = 1024 is clamped to the last point");
+  EXPECT_EQ(ReadOutIndex(s, 460), 1023);
+  Expect(v, 460, 440,
+         {{"f = 1.02 MHz   ", 68, 68, 68},
+          {"Mag = -40.0 dB     ", 255, 0, 0},
+          {"Phase = 0.0 deg    ", 0, 0, 255},
+          {"GD = 500 us", 0, 96, 0}});
+}
+
+TEST_F(ReadOut, GraphPositionMagnitudeScales) {
+  TReadOutView v;
+  v.PlotMag = false;
+  v.PlotMag1dB = true;
+  v.GraphPosition = true;
+  SCOPED_TRACE("1 dB/division alone, dark red");
+  Expect(v, 100, 240, {{"f = 103 kHz   ", 68, 68, 68}, {"Mag = 1.0 dB     ", 128, 0, 0}});
+  Expect(v, 100, 640, {{"f = 103 kHz   ", 68, 68, 68}, {"Mag = -9.0 dB     ", 128, 0, 0}});
+  SCOPED_TRACE("linear: 10/9 at the top, 0 at the bottom");
+  v.LinearMag = true;
+  Expect(v, 100, 240, {{"f = 103 kHz   ", 68, 68, 68}, {"Mag = 1.111     ", 128, 0, 0}});
+  Expect(v, 100, 640, {{"f = 103 kHz   ", 68, 68, 68}, {"Mag = 0.000     ", 128, 0, 0}});
+}
+
+TEST_F(ReadOut, ValueAtFrequencyInPassAndStopBand) {
+  TReadOutView v = View(false);
+  // x = 60 + 100 -> k = 256, in the pass band; the height does not matter.
+  SCOPED_TRACE("pass band");
+  Expect(v, 160, 300,
+         {{"f = 257 kHz   ", 68, 68, 68},
+          {"-0.25 dB    ", 255, 0, 0},
+          {"-12.3 deg    ", 0, 0, 255},
+          {"Delay = 1.50 ms    ", 0, 96, 0}});
+  SCOPED_TRACE("stop band: only frequency and magnitude");
+  Expect(v, 400, 600, {{"f = 871 kHz   ", 68, 68, 68}, {"-45.00 dB    ", 255, 0, 0}});
+  SCOPED_TRACE("linear magnitude and Hilbert phase");
+  v.LinearMag = true;
+  v.HilbertPhase = true;
+  Expect(v, 160, 300,
+         {{"f = 257 kHz   ", 68, 68, 68},
+          {"0.5000    ", 255, 0, 0},
+          {"3.2 deg    ", 0, 0, 255},
+          {"Delay = 1.50 ms    ", 0, 96, 0}});
+}
+
+TEST_F(ReadOut, OnlySqPulseShowsTheTimeAlone) {
+  TReadOutView v;
+  v.PlotMag = false;
+  v.PlotPulse = true;
+  // x = 260 -> k = 512, t = 512 * 10 us.
+  Expect(v, 260, 400, {{"    t = 5.12 ms     ", 255, 128, 0}});
+}
+
+TEST_F(ReadOut, OutsideThePlotNothingButTheTitle) {
+  const TReadOutView v = View(true);
+  for (auto [x, y] : {std::pair{59, 300}, {461, 300}, {100, 239}, {100, 641}, {0, 0}})
+    EXPECT_TRUE(ReadOutPieces(s, v, x, y).empty()) << x << "," << y;
+  EXPECT_TRUE(InsidePlot(s, 460, 640));
+}
+
+}  // namespace
