@@ -1,0 +1,341 @@
+#include "analysis/Circuitanalysis.h"
+
+#include <cmath>
+#include <new>
+
+#include "core/FrequencyGrid.h"
+#include "core/Messages.h"
+#include "core/Random.h"
+#include "prototype/Mathfunctions.h"
+#include "synthesis/ComponentSettings.h"
+
+namespace {
+
+constexpr double GAIN_CAP = 100000.0;     // 100 dB: even the ideal op amp is finite
+constexpr double FLAT_GAIN_BELOW = 100.0;  // Hz: the gain is flat below this
+constexpr double WIRE_LIMIT = 0.0001;      // R4 below this is a unity-gain stage
+
+// Numerator and denominator of one section, N(s) = N3 s^3 + ... + N0.
+struct TSectionPoly {
+  double N0 = 0, N1 = 0, N2 = 0, N3 = 0;
+  double D0 = 0, D1 = 0, D2 = 0, D3 = 0;
+};
+
+// Complex division by Smith's method: no overflow in |b|^2 for the large
+// coefficients of high-impedance sections; a zero denominator gives NaN.
+inline Complex Divide(Complex a, Complex b) {
+  const double ar = a.real(), ai = a.imag(), br = b.real(), bi = b.imag();
+  if (std::fabs(br) >= std::fabs(bi)) {
+    const double r = bi / br;
+    const double den = br + bi * r;
+    return {(ar + ai * r) / den, (ai - ar * r) / den};
+  }
+  const double r = br / bi;
+  const double den = br * r + bi;
+  return {(ar * r + ai) / den, (ai * r - ar) / den};
+}
+
+inline Complex Multiply(Complex a, Complex b) {
+  return {a.real() * b.real() - a.imag() * b.imag(), a.real() * b.imag() + a.imag() * b.real()};
+}
+
+// N(s)/D(s) pieces at s = j omega: s^2 = -omega^2 (real), s^3 = -j omega^3.
+inline void EvaluatePoly(const TSectionPoly& p, double omega, Complex& num, Complex& den) {
+  const double w2 = omega * omega;
+  const double w3 = w2 * omega;
+  num = {p.N0 - p.N2 * w2, p.N1 * omega - p.N3 * w3};
+  den = {p.D0 - p.D2 * w2, p.D1 * omega - p.D3 * w3};
+}
+
+// A unity-gain VCVS stage (R4 a wire, R3 open) gets a finite R3 so that the
+// stage equations stay finite.
+inline void AdjustUnityGainStage(TComponentSet& w, double Ro) {
+  if (w.R4 < WIRE_LIMIT) w.R3 = (Ro + 1.0) * 10000.0;
+}
+
+// VCVS (Sallen-Key) low pass.
+inline void AdjustVcvsLpf(TComponentSet& w, double Ro) {
+  AdjustUnityGainStage(w, Ro);
+  if (w.C2 > NOT_USED_THRESHOLD) w.C2 = 0.0;  // the first-order section has no C2
+}
+
+inline TSectionPoly VcvsLpfPoly(const TComponentSet& w, double A, double Ro) {
+  const double R1 = w.R1, R2 = w.R2, R3 = w.R3, R4 = w.R4, C1 = w.C1, C2 = w.C2;
+  TSectionPoly p;
+  p.N2 = (R3 + R4) * Ro * C1 * C2 * R2;
+  p.N1 = (R3 + R4) * Ro * C2;
+  p.N0 = (R3 + R4) * A;
+  p.D2 = C1 * C2 * ((R3 + R4) * Ro * R2 + R1 * (((A + 1) * R3 + Ro + R4) * R2 + (R3 + R4) * Ro));
+  p.D1 = C1 * (R1 + R2) * (Ro + R4 + (A + 1) * R3) +
+         C2 * (((1 - A) * R4 + R3 + Ro) * R1 + (R3 + R4) * Ro);
+  p.D0 = R4 + Ro + (A + 1) * R3;
+  return p;
+}
+
+// Multiple-feedback low pass (inverting).
+inline TSectionPoly MfbLpfPoly(const TComponentSet& w, double A, double Ro) {
+  const double R1 = w.R1, R2 = w.R2, R3 = w.R3, C1 = w.C1, C2 = w.C2;
+  TSectionPoly p;
+  p.N1 = (R2 + R3) * Ro * C1;
+  p.N0 = -(A * R2 + Ro);
+  p.D2 = R1 * C1 * C2 * (Ro * R3 + Ro * R2 + A * R2 * R3);
+  p.D1 = Ro * R1 * C2 + A * R1 * R2 * C1 + (R2 + R3) * Ro * C1 + A * (R1 + R2) * R3 * C1;
+  p.D0 = A * R1 + Ro;
+  return p;
+}
+
+// VCVS (Sallen-Key) high pass; R1 above 1e47 marks the first-order section.
+inline TSectionPoly VcvsHpfPoly(const TComponentSet& w, double A, double Ro) {
+  const double R1 = w.R1, R2 = w.R2, R3 = w.R3, R4 = w.R4, C1 = w.C1, C2 = w.C2;
+  TSectionPoly p;
+  if (R1 <= NOT_USED_THRESHOLD) {
+    p.N2 = (A * R1 + Ro) * (R3 + R4) * C1 * C2 * R2;
+    p.N1 = (R3 + R4) * C1 * Ro;
+    p.D2 = C1 * C2 * R2 * ((R3 + R4) * Ro + (A * R3 + R3 + R4 + R1) * R1);
+    p.D1 = Ro * ((R1 + R3 + R4) * C1 + (R1 + R2 + R3 + R4) * C2) + R1 * ((A + 1) * R3 + R4) * C1 +
+           ((R3 + R4 - A * R4) * R2 + ((A + 1) * R3 + R4) * R1) * C2;
+    p.D0 = (A + 1) * R3 + Ro + R4;
+  } else {
+    p.N1 = (R3 + R4) * C2 * R2 * A;
+    p.D1 = ((A + 1) * R3 + Ro + R4) * C2 * R2;
+    p.D0 = (A + 1) * R3 + Ro + R4;
+  }
+  return p;
+}
+
+// Multiple-feedback high pass (inverting); R1 above 1e47 marks the first order.
+inline TSectionPoly MfbHpfPoly(const TComponentSet& w, double A, double Ro) {
+  const double R1 = w.R1, R2 = w.R2, C1 = w.C1, C2 = w.C2;
+  TSectionPoly p;
+  if (R1 <= NOT_USED_THRESHOLD) {
+    p.N3 = Ro * R1 * R2 * C1 * C1 * C2;
+    p.N2 = ((C1 + C2) * Ro - A * C1 * R2) * R1 * C1;
+    p.D3 = Ro * R1 * R2 * C1 * C1 * C2;
+    p.D2 = (Ro + (A + 1) * R1) * R2 * C1 * C2 + (Ro * R1 * C2 + Ro * R1 * C1 + R1 * R2 * C1) * C1;
+    p.D1 = ((A + 1) * R1 + Ro + R2) * C1 + R1 * C1 + R1 * C2 + Ro * C2 + A * R1 * (C1 + C2);
+    p.D0 = A + 1;
+  } else {
+    p.N2 = Ro * R2 * C1 * C2;
+    p.N1 = (Ro - A * R2) * C1;
+    p.D2 = Ro * R2 * C1 * C2;
+    p.D1 = (A + 1) * R2 * C2 + (Ro + R2) * C1;
+    p.D0 = A + 1;
+  }
+  return p;
+}
+
+// VCVS band pass with a stage gain of 2 (two equal R4).
+inline TSectionPoly VcvsBpfPoly(const TComponentSet& w, double A, double Ro) {
+  const double R1 = w.R1, R2 = w.R2, R3 = w.R3, R4 = w.R4, C1 = w.C1;
+  TSectionPoly p;
+  p.N1 = 2 * R3 * R4 * C1 * (A * R2 + Ro);
+  p.N0 = 2 * R4 * Ro;
+  p.D2 = C1 * C1 * R1 * R3 * (((A + 2) * R2 + 2 * Ro) * R4 + Ro * R2);
+  p.D1 = C1 * R1 * ((A + 2) * R2 * R4 + Ro * R2 + 2 * Ro * R4) +
+         C1 * ((((A + 2) * R2 + 2 * Ro) * R3 + ((2 - A) * R3 + (A + 2) * R2 + 2 * Ro) * R1) * R4 +
+               Ro * R2 * R3 + Ro * R1 * R2 + Ro * R1 * R3);
+  p.D0 = (2 * R4 + R1 + R2) * Ro + (A + 2) * (R1 + R2) * R4;
+  return p;
+}
+
+// Multiple-feedback band pass (inverting).
+inline TSectionPoly MfbBpfPoly(const TComponentSet& w, double A, double Ro) {
+  const double R1 = w.R1, R2 = w.R2, R3 = w.R3, C1 = w.C1, C2 = w.C2;
+  TSectionPoly p;
+  p.N2 = Ro * R2 * R3 * C1 * C2;
+  p.N1 = (Ro * C1 + Ro * C2 - A * R3 * C2) * R2;
+  p.D2 = ((A + 1) * R1 * R2 + Ro * R1 + Ro * R2) * R3 * C1 * C2;
+  p.D1 = ((A + 1) * R1 * R2 + (R1 + R2) * Ro) * C1 + ((A * R2 + R2 + R3) * R1 + R2 * R3 + (R1 + R2) * Ro) * C2;
+  p.D0 = (A + 1) * (R1 + R2);
+  return p;
+}
+
+// Twin-T notch with a bootstrapped leg; the capacitor to ground is exactly
+// 2 C1, so C2 is not read.
+inline TSectionPoly NotchPoly(const TComponentSet& w, double A, double Ro) {
+  const double R1 = w.R1, R2 = w.R2, R3 = w.R3, C = w.C1;
+  const double C2 = C * C, C3 = C2 * C;
+  TSectionPoly p;
+  p.N3 = 2 * (A * R3 + Ro) * R1 * R2 * C3;
+  p.N2 = ((R1 + R2) * R3 * A + (3 * R1 + R2) * Ro) * C2;
+  p.N1 = 2 * (A * R3 + Ro) * C;
+  p.N0 = A;
+  p.D3 = 2 * (A * R3 + Ro + R3) * R1 * R2 * C3;
+  p.D2 = (2 * R1 * R2 + (5 * R1 + R2) * Ro + (A + 1) * (5 * R1 + R2) * R3) * C2;
+  p.D1 = (2 * (A + 1) * R3 + 2 * Ro + (2 * A + 3) * R1 + R2) * C;
+  p.D0 = A + 1;
+  return p;
+}
+
+// Applies one model over points 0..n-1. The Work adjustments of the VCVS
+// circuits are idempotent, so they are made once for the section.
+template <TSectionPoly (*Poly)(const TComponentSet&, double, double)>
+void ApplyOverGrid(TDesignState& s, int n) {
+  const double gbw = s.Design.OpAmpGBW;
+  const double Ro = s.Design.OpAmpRo;
+  const TComponentSet w = s.Work;
+  const double* freq = s.Freq;
+  Complex* resp = s.Response;
+  for (int k = 0; k < n; ++k) {
+    const double f = freq[k];
+    const TSectionPoly p = Poly(w, OpAmpGain(gbw, f), Ro);
+    Complex num, den;
+    EvaluatePoly(p, TWO_PI * f, num, den);
+    resp[k] = Divide(Multiply(resp[k], num), den);
+  }
+}
+
+template <TSectionPoly (*Poly)(const TComponentSet&, double, double)>
+void ApplyAtPoint(TDesignState& s, int k) {
+  const double f = s.Freq[k];
+  const TSectionPoly p = Poly(s.Work, OpAmpGain(s.Design.OpAmpGBW, f), s.Design.OpAmpRo);
+  Complex num, den;
+  EvaluatePoly(p, TWO_PI * f, num, den);
+  s.Response[k] = Divide(Multiply(s.Response[k], num), den);
+}
+
+// The adjustments a circuit makes to Work before its model is evaluated.
+void AdjustWork(TDesignState& s, int circuitType) {
+  const double Ro = s.Design.OpAmpRo;
+  if (circuitType == VCVS_LPF) AdjustVcvsLpf(s.Work, Ro);
+  if (circuitType == VCVS_HPF) AdjustUnityGainStage(s.Work, Ro);
+}
+
+void LoadWork(TComponentSet& w, const TPartsArrays& parts, int section) {
+  w.R1 = parts.R1[section];
+  w.R2 = parts.R2[section];
+  w.R3 = parts.R3[section];
+  w.R4 = parts.R4[section];
+  w.C1 = parts.C1[section];
+  w.C2 = parts.C2[section];
+}
+
+void ResetResponse(Complex* resp) {
+  for (int k = 0; k < CURVE_BUFFER_SIZE; ++k) resp[k] = Complex(1.0, 0.0);
+}
+
+// Perturbation factor 1 + (100 - n) * 0.01 * t, one of 201 steps from 1 - t to 1 + t.
+double RandomFactor(double tolerance) {
+  const int n = NextRandom() % 201;
+  return 1.0 + (100 - n) * 0.01 * tolerance;
+}
+
+}  // namespace
+
+double OpAmpGain(double gbw, double freqHz) {
+  double A = freqHz > FLAT_GAIN_BELOW ? gbw / freqHz : 0.01 * gbw;
+  if (A > GAIN_CAP) A = GAIN_CAP;
+  return A;
+}
+
+void VcvsLpfResponse(TDesignState& s, int k) {
+  AdjustVcvsLpf(s.Work, s.Design.OpAmpRo);
+  ApplyAtPoint<VcvsLpfPoly>(s, k);
+}
+
+void MfbLpfResponse(TDesignState& s, int k) { ApplyAtPoint<MfbLpfPoly>(s, k); }
+
+void VcvsHpfResponse(TDesignState& s, int k) {
+  AdjustUnityGainStage(s.Work, s.Design.OpAmpRo);
+  ApplyAtPoint<VcvsHpfPoly>(s, k);
+}
+
+void MfbHpfResponse(TDesignState& s, int k) { ApplyAtPoint<MfbHpfPoly>(s, k); }
+void VcvsBpfResponse(TDesignState& s, int k) { ApplyAtPoint<VcvsBpfPoly>(s, k); }
+void MfbBpfResponse(TDesignState& s, int k) { ApplyAtPoint<MfbBpfPoly>(s, k); }
+void NotchResponse(TDesignState& s, int k) { ApplyAtPoint<NotchPoly>(s, k); }
+
+void ApplySectionModel(TDesignState& s, int circuitType, int numPoints) {
+  AdjustWork(s, circuitType);
+  switch (circuitType) {
+    case VCVS_LPF: ApplyOverGrid<VcvsLpfPoly>(s, numPoints); break;
+    case MFB_LPF: ApplyOverGrid<MfbLpfPoly>(s, numPoints); break;
+    case VCVS_HPF: ApplyOverGrid<VcvsHpfPoly>(s, numPoints); break;
+    case MFB_HPF: ApplyOverGrid<MfbHpfPoly>(s, numPoints); break;
+    case VCVS_BPF: ApplyOverGrid<VcvsBpfPoly>(s, numPoints); break;
+    case MFB_BPF: ApplyOverGrid<MfbBpfPoly>(s, numPoints); break;
+    case NOTCH: ApplyOverGrid<NotchPoly>(s, numPoints); break;
+    default: break;  // an unknown circuit applies no model
+  }
+}
+
+Complex SectionTransfer(TDesignState& s, int circuitType, double freqHz) {
+  AdjustWork(s, circuitType);
+  const double A = OpAmpGain(s.Design.OpAmpGBW, freqHz);
+  const double Ro = s.Design.OpAmpRo;
+  TSectionPoly p;
+  switch (circuitType) {
+    case VCVS_LPF: p = VcvsLpfPoly(s.Work, A, Ro); break;
+    case MFB_LPF: p = MfbLpfPoly(s.Work, A, Ro); break;
+    case VCVS_HPF: p = VcvsHpfPoly(s.Work, A, Ro); break;
+    case MFB_HPF: p = MfbHpfPoly(s.Work, A, Ro); break;
+    case VCVS_BPF: p = VcvsBpfPoly(s.Work, A, Ro); break;
+    case MFB_BPF: p = MfbBpfPoly(s.Work, A, Ro); break;
+    case NOTCH: p = NotchPoly(s.Work, A, Ro); break;
+    default: return Complex(1.0, 0.0);
+  }
+  Complex num, den;
+  EvaluatePoly(p, TWO_PI * freqHz, num, den);
+  return Divide(num, den);
+}
+
+void RandomizeWork(TComponentSet& work, double resTolerance, double capTolerance) {
+  work.R1 *= RandomFactor(resTolerance);
+  work.R2 *= RandomFactor(resTolerance);
+  work.R3 *= RandomFactor(resTolerance);
+  work.R4 *= RandomFactor(resTolerance);
+  work.C1 *= RandomFactor(capTolerance);
+  work.C2 *= RandomFactor(capTolerance);
+}
+
+void RandomizeWork(TDesignState& s) {
+  const TComponentSettings& cs = ComponentSettings();
+  RandomizeWork(s.Work, cs.ResTolerance, cs.CapTolerance);
+}
+
+void SimulateCircuitRuns(TDesignState& s, int numRuns, int numPoints,
+                         const RunCallback& afterRun) {
+  if (s.Freq == nullptr || s.Response == nullptr) return;
+  numPoints = ClampInt(0, numPoints, CURVE_BUFFER_SIZE);
+  // A record read from a file may carry any section count; never index past
+  // the per-section arrays.
+  const int numSections = ClampInt(0, s.Design.NumSections, MAX_SECTIONS);
+  const TComponentSettings& cs = ComponentSettings();
+  for (int run = 0; run < numRuns; ++run) {
+    ResetResponse(s.Response);
+    for (int sec = 0; sec < numSections; ++sec) {
+      LoadWork(s.Work, s.Parts, sec);
+      if (run > 0) RandomizeWork(s.Work, cs.ResTolerance, cs.CapTolerance);
+      ApplySectionModel(s, s.Design.CircuitType, numPoints);
+    }
+    if (afterRun) afterRun(run);
+  }
+}
+
+void ReSimulateRefDesign(TDesignState& s, int n) {
+  if (s.Freq == nullptr || s.Response == nullptr || s.RefResponse == nullptr) return;
+  Complex* saved = new (std::nothrow) Complex[CURVE_BUFFER_SIZE];
+  if (saved == nullptr) {
+    ShowMessage("Unable to Allocate Memory in ReSimulateRefDesign");
+    return;
+  }
+  n = ClampInt(0, n, CURVE_BUFFER_SIZE);
+  for (int k = 0; k < CURVE_BUFFER_SIZE; ++k) saved[k] = s.Response[k];
+
+  // The current sweep, with the first point left at FStart.
+  SweepBounds(s.SweepType, s.Design.F0, s.FStart, s.FStop);
+  FillFrequencyGrid(s.Freq, n, s.SweepType, s.FStart, s.FStop, false);
+
+  ResetResponse(s.Response);
+  const int numSections = ClampInt(0, s.RefDesign.NumSections, MAX_SECTIONS);
+  for (int sec = 0; sec < numSections; ++sec) {
+    LoadWork(s.Work, s.RefParts, sec);
+    ApplySectionModel(s, s.RefDesign.CircuitType, n);
+  }
+
+  for (int k = 0; k < CURVE_BUFFER_SIZE; ++k) {
+    s.RefResponse[k] = s.Response[k];
+    s.Response[k] = saved[k];
+  }
+  delete[] saved;
+}

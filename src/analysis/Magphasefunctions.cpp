@@ -1,0 +1,169 @@
+#include "analysis/Magphasefunctions.h"
+
+#include "analysis/Circuitanalysis.h"
+#include "core/CheckedMath.h"
+#include "io/Formatfunctions.h"
+#include "prototype/Mathfunctions.h"
+
+namespace {
+
+constexpr double PI = 3.141592653589793;
+constexpr double QUARTER_PI = PI / 4.0;
+
+inline double Db(const Complex& z) { return ComplexDb(z.real(), z.imag()); }
+inline double Arg(const Complex& z) { return ArgRadians(z.real(), z.imag()); }
+inline double Deg(const Complex& z) { return ArgDegrees(z.real(), z.imag()); }
+
+// Phase step brought into (-pi/4, 0] by quarter turns; a wrap of the principal
+// phase from -pi to +pi comes back as a small negative step.
+inline double FoldPhaseStep(double d) {
+  while (d > 0) d -= QUARTER_PI;
+  return d;
+}
+
+inline double DelayOfStep(double d, double f1, double f0) { return -d / ((f1 - f0) * TWO_PI); }
+
+// Phase of resp[k] with the linear phase of delay tau around freq[r] removed,
+// for k in [from, to).
+void RemoveDelay(const Complex* resp, double* out, const double* freq, int from, int to,
+                 double tau, int r) {
+  const double fr = freq[r];
+  for (int k = from; k < to; ++k) {
+    const double x = TWO_PI * (freq[k] - fr) * tau;
+    const Complex rotated = resp[k] * Complex(vm::cos(x), vm::sin(x));
+    out[k] = Deg(rotated);
+  }
+}
+
+inline double WrapDegrees(double v) {
+  if (v < -180.0) return v + 360.0;
+  if (v > 180.0) return v - 360.0;
+  return v;
+}
+
+}  // namespace
+
+void MagnitudeCurve(const Complex* resp, double* out, int n, int mode) {
+  if (mode == MAG_LINEAR) {
+    for (int k = 0; k < n; ++k) out[k] = 9.0 * ComplexAbs(resp[k].real(), resp[k].imag()) - 9.0;
+  } else {
+    for (int k = 0; k < n; ++k) out[k] = Db(resp[k]);
+  }
+}
+
+void PhaseCurve(const Complex* resp, double* out, int n, double threshold) {
+  for (int k = 0; k < n; ++k) out[k] = Db(resp[k]) < threshold ? NOT_PLOTTED : Deg(resp[k]);
+}
+
+void GroupDelayCurve(const Complex* resp, double* out, const double* freq, int n,
+                     double threshold) {
+  if (n < 2) return;
+  for (int k = 1; k < n; ++k) {
+    if (Db(resp[k]) < threshold) {
+      out[k] = NOT_PLOTTED;
+      continue;
+    }
+    const double d = Arg(resp[k]) - Arg(resp[k - 1]);
+    // A small positive step or one beyond half a turn backwards is not a delay.
+    if (d < -PI || (d > 0 && d < QUARTER_PI)) {
+      out[k] = NOT_PLOTTED;
+      continue;
+    }
+    out[k] = DelayOfStep(FoldPhaseStep(d), freq[k], freq[k - 1]);
+  }
+  out[0] = out[1];
+}
+
+double GroupDelayScale(const Complex* resp, const double* gd, int n) {
+  double peak = -1e30;
+  for (int k = 0; k < n; ++k) {
+    const double db = Db(resp[k]);
+    if (db > peak) peak = db;
+  }
+  double min3 = 1e30;    // smallest delay within 3 dB of the peak
+  double max20 = -1e30;  // largest delay within 20 dB of the peak
+  for (int k = 1; k < n; ++k) {
+    const double db = Db(resp[k]);
+    if (db > peak - 3.0 && gd[k] < min3) min3 = gd[k];
+    if (db > peak - 20.0 && gd[k] > max20) max20 = gd[k];
+  }
+  double scale = 10.0 * min3 * 0.5;
+  if (max20 > scale) scale = 10.0 * max20 * 0.125;
+  return RoundToSigDigits(scale, 2);
+}
+
+double MinGroupDelayNear(const Complex* resp, const double* freq, int n, int& index) {
+  const int m = index;
+  if (n < 6) {  // no window fits
+    index = 0;
+    return 1e-12;
+  }
+  int lo, hi;
+  if (m < 10) {
+    lo = 1;
+    hi = 5;
+  } else if (m > n - 10) {
+    lo = n - 5;
+    hi = n - 1;
+  } else {
+    lo = m - 30;
+    hi = m + 30;
+  }
+  lo = ClampInt(1, lo, n - 5);
+  hi = ClampInt(5, hi, n - 1);
+
+  double peak = -1e30;
+  for (int k = lo; k < hi; ++k) {
+    const double db = Db(resp[k]);
+    if (db > peak) peak = db;
+  }
+  peak -= 1.0;
+
+  bool found = false;
+  double best = 0.0;
+  int bestIndex = 0;
+  for (int k = lo; k < hi; ++k) {
+    const double d = FoldPhaseStep(Arg(resp[k]) - Arg(resp[k - 1]));
+    const double gd = DelayOfStep(d, freq[k], freq[k - 1]);
+    if (Db(resp[k]) > peak && (!found || gd < best)) {
+      best = gd;
+      bestIndex = k;
+      found = true;
+    }
+  }
+  index = bestIndex;
+  if (!found || best < 1e-12) return 1e-12;
+  return best;
+}
+
+void HilbertPhaseCurve(const Complex* resp, double* out, const double* freq, int n,
+                       double threshold, int refIndex, int kind) {
+  if (n < 1) return;
+  refIndex = ClampInt(0, refIndex, n - 1);
+  if (kind == HILBERT_NOTCH) {
+    // Each half of a notch has its own delay, referenced at its outer end.
+    int lowStart = 0;
+    const double tauLow = MinGroupDelayNear(resp, freq, n, lowStart);
+    RemoveDelay(resp, out, freq, 0, refIndex, tauLow, 0);
+    int highStart = n - 1;
+    const double tauHigh = MinGroupDelayNear(resp, freq, n, highStart);
+    RemoveDelay(resp, out, freq, refIndex, n, tauHigh, n - 1);
+  } else if (kind == HILBERT_BAND_PASS) {
+    int m = refIndex;
+    const double tau = MinGroupDelayNear(resp, freq, n, m);
+    RemoveDelay(resp, out, freq, 0, n, tau, m);
+    // Zero each side of the centre at the point next to it.
+    if (m >= 1) {
+      for (int k = 0; k < m; ++k) out[k] = WrapDegrees(out[k] - out[m - 1]);
+    }
+    const double upperRef = out[m];
+    for (int k = m; k < n; ++k) out[k] = WrapDegrees(out[k] - upperRef);
+  } else {
+    int m = refIndex;
+    const double tau = MinGroupDelayNear(resp, freq, n, m);
+    RemoveDelay(resp, out, freq, 0, n, tau, refIndex);
+  }
+  for (int k = 0; k < n; ++k) {
+    if (Db(resp[k]) < threshold) out[k] = NOT_PLOTTED;
+  }
+}
