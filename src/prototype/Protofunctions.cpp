@@ -1,0 +1,197 @@
+#include "prototype/Protofunctions.h"
+
+#include <cmath>
+#include <complex>
+
+#include "core/CheckedMath.h"
+#include "prototype/Mathfunctions.h"
+#include "prototype/Polynomialfunctions.h"
+
+namespace {
+
+constexpr double SAME_ROOT = 0.001;  // roots closer than this are one pole
+
+std::complex<double> Conj(const std::complex<double>& z) { return {z.real(), -z.imag()}; }
+
+double Distance(const std::complex<double>& a, const std::complex<double>& b) {
+  std::complex<double> d = a - b;
+  return ComplexAbs(d.real(), d.imag());
+}
+
+}  // namespace
+
+void ClassifyRoots(const TRootList& roots, int* classes) {
+  for (int i = 0; i < roots.Count; ++i) {
+    double re = roots.Root[i].real();
+    double im = roots.Root[i].imag();
+    double angle = std::fabs(ArgDegrees(re, im));
+    if (ComplexAbs(re, im) <= 0.001)
+      classes[i] = ROOT_AT_ORIGIN;
+    else if (angle <= 0.5)
+      classes[i] = ROOT_POSITIVE_REAL;
+    else if (angle <= 89.5)
+      classes[i] = ROOT_RIGHT_HALF;
+    else if (angle <= 90.5)
+      classes[i] = ROOT_IMAGINARY;
+    else if (angle <= 179.5)
+      classes[i] = ROOT_LEFT_HALF;
+    else
+      classes[i] = ROOT_NEGATIVE_REAL;
+  }
+}
+
+int RootsToSections(const TRootList& roots, int* classes, TDesignState& s) {
+  ClassifyRoots(roots, classes);
+  const int n = roots.Count;
+  const std::complex<double>* z = roots.Root;
+  int k = 0;
+
+  // Pairs on the imaginary axis. Any further copies of the same pair are
+  // dropped.
+  for (int i = 0; i < n && k < MAX_SECTIONS; ++i) {
+    if (classes[i] != ROOT_IMAGINARY) continue;
+    for (int j = i + 1; j < n; ++j) {
+      if (classes[j] != ROOT_IMAGINARY || Distance(z[i], Conj(z[j])) >= SAME_ROOT) continue;
+      classes[i] = classes[j] = ROOT_USED;
+      s.SectA[k] = 1;
+      // 0 for a pair truly on the axis. A high-Q pole pair within half a
+      // degree of it (Chebyshev of high order and ripple) keeps its small
+      // damping rather than becoming a lossless section; of a mirrored pair
+      // the left-half-plane one is meant.
+      s.SectB[k] = std::fabs((z[i] + z[j]).real());
+      s.SectC[k] = (z[i] * z[j]).real();
+      ++k;
+      for (int m = j + 1; m < n; ++m)
+        if (Distance(z[m], z[i]) < SAME_ROOT || Distance(z[m], Conj(z[i])) < SAME_ROOT)
+          classes[m] = ROOT_USED;
+      break;
+    }
+  }
+
+  // Complex pole pairs in the left half plane.
+  for (int i = 0; i < n && k < MAX_SECTIONS; ++i) {
+    if (classes[i] != ROOT_LEFT_HALF) continue;
+    for (int j = i + 1; j < n; ++j) {
+      if (classes[j] != ROOT_LEFT_HALF || Distance(z[i], Conj(z[j])) >= SAME_ROOT) continue;
+      classes[i] = classes[j] = ROOT_USED;
+      s.SectA[k] = 1;
+      s.SectB[k] = -(z[i] + z[j]).real();
+      s.SectC[k] = (z[i] * z[j]).real();
+      ++k;
+      break;
+    }
+  }
+
+  // Real poles: first-order sections; repeats of the same pole are dropped.
+  for (int i = 0; i < n && k < MAX_SECTIONS; ++i) {
+    if (classes[i] != ROOT_NEGATIVE_REAL) continue;
+    classes[i] = ROOT_USED;
+    s.SectA[k] = 0;
+    s.SectB[k] = 1;
+    s.SectC[k] = -z[i].real();
+    ++k;
+    for (int m = i + 1; m < n; ++m)
+      if (Distance(z[m], z[i]) < SAME_ROOT) classes[m] = ROOT_USED;
+  }
+  return k;
+}
+
+double NormaliseTo3dB(TDesignState& s) {
+  // |H(jw)| with H(0) = 1; sections that no root filled contribute 1.
+  auto magnitude = [&s](double w) {
+    std::complex<double> h = 1.0;
+    for (int i = 0; i < MAX_SECTIONS; ++i) {
+      std::complex<double> den(s.SectC[i] - s.SectA[i] * w * w, s.SectB[i] * w);
+      h *= s.SectC[i] / den;
+    }
+    return ComplexAbs(h.real(), h.imag());
+  };
+  // The first grid point below -3 dB, not an interpolated crossing.
+  double w = 0;
+  for (int k = 1; k <= 5999; ++k) {
+    w = k * 0.001953125;
+    if (magnitude(w) < 0.7071) break;
+  }
+  double scale = 1.0 / w;
+  for (int i = 0; i < MAX_SECTIONS; ++i) {
+    // A section that no root filled (0 s^2 + 0 s + 1) stays as it is.
+    if (s.SectA[i] == 0 && s.SectB[i] == 0) continue;
+    double r = vm::sqrt(s.SectC[i]);
+    if (r == 0) continue;
+    double zeta = 0.5 * s.SectB[i] / r;
+    if (s.SectA[i] == 0) {
+      s.SectC[i] = scale * s.SectC[i];
+    } else {
+      s.SectC[i] = r * r * scale * scale;
+      s.SectB[i] = 2 * zeta * r * scale;
+    }
+  }
+  return scale;
+}
+
+void SortSections(TDesignState& s, int numSections) {
+  if (numSections < 1) return;
+  if (numSections > MAX_SECTIONS) numSections = MAX_SECTIONS;
+  double keys[MAX_SECTIONS];
+  int index[MAX_SECTIONS];
+  for (int i = 0; i < numSections; ++i) {
+    index[i] = i;
+    keys[i] = std::fabs(s.SectA[i]) <= 0.0001 ? 1.0 : 0.5 * s.SectB[i] / vm::sqrt(s.SectC[i]);
+  }
+  IndexHeapSort(keys, index, numSections, 0);
+  double a[MAX_SECTIONS], b[MAX_SECTIONS], c[MAX_SECTIONS];
+  for (int i = 0; i < numSections; ++i) {
+    a[i] = s.SectA[index[i]];
+    b[i] = s.SectB[index[i]];
+    c[i] = s.SectC[index[i]];
+  }
+  for (int i = 0; i < numSections; ++i) {
+    s.SectA[i] = a[i];
+    s.SectB[i] = b[i];
+    s.SectC[i] = c[i];
+  }
+}
+
+void BuildPrototype(TDesignState& s) {
+  for (int i = 0; i < MAX_SECTIONS; ++i) {
+    s.SectA[i] = 0;
+    s.SectB[i] = 0;
+    s.SectC[i] = 1;
+  }
+  const FILT_STRUCT& d = s.Design;
+  TRootList roots;
+  int classes[MAX_ROOTS];
+  if (d.NumPoles == 1) {
+    // One pole is the same first-order section for every family.
+    ButterworthPoles(1, roots);
+    RootsToSections(roots, classes, s);
+    return;
+  }
+  bool normalise = true;
+  switch (d.ResponseType) {
+    case BUTTERWORTH:
+      ButterworthPoles(d.NumPoles, roots);
+      normalise = false;  // already 3 dB down at 1 rad/s
+      break;
+    case CHEBYSHEV:
+      ChebyshevPoles(d.NumPoles, d.Ripple, roots);
+      break;
+    case PAPOULIS:
+      PapoulisRoots(d.NumPoles, d.Ripple, roots);
+      break;
+    case BESSEL:
+      BesselRoots(d.NumPoles, roots);
+      break;
+    case GAUSS:
+      GaussRoots(d.NumPoles, roots);
+      break;
+    case ADJ_GAUSS:
+      AdjGaussRoots(d.NumPoles, d.Gamma, roots);
+      break;
+    default:
+      return;  // unknown family: leave the neutral sections
+  }
+  int numFound = RootsToSections(roots, classes, s);
+  if (normalise) NormaliseTo3dB(s);
+  if (d.NumPoles > 2) SortSections(s, numFound);
+}
