@@ -1,0 +1,333 @@
+#include "ui/Batch.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QRadioButton>
+#include <cstdio>
+#include <cstring>
+
+#include "io/CurvesCsv.h"
+#include "io/Exports.h"
+#include "io/gui/FileCommands.h"
+#include "platform/Dialogs.h"
+#include "ui/Main.h"
+
+namespace {
+
+const char* const SWEEP_NAMES[NUM_SWEEP_TYPES] = {"linear",       "half-octave", "two-octaves",
+                                                  "three-octaves", "one-decade", "two-decades"};
+
+bool ParseSweep(const QString& text, int& sweep) {
+  bool ok = false;
+  int n = text.toInt(&ok);
+  if (ok && n >= 0 && n < NUM_SWEEP_TYPES) {
+    sweep = n;
+    return true;
+  }
+  for (int i = 0; i < NUM_SWEEP_TYPES; ++i) {
+    if (text.compare(SWEEP_NAMES[i], Qt::CaseInsensitive) == 0) {
+      sweep = i;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool ParseSize(const QString& text, int& w, int& h) {
+  QStringList parts = text.toLower().split('x');
+  if (parts.size() != 2) return false;
+  bool okW = false, okH = false;
+  w = parts[0].toInt(&okW);
+  h = parts[1].toInt(&okH);
+  return okW && okH && w >= 200 && h >= 200 && w <= 10000 && h <= 10000;
+}
+
+// Every named object of every window: edit boxes, buttons and menu items.
+template <typename T>
+T* FindInWindows(const QString& name) {
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (top->objectName() == name) {
+      if (auto* t = qobject_cast<T*>(top)) return t;
+    }
+    if (auto* t = top->findChild<T*>(name)) return t;
+  }
+  return nullptr;
+}
+
+// The menu items that behave as radio pairs: unchecking one checks the other.
+QAction* PartnerOf(QAction* action) {
+  const char* pairs[][2] = {{"GraphPositionReadOutMenu", "ValueAtFrquencyReadOutMenu"},
+                            {"dBMagMenu", "LinearMagMenu"},
+                            {"PhaseMenu", "HilbertPhaseMenu"}};
+  for (auto& p : pairs) {
+    for (int i = 0; i < 2; ++i) {
+      if (action->objectName() == p[i]) return FindInWindows<QAction>(p[1 - i]);
+    }
+  }
+  return nullptr;
+}
+
+void PrintUsageError(const std::string& error) {
+  std::fprintf(stderr, "veltrane: %s\n%s", error.c_str(), BatchUsageText().c_str());
+}
+
+// Applies --check / --uncheck with the effect of the user's click.
+bool ApplyCheck(const TBatchStep& step, std::string& error) {
+  bool wanted = step.kind == TBatchStep::Check;
+  if (auto* action = FindInWindows<QAction>(step.name)) {
+    if (!action->isEnabled()) {
+      error = "menu item " + step.name.toStdString() + " is disabled";
+      return false;
+    }
+    if (!action->isCheckable()) {
+      if (wanted) action->trigger();  // a command item: run it
+      return true;
+    }
+    if (action->isChecked() == wanted) return true;
+    if (wanted) {
+      action->trigger();
+    } else if (QAction* partner = PartnerOf(action)) {
+      partner->trigger();
+    } else {
+      action->trigger();
+    }
+    return true;
+  }
+  if (auto* button = FindInWindows<QAbstractButton>(step.name)) {
+    if (!button->isEnabled()) {
+      error = "control " + step.name.toStdString() + " is disabled";
+      return false;
+    }
+    if (qobject_cast<QRadioButton*>(button) && !wanted) {
+      error = "a radio button is unchecked by checking another one: " + step.name.toStdString();
+      return false;
+    }
+    if (button->isCheckable() && button->isChecked() == wanted) return true;
+    button->click();
+    return true;
+  }
+  error = "no check box, radio button or menu item named " + step.name.toStdString();
+  return false;
+}
+
+bool WriteOutput(const QString& path, const QByteArray& bytes) {
+  if (path == "-") {
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    std::fflush(stdout);
+    return true;
+  }
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  return file.write(bytes) == bytes.size() && file.flush();
+}
+
+void ReportWriteFailure(const QString& what, const QString& path) {
+  std::fprintf(stderr, "veltrane: cannot write %s to %s\n", what.toUtf8().constData(),
+               path.toUtf8().constData());
+}
+
+// A dialog answered with the path, then the program's own command.
+bool SaveThroughDialog(const QString& path, void (*command)(TTopForm&)) {
+  ClearFileDialogAnswers();
+  PushFileDialogAnswer(QFileInfo(path).absoluteFilePath());
+  size_t before = RecordedMessages().size();
+  command(*TopForm);
+  ClearFileDialogAnswers();
+  return RecordedMessages().size() == before && QFileInfo::exists(path);
+}
+
+}  // namespace
+
+bool IsBatchCommandLine(int argc, char** argv) {
+  return argc >= 2 && std::strcmp(argv[1], "--batch") == 0;
+}
+
+std::string BatchUsageText() {
+  return "usage: veltrane --batch [DESIGN.kv_opamp] [options]\n"
+         "  --sweep N|NAME      sweep 0..5 or linear, half-octave, two-octaves, three-octaves,\n"
+         "                      one-decade, two-decades (default one-decade)\n"
+         "  --gbw MHZ           op-amp gain-bandwidth (GainBWBox)\n"
+         "  --ro OHMS           op-amp output resistance (OutputZBox)\n"
+         "  --runs N            worst-case runs (WorstCaseMaxBox)\n"
+         "  --threshold DB      phase and group-delay threshold (GDPhaseThresholdBox)\n"
+         "  --set NAME=TEXT     text of any edit box, by component name\n"
+         "  --check NAME        click a check box, radio button or menu item on\n"
+         "  --uncheck NAME      click a check box or menu item off\n"
+         "  --size WxH          main window client size (sets the plot rectangle)\n"
+         "  --values FILE       circuit values text ('-' for standard output)\n"
+         "  --curves FILE       curves as CSV ('-' for standard output)\n"
+         "  --bitmap FILE       plot bitmap (24-bit BMP)\n"
+         "  --save FILE         design file, as \"Save As\" writes it\n"
+         "  --help, --version\n";
+}
+
+bool ParseBatchCommandLine(const QStringList& args, TBatchRequest& request, std::string& error) {
+  request = TBatchRequest{};
+  for (int i = 0; i < args.size(); ++i) {
+    const QString& a = args[i];
+    auto value = [&](QString& out) -> bool {
+      if (i + 1 >= args.size()) {
+        error = "option " + a.toStdString() + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    auto setText = [&](const char* box) -> bool {
+      QString v;
+      if (!value(v)) return false;
+      request.steps.push_back({TBatchStep::SetText, box, v});
+      return true;
+    };
+    QString v;
+    if (a == "--help" || a == "-h") {
+      request.help = true;
+    } else if (a == "--version") {
+      request.version = true;
+    } else if (a == "--sweep") {
+      if (!value(v)) return false;
+      int sweep = 0;
+      if (!ParseSweep(v, sweep)) {
+        error = "unknown sweep " + v.toStdString();
+        return false;
+      }
+      request.steps.push_back({TBatchStep::Sweep, {}, QString::number(sweep)});
+    } else if (a == "--gbw") {
+      if (!setText("GainBWBox")) return false;
+    } else if (a == "--ro") {
+      if (!setText("OutputZBox")) return false;
+    } else if (a == "--runs") {
+      if (!setText("WorstCaseMaxBox")) return false;
+    } else if (a == "--threshold") {
+      if (!setText("GDPhaseThresholdBox")) return false;
+    } else if (a == "--set") {
+      if (!value(v)) return false;
+      int eq = v.indexOf('=');
+      if (eq <= 0) {
+        error = "--set needs NAME=TEXT";
+        return false;
+      }
+      request.steps.push_back({TBatchStep::SetText, v.left(eq), v.mid(eq + 1)});
+    } else if (a == "--check" || a == "--uncheck") {
+      if (!value(v)) return false;
+      request.steps.push_back(
+          {a == "--check" ? TBatchStep::Check : TBatchStep::Uncheck, v, {}});
+    } else if (a == "--size") {
+      if (!value(v)) return false;
+      TBatchStep step{TBatchStep::Size, {}, v};
+      if (!ParseSize(v, step.width, step.height)) {
+        error = "--size needs WxH, each 200..10000 pixels";
+        return false;
+      }
+      request.steps.push_back(step);
+    } else if (a == "--values") {
+      if (!value(request.valuesPath)) return false;
+    } else if (a == "--curves") {
+      if (!value(request.curvesPath)) return false;
+    } else if (a == "--bitmap") {
+      if (!value(request.bitmapPath)) return false;
+    } else if (a == "--save") {
+      if (!value(request.savePath)) return false;
+    } else if (a.startsWith("-") && a != "-") {
+      error = "unknown option " + a.toStdString();
+      return false;
+    } else if (request.designPath.isEmpty()) {
+      request.designPath = a;
+    } else {
+      error = "more than one design file given";
+      return false;
+    }
+  }
+  if (request.bitmapPath == "-" || request.savePath == "-") {
+    error = "--bitmap and --save need a file name";
+    return false;
+  }
+  return true;
+}
+
+int RunBatch(const TBatchRequest& request) {
+  TTopForm& form = *TopForm;
+
+  if (!request.designPath.isEmpty()) {
+    QFileInfo info(request.designPath);
+    // The open ignores anything but ".kv_opamp" without a word; say why here.
+    if (!request.designPath.endsWith(".kv_opamp", Qt::CaseSensitive)) {
+      std::fprintf(stderr, "veltrane: not a design file (extension .kv_opamp): %s\n",
+                   request.designPath.toUtf8().constData());
+      return BATCH_BAD_DESIGN;
+    }
+    std::string path = info.absoluteFilePath().toStdString();
+    // A missing or incompatible file gets the program's own message.
+    size_t before = RecordedMessages().size();
+    OpenDesign(form, path);
+    if (RecordedMessages().size() != before || form.State.DesignFilePath != path) {
+      return BATCH_BAD_DESIGN;  // the program's own message is on stderr already
+    }
+  }
+
+  for (const TBatchStep& step : request.steps) {
+    std::string error;
+    switch (step.kind) {
+      case TBatchStep::Sweep:
+        form.State.SweepType = step.value.toInt();
+        break;
+      case TBatchStep::SetText: {
+        QLineEdit* box = FindInWindows<QLineEdit>(step.name);
+        if (!box) {
+          PrintUsageError("no edit box named " + step.name.toStdString());
+          return BATCH_BAD_USAGE;
+        }
+        box->setText(step.value);
+        break;
+      }
+      case TBatchStep::Check:
+      case TBatchStep::Uncheck:
+        if (!ApplyCheck(step, error)) {
+          PrintUsageError(error);
+          return BATCH_BAD_USAGE;
+        }
+        break;
+      case TBatchStep::Size: {
+        int menuHeight = form.menuBar() ? form.menuBar()->sizeHint().height() : 0;
+        form.resize(step.width, step.height + menuHeight);
+        if (form.layout()) form.layout()->activate();
+        form.FormResize();
+        break;
+      }
+    }
+  }
+
+  form.CalcButtonClick(form.CalcButton);
+
+  int status = BATCH_OK;
+  if (!request.valuesPath.isEmpty()) {
+    std::string text = CircuitValuesFileText(MemoLines(form));
+    if (!WriteOutput(request.valuesPath, QByteArray::fromStdString(text))) {
+      ReportWriteFailure("the circuit values", request.valuesPath);
+      status = BATCH_FAILED;
+    }
+  }
+  if (!request.curvesPath.isEmpty()) {
+    std::string text = CurvesCsvText(form.State);
+    if (!WriteOutput(request.curvesPath, QByteArray::fromStdString(text))) {
+      ReportWriteFailure("the curves", request.curvesPath);
+      status = BATCH_FAILED;
+    }
+  }
+  if (!request.bitmapPath.isEmpty() && !SaveThroughDialog(request.bitmapPath, SavePlotBitmap)) {
+    ReportWriteFailure("the plot bitmap", request.bitmapPath);
+    status = BATCH_FAILED;
+  }
+  if (!request.savePath.isEmpty() && !SaveThroughDialog(request.savePath, SaveDesignAs)) {
+    ReportWriteFailure("the design file", request.savePath);
+    status = BATCH_FAILED;
+  }
+  return status;
+}

@@ -1,0 +1,43 @@
+// Batch mode: the real program without a window. It runs the start-up, opens a
+// design, applies the options in the order given, runs the calculation pass and
+// writes the outputs asked for. Every message box goes to standard error.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <string>
+#include <vector>
+
+enum BatchExitCode {
+  BATCH_OK = 0,
+  BATCH_FAILED = 1,       // an output could not be written
+  BATCH_BAD_USAGE = 2,    // bad command line
+  BATCH_BAD_DESIGN = 3,   // the design file cannot be opened
+};
+
+// One option as given, in order.
+struct TBatchStep {
+  enum Kind { Sweep, SetText, Check, Uncheck, Size } kind;
+  QString name;   // component name (SetText, Check, Uncheck)
+  QString value;  // text (SetText); sweep type as a number (Sweep)
+  int width = 0, height = 0;  // Size
+};
+
+struct TBatchRequest {
+  bool help = false;
+  bool version = false;
+  QString designPath;  // empty: the fresh-start design
+  std::vector<TBatchStep> steps;
+  QString valuesPath, curvesPath, bitmapPath, savePath;  // "-" is standard output
+};
+
+// True when the program was started as "veltrane --batch ...".
+bool IsBatchCommandLine(int argc, char** argv);
+
+// Parses the arguments after "--batch". Returns false with a short reason.
+bool ParseBatchCommandLine(const QStringList& args, TBatchRequest& request, std::string& error);
+
+std::string BatchUsageText();
+
+// Runs a parsed request on the windows created by the start-up (none shown).
+int RunBatch(const TBatchRequest& request);
