@@ -1,0 +1,226 @@
+#include "io/Settings.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/Messages.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class SettingsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetMessageSink([this](const std::string& text, const std::string& caption) {
+      messages.push_back(caption + "|" + text);
+    });
+  }
+  void TearDown() override { SetMessageSink(nullptr); }
+
+  bool Apply(const std::string& text) {
+    return ApplySettingsText(text, settings,
+                             [this](const std::string& p) { return existing.count(p) > 0; });
+  }
+
+  TSettings settings;
+  std::set<std::string> existing;
+  std::vector<std::string> messages;
+};
+
+const std::string INVALID = "Error|Error on INI File Read function. \nHave an invalid identifier.";
+
+TEST_F(SettingsTest, WriterProducesTheEightLines) {
+  TSettings s;
+  s.VersionText = "Version 2.2";
+  s.SamplingFreqText = "SamplingFreqBox Not Used Needed for File Save";
+  s.ThresholdText = "-40";
+  s.GraphPositionReadOut = false;
+  s.RecentFiles = {"/home/me/a.kv_opamp", "/home/me/b.kv_opamp", "", ""};
+  EXPECT_EQ(SettingsText(s),
+            "1 , Version 2.2 , Version String\r\n"
+            "10 , SamplingFreqBox Not Used Needed for File Save , Sampling Frequency\r\n"
+            "12 , -40 , Plot Threshold\r\n"
+            "30 , 1 , Mouse Read Out Menu\r\n"
+            "50 , /home/me/a.kv_opamp , Previous File\r\n"
+            "50 , /home/me/b.kv_opamp , Previous File\r\n"
+            "50 ,  , Previous File\r\n"
+            "50 ,  , Previous File\r\n");
+  s.GraphPositionReadOut = true;
+  EXPECT_NE(SettingsText(s).find("30 , 0 , Mouse Read Out Menu\r\n"), std::string::npos);
+}
+
+TEST_F(SettingsTest, WrittenSettingsReadBackExactly) {
+  TSettings s;
+  s.VersionText = "Version 2.2";
+  s.SamplingFreqText = "legacy text";
+  s.ThresholdText = "-12.5";
+  s.GraphPositionReadOut = false;
+  s.RecentFiles = {"/d/one.kv_opamp", "/d/two files.kv_opamp", "", ""};
+  existing = {"/d/one.kv_opamp", "/d/two files.kv_opamp"};
+  ASSERT_TRUE(Apply(SettingsText(s)));
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(settings.SamplingFreqText, "legacy text");
+  EXPECT_EQ(settings.ThresholdText, "-12.5");
+  EXPECT_FALSE(settings.GraphPositionReadOut);
+  EXPECT_EQ(settings.RecentFiles, s.RecentFiles);
+}
+
+TEST_F(SettingsTest, MalformedLines) {
+  struct Case {
+    const char* what;
+    std::string line;             // put in place of the read-out line of a good file
+    bool graphPosition;           // read-out mode afterwards
+    std::vector<std::string> expectedMessages;
+  };
+  const Case cases[] = {
+      {"mode 0", "30 , 0 , Mouse Read Out Menu", true, {}},
+      {"mode 7", "30 , 7 , Mouse Read Out Menu", false, {}},
+      {"mode not an integer", "30 , x , Mouse Read Out Menu", false, {}},
+      {"identifier not an integer", "abc , 1 , Something", true, {INVALID}},
+      {"unknown identifier", "31 , 0 , Something", true, {INVALID}},
+      {"empty line", "", true, {}},
+      {"no comma", "just some words", true, {}},
+      {"one piece", "30 ,", true, {}},
+      {"empty pieces dropped", ",30,, 7 ,", false, {}},
+      {"blanks around the identifier", "  30   ,7", false, {}},
+  };
+  for (const Case& c : cases) {
+    messages.clear();
+    settings = TSettings{};
+    settings.GraphPositionReadOut = true;
+    const std::string text = "1 , Version 2.2 , Version String\r\n"
+                             "10 , sf , Sampling Frequency\r\n" +
+                             c.line +
+                             "\r\n"
+                             "12 , -25 , Plot Threshold\r\n"
+                             "50 ,  , Previous File\r\n";
+    EXPECT_TRUE(Apply(text)) << c.what;
+    EXPECT_EQ(settings.GraphPositionReadOut, c.graphPosition) << c.what;
+    EXPECT_EQ(messages, c.expectedMessages) << c.what;
+    // The other lines apply whatever the odd line did.
+    EXPECT_EQ(settings.SamplingFreqText, "sf") << c.what;
+    EXPECT_EQ(settings.ThresholdText, "-25") << c.what;
+  }
+}
+
+TEST_F(SettingsTest, FewerThanFiveLinesApplyNothing) {
+  settings.ThresholdText = "20";
+  EXPECT_FALSE(Apply("12 , -50 , Plot Threshold\r\n"
+                     "30 , 1 , Mouse Read Out Menu\r\n"
+                     "10 , x , Sampling Frequency\r\n"
+                     "1 , Version 2.2 , Version String\r\n"));
+  EXPECT_EQ(messages, std::vector<std::string>{"Error|Incomplete ini File"});
+  EXPECT_EQ(settings.ThresholdText, "20");
+  EXPECT_TRUE(settings.GraphPositionReadOut);
+  EXPECT_EQ(settings.SamplingFreqText, "");
+
+  messages.clear();
+  EXPECT_FALSE(Apply(""));
+  EXPECT_EQ(messages, std::vector<std::string>{"Error|Incomplete ini File"});
+}
+
+TEST_F(SettingsTest, RecentFilesTakeTheFirstFourThatExistWithoutGaps) {
+  existing = {"/d/1", "/d/3", "/d/4", "/d/5", "/d/6"};
+  const std::string text =
+      "50 , /d/1 , Previous File\n"
+      "50 , /d/2 , Previous File\n"  // missing: dropped, leaves no gap
+      "50 , /d/3 , Previous File\n"
+      "50 , /d/4 , Previous File\n"
+      "50 , /d/5 , Previous File\n"
+      "50 , /d/6 , Previous File\n";  // LF line ends read as well
+  ASSERT_TRUE(Apply(text));
+  EXPECT_EQ(settings.RecentFiles, (std::array<std::string, 4>{"/d/1", "/d/3", "/d/4", "/d/5"}));
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(SettingsTest, PathWithACommaIsCutThere) {
+  existing = {"/d/a,b.kv_opamp", "/d/a"};
+  ASSERT_TRUE(Apply("50 , /d/a,b.kv_opamp , Previous File\r\n\r\n\r\n\r\n\r\n"));
+  EXPECT_EQ(settings.RecentFiles[0], "/d/a");
+}
+
+class SettingsFileTest : public SettingsTest {
+ protected:
+  void SetUp() override {
+    SettingsTest::SetUp();
+    char pattern[] = "/tmp/veltrane-settings-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir = pattern;
+    path = dir + "/Settings.txt";
+  }
+  void TearDown() override {
+    fs::remove_all(dir);
+    SettingsTest::TearDown();
+  }
+  std::string Contents() const {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+  std::string dir, path;
+};
+
+TEST_F(SettingsFileTest, MissingFileKeepsTheDefaultsSilently) {
+  settings.ThresholdText = "20";
+  EXPECT_FALSE(ReadSettingsFile(path, settings));
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(settings.ThresholdText, "20");
+}
+
+TEST_F(SettingsFileTest, FileRoundTripDropsRecentFilesThatNoLongerExist) {
+  const std::string kept = dir + "/kept.kv_opamp";
+  const std::string deleted = dir + "/deleted.kv_opamp";
+  std::ofstream(kept) << "x";
+  TSettings s;
+  s.VersionText = "Version 2.2";
+  s.ThresholdText = "-30";
+  s.RecentFiles = {deleted, kept, "", ""};
+  ASSERT_TRUE(WriteSettingsFile(path, s));
+  EXPECT_EQ(Contents(), SettingsText(s));
+
+  ASSERT_TRUE(ReadSettingsFile(path, settings));
+  EXPECT_EQ(settings.ThresholdText, "-30");
+  EXPECT_EQ(settings.RecentFiles, (std::array<std::string, 4>{kept, "", "", ""}));
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(SettingsFileTest, InterruptedWriteKeepsThePreviousFile) {
+  TSettings old;
+  old.ThresholdText = "-30";
+  ASSERT_TRUE(WriteSettingsFile(path, old));
+  const std::string before = Contents();
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit {40, 40};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    TSettings next;
+    next.ThresholdText = "-45";
+    _exit(WriteSettingsFile(path, next) ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(Contents(), before);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+}
+
+TEST_F(SettingsFileTest, ByteOrderMarkBeforeTheFirstLineIsIgnored) {
+  std::ofstream(path, std::ios::binary) << "\xEF\xBB\xBF" << SettingsText(TSettings{});
+  ASSERT_TRUE(ReadSettingsFile(path, settings));
+  EXPECT_TRUE(messages.empty());
+}
+
+}  // namespace
