@@ -259,6 +259,12 @@ char DecimalSeparator() {
   return g_separator;
 }
 
+const TNumberFormat& NumberFormat() {
+  static TNumberFormat format;
+  format.DecimalSeparator = DecimalSeparator();
+  return format;
+}
+
 void SetDecimalSeparatorForTesting(char separator) { g_separator = separator; }
 
 double SplitMantissa(double x, int& exp) {
@@ -289,6 +295,8 @@ double RoundToSigDigits(double x, int n) {
   } else {
     m = std::floor(m + 0.5);
   }
+  // 10^(e - k) alone underflows to zero for subnormal x; scale in two steps.
+  if (e - k < -300) return m * vm::pow(10.0, e - k + 300) * 1e-300;
   return m * vm::pow(10.0, e - k);
 }
 

@@ -22,8 +22,15 @@ double ParseDoubleDef(const std::string& text, double def);
 bool TryParseInt(const std::string& text, int& value);
 std::string IntText(int i);
 
-// The decimal separator of the system default locale, read once on first use.
+// The decimal separator of the system default locale, read once on first use
+// (from the locale that LC_ALL / LC_NUMERIC / LANG name; the process locale
+// itself is left alone). Only '.' or ','; anything else reads as '.'.
 char DecimalSeparator();
+// The locale number-format settings that the formats use: the separator only.
+struct TNumberFormat {
+  char DecimalSeparator = '.';
+};
+const TNumberFormat& NumberFormat();
 // Tests and the application start-up set the separator explicitly; 0 makes
 // the next call read the process locale again.
 void SetDecimalSeparatorForTesting(char separator);

@@ -1,20 +1,31 @@
 #include <gtest/gtest.h>
 
+#include <locale.h>
+
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <string>
 
+#include "core/MathErrors.h"
 #include "io/Formatfunctions.h"
 
 namespace {
 
 const std::string OHM = "\xCE\xA9";
 
-// Every test starts from a known separator and leaves '.' behind.
+// Every test starts from a known separator and leaves '.' behind. Formatting
+// never trips the maths guard.
 class NumberText : public ::testing::Test {
  protected:
-  void SetUp() override { SetDecimalSeparatorForTesting('.'); }
-  void TearDown() override { SetDecimalSeparatorForTesting('.'); }
+  void SetUp() override {
+    SetDecimalSeparatorForTesting('.');
+    ClearMathErrorLogForTesting();
+  }
+  void TearDown() override {
+    SetDecimalSeparatorForTesting('.');
+    EXPECT_TRUE(MathErrorLog().empty()) << MathErrorLog().front();
+  }
 };
 
 struct EngCase {
@@ -49,6 +60,8 @@ TEST_F(NumberText, EngFormat) {
       {5000, 2, "Hz   ", "5.00 kHz   "},
       {123456, 0, "Hz", "100 kHz"},
       {1e-10, 20, "F", "100.0000000000000 pF"},
+      {4.9406564584124654e-324, 2, "F", "4.94 E-324F"},  // subnormal: no underflow on the way
+      {1e-300, 2, "F", "1.00 E-300F"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(EngFormat(c.x, c.digits, c.units), c.text) << c.x << " " << c.units;
@@ -115,6 +128,7 @@ TEST_F(NumberText, FixedOrSciFormat) {
 
 TEST_F(NumberText, CommaLocaleFormats) {
   SetDecimalSeparatorForTesting(',');
+  EXPECT_EQ(NumberFormat().DecimalSeparator, ',');
   EXPECT_EQ(FixedOrSciFormat(0.0, 3), "0.000");  // always '.'
   EXPECT_EQ(FixedOrSciFormat(0.0016, 3), "0,002");
   EXPECT_EQ(FixedFormat(2.5, 1), "2,5");
@@ -122,6 +136,29 @@ TEST_F(NumberText, CommaLocaleFormats) {
   EXPECT_EQ(EngFormat(9.999e-9, 2, "F"), "10,0 nF");  // carry check reads ',' text
   EXPECT_EQ(SciFormat(9.9996, 3), "1,000E1");
   EXPECT_EQ(FloatToText(-2.5, FloatFormat::General, 4, 1), "-2,5");
+}
+
+// The separator comes from the locale the environment names, read once.
+TEST_F(NumberText, SeparatorFromTheEnvironmentLocale) {
+  const char* old = std::getenv("LC_ALL");
+  std::string saved = old ? old : "";
+  setenv("LC_ALL", "C", 1);
+  SetDecimalSeparatorForTesting(0);
+  EXPECT_EQ(DecimalSeparator(), '.');
+  setenv("LC_ALL", "de_DE.UTF-8", 1);
+  EXPECT_EQ(DecimalSeparator(), '.') << "never refreshed while the program runs";
+  SetDecimalSeparatorForTesting(0);
+  locale_t de = newlocale(LC_NUMERIC_MASK, "de_DE.UTF-8", static_cast<locale_t>(0));
+  if (de != static_cast<locale_t>(0)) {
+    freelocale(de);
+    EXPECT_EQ(DecimalSeparator(), ',');
+    EXPECT_EQ(FixedFormat(1.5, 1), "1,5");
+  }
+  if (old) {
+    setenv("LC_ALL", saved.c_str(), 1);
+  } else {
+    unsetenv("LC_ALL");
+  }
 }
 
 TEST_F(NumberText, RoundToSigDigits) {
