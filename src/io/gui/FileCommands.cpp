@@ -1,0 +1,214 @@
+#include "io/gui/FileCommands.h"
+
+#include <QBuffer>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include "core/Reference.h"
+#include "io/AtomicFile.h"
+#include "io/Exports.h"
+#include "io/Filesaveread.h"
+#include "io/Settings.h"
+#include "platform/Controls.h"
+#include "platform/Dialogs.h"
+#include "platform/Platform.h"
+#include "plot/gui/Plot.h"
+#include "synthesis/gui/Componentform.h"
+#include "ui/Main.h"
+#include "ui/Options.h"
+
+namespace {
+
+// The dialogs take Qt's filter form, "Design Files (*.kv_opamp)".
+QString QtFilter(const char* filter) {
+  const std::string f = filter;
+  return QText(f.substr(0, f.find('|')));
+}
+
+TFileDialogRequest DesignDialog(const char* title, const std::string& proposedName) {
+  return {QString(title), QtFilter(DESIGN_FILE_FILTER), QString(DESIGN_FILE_EXTENSION),
+          QText(proposedName)};
+}
+
+}  // namespace
+
+// ----- design files -----
+
+void UpdateRecentFileMenus(TTopForm& form) {
+  QAction* const entries[4] = {form.PrevFile0Menu, form.PrevFile1Menu, form.PrevFile2Menu,
+                               form.PrevFile3Menu};
+  for (int i = 0; i < 4; ++i) {
+    if (entries[i]) entries[i]->setText(QText(ShortPathText(form.State.RecentFiles[i])));
+  }
+}
+
+void OpenDesign(TTopForm& form, const std::string& path) {
+  const bool opened = OpenDesignFile(form.State, path, [&form](std::string& chosen) {
+    // A missing file has just left the list; the entries show that behind the dialog.
+    UpdateRecentFileMenus(form);
+    const QString answer = OpenFileDialog(&form, DesignDialog(OPEN_DESIGN_TITLE, ""));
+    if (answer.isEmpty()) return false;
+    chosen = StdText(answer);
+    return true;
+  });
+  UpdateRecentFileMenus(form);
+  if (!opened) return;
+  ApplyDesignToControls(form, form.State.Design);
+  form.FilterMenuClick(nullptr);
+}
+
+void OpenCommandLineDesign(TTopForm& form, const QStringList& arguments) {
+  if (arguments.size() >= 2) OpenDesign(form, StdText(arguments.at(1)));
+}
+
+bool WriteDesignFile(TTopForm& form, const std::string& path) {
+  const bool written = WriteDesignFile(form.State, path);
+  UpdateRecentFileMenus(form);
+  // Until the next input read restores the full caption.
+  if (written) form.setWindowTitle(QText(form.State.DesignFileName));
+  return written;
+}
+
+void SaveDesign(TTopForm& form) {
+  if (FileExists(form.State.DesignFilePath)) {
+    WriteDesignFile(form, form.State.DesignFilePath);
+  } else {
+    SaveDesignAs(form);
+  }
+}
+
+void SaveDesignAs(TTopForm& form) {
+  const QString path =
+      SaveFileDialog(&form, DesignDialog(SAVE_DESIGN_TITLE, DesignTitle(form.State.Design)));
+  if (!path.isEmpty()) WriteDesignFile(form, StdText(path));
+}
+
+// ----- reference design -----
+
+void ApplyDesignToControls(TTopForm& form, FILT_STRUCT record) {
+  const TDesignControlValues v = DesignControlValues(record);
+  form.NumPolesBox->setText(QText(v.NumPolesText));
+  form.F0Box->setText(QText(v.F0Text));
+  form.BandWidthBox->setText(QText(v.BandWidthText));
+  form.FilterGainBox->setText(QText(v.GainText));
+  form.RippleBox->setText(QText(v.RippleText));
+  form.GammaBox->setText(QText(v.GammaText));
+  SetCheckedQuietly(form.IdealOpAmpCheckBox, v.IdealOpAmp);
+  CheckRadioButtonByName(&form, QText(v.PartsModeName), true);
+  if (CompSelectForm) {
+    CheckRadioButtonByName(CompSelectForm, QText(v.RTolName), true);
+    CheckRadioButtonByName(CompSelectForm, QText(v.CTolName), true);
+  }
+}
+
+void SetReferenceDesign(TTopForm& form) {
+  SetReference(form.State);
+  form.PlotReferenceBox->setEnabled(true);
+  form.ExchangeRefButton->setEnabled(true);
+  SetCheckedQuietly(form.PlotReferenceBox, true);
+  form.FilterMenuClick(nullptr);
+}
+
+void ExchangeReferenceDesign(TTopForm& form) {
+  ApplyDesignToControls(form, form.State.RefDesign);
+  ExchangeReference(form.State);
+  form.FilterMenuClick(nullptr);
+}
+
+// ----- settings file -----
+
+std::string SettingsFilePath(const TTopForm& form) {
+  std::string dir = form.State.ProgramDir;
+  if (dir.empty()) dir = StdText(ExecutableDir());
+  return dir + "/" + SETTINGS_FILE_NAME;
+}
+
+bool ReadSettings(TTopForm& form) {
+  TSettings s;
+  s.SamplingFreqText = StdText(form.SamplingFreqBox->text());
+  if (OptionsForm) s.ThresholdText = StdText(OptionsForm->GDPhaseThresholdBox->text());
+  s.GraphPositionReadOut = form.GraphPositionReadOutMenu->isChecked();
+  s.RecentFiles = form.State.RecentFiles;
+  if (!ReadSettingsFile(SettingsFilePath(form), s)) return false;
+
+  form.SamplingFreqBox->setText(QText(s.SamplingFreqText));
+  if (OptionsForm) OptionsForm->GDPhaseThresholdBox->setText(QText(s.ThresholdText));
+  form.GraphPositionReadOutMenu->setChecked(s.GraphPositionReadOut);
+  form.ValueAtFrquencyReadOutMenu->setChecked(!s.GraphPositionReadOut);
+  form.State.RecentFiles = s.RecentFiles;
+  UpdateRecentFileMenus(form);
+  return true;
+}
+
+void WriteSettings(TTopForm& form) {
+  TSettings s;
+  s.VersionText = form.State.VersionText;
+  s.SamplingFreqText = StdText(form.SamplingFreqBox->text());
+  s.ThresholdText = OptionsForm ? StdText(OptionsForm->GDPhaseThresholdBox->text()) : "20";
+  s.GraphPositionReadOut = form.GraphPositionReadOutMenu->isChecked();
+  s.RecentFiles = form.State.RecentFiles;
+  // A folder we may not write leaves the previous file as it was; nothing to
+  // tell the user while the program closes.
+  WriteSettingsFile(SettingsFilePath(form), s);
+}
+
+// ----- exports -----
+
+std::vector<std::string> MemoLines(const TTopForm& form) {
+  std::vector<std::string> lines;
+  const QTextDocument* doc = form.Memo->document();
+  if (doc->isEmpty()) return lines;
+  for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) lines.push_back(StdText(b.text()));
+  return lines;
+}
+
+void SaveCircuitValues(TTopForm& form) {
+  const TFileDialogRequest request{QString(SAVE_VALUES_TITLE), QtFilter(SAVE_VALUES_FILTER),
+                                   QString(SAVE_VALUES_EXTENSION),
+                                   QText(DesignTitle(form.State.Design))};
+  const QString path = SaveFileDialog(&form, request);
+  if (path.isEmpty()) return;
+  if (!WriteCircuitValuesFile(StdText(path), MemoLines(form))) {
+    ShowMessageBox(EXPORT_FAILED_TEXT, EXPORT_FAILED_CAPTION);
+  }
+}
+
+QImage PlotBitmapImage(const TTopForm& form) {
+  const TExportRect r = PlotExportRect(form.State);
+  if (r.Width <= 0 || r.Height <= 0) return QImage();
+  QImage canvas(r.Width, r.Height, QImage::Format_RGB32);
+  canvas.fill(Qt::white);
+  {
+    QPainter p(&canvas);
+    const QImage& plot = form.BitMap->Picture;
+    if (!plot.isNull()) p.drawImage(QPoint(0, 0), plot, QRect(r.Left, r.Top, r.Width, r.Height));
+    // The title on the canvas's white text background, top left at (80, 33).
+    const QFont font = PlotFont();
+    p.setFont(font);
+    p.setPen(Qt::black);
+    p.setBackgroundMode(Qt::OpaqueMode);
+    p.setBackground(Qt::white);
+    p.drawText(QPoint(80, 33 + QFontMetrics(font).ascent()), QText(form.State.ProgramTitle));
+  }
+  QImage bitmap = canvas.convertToFormat(QImage::Format_RGB888);
+  WhitenPlotBackground(bitmap.bits(), bitmap.width(), bitmap.height(),
+                       static_cast<int>(bitmap.bytesPerLine()));
+  return bitmap;
+}
+
+void SavePlotBitmap(TTopForm& form) {
+  const TFileDialogRequest request{QString(SAVE_BITMAP_TITLE), QtFilter(SAVE_BITMAP_FILTER),
+                                   QString(SAVE_BITMAP_EXTENSION), QString()};
+  const QString path = SaveFileDialog(&form, request);
+  if (path.isEmpty()) return;
+  const QImage bitmap = PlotBitmapImage(form);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  const bool encoded = !bitmap.isNull() && bitmap.save(&buffer, "BMP");
+  if (!encoded || !WriteFileAtomically(StdText(path), bytes.toStdString())) {
+    ShowMessageBox(EXPORT_FAILED_TEXT, EXPORT_FAILED_CAPTION);
+  }
+}
