@@ -33,18 +33,24 @@ TBoxColour BoxColour(const QWidget* box) {
   return v.isValid() ? static_cast<TBoxColour>(v.toInt()) : TBoxColour::Window;
 }
 
+namespace {
+// Text boxes paint their Base colour; panels and buttons their Window colour.
+bool PaintsBase(const QWidget* w) {
+  return w->inherits("QLineEdit") || w->inherits("QAbstractScrollArea");
+}
+}  // namespace
+
 void SetBackgroundColour(QWidget* w, const QColor& colour) {
   if (!w) return;
   QPalette pal = w->palette();
-  pal.setColor(QPalette::Window, colour);
-  pal.setColor(QPalette::Base, colour);
-  pal.setColor(QPalette::Button, colour);
+  pal.setColor(PaintsBase(w) ? QPalette::Base : QPalette::Window, colour);
   w->setPalette(pal);
   w->setAutoFillBackground(true);
 }
 
 QColor BackgroundColour(const QWidget* w) {
-  return w ? w->palette().color(QPalette::Base) : QColor();
+  if (!w) return QColor();
+  return w->palette().color(PaintsBase(w) ? QPalette::Base : QPalette::Window);
 }
 
 void SetTextColour(QWidget* w, const QColor& colour) {

@@ -87,15 +87,14 @@ void ClearFileDialogAnswers() {
 }
 const std::vector<TFileDialogRequest>& RecordedFileDialogs() { return g_fileRequests; }
 
-bool ConfirmPrintDialog(QWidget* parent) {
+bool ConfirmPrintDialog(QWidget* parent, QPrinter* printer) {
   if (g_mode != TDialogMode::Interactive) {
     if (g_printAnswers.empty()) return false;
     bool answer = g_printAnswers.front();
     g_printAnswers.pop_front();
     return answer;
   }
-  QPrinter printer;
-  QPrintDialog dialog(&printer, parent);
+  QPrintDialog dialog(printer, parent);
   return dialog.exec() == QDialog::Accepted;
 }
 

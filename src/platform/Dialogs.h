@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+class QPrinter;
 class QWidget;
 
 enum class TDialogMode {
@@ -48,7 +49,7 @@ void PushFileDialogAnswer(const QString& path);
 void ClearFileDialogAnswers();
 const std::vector<TFileDialogRequest>& RecordedFileDialogs();
 
-// Print dialog for "Print Screen": in Record and Batch mode it answers
-// "cancelled" unless a test queued a confirmation.
-bool ConfirmPrintDialog(QWidget* parent);
+// Print dialog for "Print Screen", set up on printer: in Record and Batch mode
+// it answers "cancelled" unless a test queued a confirmation.
+bool ConfirmPrintDialog(QWidget* parent, QPrinter* printer);
 void PushPrintDialogAnswer(bool confirmed);

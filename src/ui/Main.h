@@ -219,6 +219,8 @@ class TTopForm : public QMainWindow {
 
   // Resizes stop redrawing once the window closes.
   bool ResizeRedraws = true;
+  // Set by the first FormShow, so that later showings do nothing.
+  bool StartupDone = false;
 
  protected:
   void showEvent(QShowEvent* e) override;
@@ -230,7 +232,6 @@ class TTopForm : public QMainWindow {
   void CreateControls();
   void CreateMenus();
   void ConnectHandlers();
-  bool StartupDone = false;
 };
 
 extern TTopForm* TopForm;

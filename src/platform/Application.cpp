@@ -1,0 +1,32 @@
+#include "platform/Application.h"
+
+#include <exception>
+#include <string>
+
+#include "platform/Dialogs.h"
+#include "platform/Platform.h"
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool TApplication::notify(QObject* receiver, QEvent* e) {
+  try {
+    return QApplication::notify(receiver, e);
+  } catch (...) {
+    ShowException(std::current_exception());
+    RequestApplicationTerminate();
+    exit(0);
+    return false;
+  }
+}
+
+void TApplication::ShowException(std::exception_ptr e) {
+  std::string text;
+  try {
+    std::rethrow_exception(e);
+  } catch (const std::exception& ex) {
+    text = ex.what();
+  } catch (...) {
+    text.clear();  // not ours to describe
+  }
+  ShowMessageBox(text);
+}

@@ -1,0 +1,180 @@
+#include "synthesis/gui/Componentform.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "io/Formatfunctions.h"
+#include "platform/Controls.h"
+#include "synthesis/ComponentSettings.h"
+#include "ui/Main.h"
+
+TCompSelectForm* CompSelectForm = nullptr;
+
+namespace {
+
+struct TToleranceClass {
+  double tolerance;
+  int step;
+  const char* capPart;
+  const char* resPart;
+};
+
+// In the order the classes are examined: 20 %, 10 %, 5 %, 2 %, 1 %.
+constexpr TToleranceClass CLASSES[5] = {{0.2, 16, "C 20%", "   R 20%"},
+                                        {0.1, 8, "C 10%", "   R 10%"},
+                                        {0.05, 4, "C 5%", "   R 5%"},
+                                        {0.02, 2, "C 2%", "   R 2%"},
+                                        {0.01, 1, "C 1%", "   R 1%"}};
+
+QRadioButton* MakeRadio(QWidget* parent, const char* name, const QString& text, int y) {
+  auto* b = new QRadioButton(text, parent);
+  b->setObjectName(name);
+  b->setGeometry(12, y, 90, 18);
+  return b;
+}
+
+}  // namespace
+
+TCompSelectForm::TCompSelectForm(QWidget* parent) : QDialog(parent) {
+  setObjectName("CompSelectForm");
+  setWindowTitle("Component Selection");
+  setModal(false);
+  setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint);
+  QFont f;
+  f.setFamilies({"MS Sans Serif", "Liberation Sans", "DejaVu Sans"});
+  f.setPixelSize(11);
+  setFont(f);
+
+  ResistorGroup = new QGroupBox("Resistors", this);
+  ResistorGroup->setObjectName("ResistorGroup");
+  ResistorGroup->setGeometry(8, 8, 110, 128);
+  OnePercentResistorButton = MakeRadio(ResistorGroup, "OnePercentResistorButton", "1 %", 20);
+  TwoPercentResistorButton = MakeRadio(ResistorGroup, "TwoPercentResistorButton", "2 %", 40);
+  FivePercentResistorButton = MakeRadio(ResistorGroup, "FivePercentResistorButton", "5 %", 60);
+  TenPercentResistorButton = MakeRadio(ResistorGroup, "TenPercentResistorButton", "10 %", 80);
+  TwentyPercentResistorButton =
+      MakeRadio(ResistorGroup, "TwentyPercentResistorButton", "20 %", 100);
+  OnePercentResistorButton->setChecked(true);
+
+  CapacitorGroup = new QGroupBox("Capacitors", this);
+  CapacitorGroup->setObjectName("CapacitorGroup");
+  CapacitorGroup->setGeometry(126, 8, 110, 128);
+  OnePercentCapacitorButton = MakeRadio(CapacitorGroup, "OnePercentCapacitorButton", "1 %", 20);
+  TwoPercentCapacitorButton = MakeRadio(CapacitorGroup, "TwoPercentCapacitorButton", "2 %", 40);
+  FivePercentCapacitorButton = MakeRadio(CapacitorGroup, "FivePercentCapacitorButton", "5 %", 60);
+  TenPercentCapacitorButton = MakeRadio(CapacitorGroup, "TenPercentCapacitorButton", "10 %", 80);
+  TwentyPercentCapacitorButton =
+      MakeRadio(CapacitorGroup, "TwentyPercentCapacitorButton", "20 %", 100);
+  TenPercentCapacitorButton->setChecked(true);
+
+  OpAmpGroup = new QGroupBox("Op Amp", this);
+  OpAmpGroup->setObjectName("OpAmpGroup");
+  OpAmpGroup->setGeometry(244, 8, 120, 128);
+  GainBWBox = new QLineEdit("10", OpAmpGroup);
+  GainBWBox->setObjectName("GainBWBox");
+  GainBWBox->setGeometry(10, 24, 50, 21);
+  GainBWLabel = new QLabel("BW  MHz", OpAmpGroup);
+  GainBWLabel->setObjectName("GainBWLabel");
+  GainBWLabel->setGeometry(66, 27, 50, 15);
+  OutputZBox = new QLineEdit("10", OpAmpGroup);
+  OutputZBox->setObjectName("OutputZBox");
+  OutputZBox->setGeometry(10, 56, 50, 21);
+  OutputZLabel = new QLabel("Output Z", OpAmpGroup);
+  OutputZLabel->setObjectName("OutputZLabel");
+  OutputZLabel->setGeometry(66, 59, 50, 15);
+
+  WorstCaseMaxBox = new QLineEdit("100", this);
+  WorstCaseMaxBox->setObjectName("WorstCaseMaxBox");
+  WorstCaseMaxBox->setGeometry(8, 146, 50, 21);
+  WorstCaseMaxLabel = new QLabel("Number of Worst Case Simulations  <= 1000", this);
+  WorstCaseMaxLabel->setObjectName("WorstCaseMaxLabel");
+  WorstCaseMaxLabel->setGeometry(64, 149, 300, 15);
+
+  Button1 = new QPushButton("Apply", this);
+  Button1->setObjectName("Button1");
+  Button1->setGeometry(100, 178, 76, 25);
+  CloseButton = new QPushButton("Close", this);
+  CloseButton->setObjectName("CloseButton");
+  CloseButton->setGeometry(192, 178, 76, 25);
+  setFixedSize(372, 212);
+
+  for (QRadioButton* b :
+       {OnePercentResistorButton, TwoPercentResistorButton, FivePercentResistorButton,
+        TenPercentResistorButton, TwentyPercentResistorButton, OnePercentCapacitorButton,
+        TwoPercentCapacitorButton, FivePercentCapacitorButton, TenPercentCapacitorButton,
+        TwentyPercentCapacitorButton}) {
+    connect(b, &QRadioButton::clicked, this, [this, b] { ComponentButtonClick(b); });
+  }
+  connect(Button1, &QPushButton::clicked, this, [this] { ComponentButtonClick(Button1); });
+  connect(CloseButton, &QPushButton::clicked, this, [this] { CloseButtonClick(); });
+
+  ComponentSettings() = TComponentSettings{};
+  ComponentSettings().Exists = true;
+}
+
+TCompSelectForm::~TCompSelectForm() {
+  ComponentSettings().Exists = false;
+  if (CompSelectForm == this) CompSelectForm = nullptr;
+}
+
+void TCompSelectForm::ComponentButtonClick(QObject* sender) {
+  if (TopForm) TopForm->CalcButtonClick(sender);
+}
+
+void TCompSelectForm::CloseButtonClick() { close(); }
+
+void TCompSelectForm::ShowCentred() {
+  if (TopForm) {
+    QRect main = TopForm->frameGeometry();
+    move(main.center() - QPoint(width() / 2, height() / 2));
+  }
+  show();
+  raise();
+}
+
+void TCompSelectForm::ComponentChange() {
+  double gbw = EditBoxToDouble(GainBWBox, "0.001", "10.0", "100.0") * 1e6;
+  double ro = EditBoxToDouble(OutputZBox, "0.0", "10.0", "1.0E4");
+  const bool ideal = TopForm && TopForm->IdealOpAmpCheckBox->isChecked();
+  if (ideal) {
+    ro = 0.0;
+    gbw = 1e8;
+  }
+  if (TopForm) {
+    TopForm->State.Design.OpAmpGBW = gbw;
+    TopForm->State.Design.OpAmpRo = ro;
+    TopForm->OpAmpBWLabel->setText(QText("BW " + EngFormat(gbw, 2, "Hz")));
+    TopForm->OpAmpRoLabel->setText(QText("Ro  " + EngFormat(ro, 2, "\u03A9")));
+  }
+
+  const QRadioButton* capButtons[5] = {TwentyPercentCapacitorButton, TenPercentCapacitorButton,
+                                       FivePercentCapacitorButton, TwoPercentCapacitorButton,
+                                       OnePercentCapacitorButton};
+  const QRadioButton* resButtons[5] = {TwentyPercentResistorButton, TenPercentResistorButton,
+                                       FivePercentResistorButton, TwoPercentResistorButton,
+                                       OnePercentResistorButton};
+  QString capPart, resPart;
+  for (int i = 0; i < 5; ++i) {
+    if (capButtons[i]->isChecked()) {
+      CapTolerance = CLASSES[i].tolerance;
+      CapSeriesStep = CLASSES[i].step;
+      capPart = CLASSES[i].capPart;
+      break;
+    }
+  }
+  for (int i = 0; i < 5; ++i) {
+    if (resButtons[i]->isChecked()) {
+      ResTolerance = CLASSES[i].tolerance;
+      ResSeriesStep = CLASSES[i].step;
+      resPart = CLASSES[i].resPart;
+      break;
+    }
+  }
+  TComponentSettings& c = ComponentSettings();
+  c.Exists = true;
+  c.CapTolerance = CapTolerance;
+  c.CapSeriesStep = CapSeriesStep;
+  c.ResTolerance = ResTolerance;
+  c.ResSeriesStep = ResSeriesStep;
+  if (TopForm) TopForm->RCToleranceLabel->setText(capPart + resPart);
+}

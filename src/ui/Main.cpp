@@ -1,0 +1,427 @@
+// The main window's controls, menus and event plumbing. The handlers live in
+// MainEntry.cpp (parameter entry), MainPass.cpp (the calculation pass and the
+// start-up state) and MainMenus.cpp (menus, keys, start-up and close).
+#include "ui/Main.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QShowEvent>
+#include <QStyle>
+
+#include "core/Initializevars.h"
+
+TTopForm* TopForm = nullptr;
+
+namespace {
+
+QFont WindowFont() {
+  QFont f;
+  f.setFamilies({"MS Sans Serif", "Liberation Sans", "DejaVu Sans"});
+  f.setPixelSize(11);
+  return f;
+}
+
+QFont ListingFont() {
+  QFont f;
+  f.setFamilies({"Arial", "Liberation Sans", "DejaVu Sans"});
+  f.setPixelSize(12);
+  return f;
+}
+
+QFrame* MakePanel(QWidget* parent, const char* name, int x, int y, int w, int h) {
+  auto* p = new QFrame(parent);
+  p->setObjectName(name);
+  p->setFrameShape(QFrame::Panel);
+  p->setFrameShadow(QFrame::Raised);
+  p->setLineWidth(1);
+  p->setGeometry(x, y, w, h);
+  SetBackgroundColour(p, QColor(0xF0, 0xF0, 0xF0));
+  return p;
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, int x, int y, int w,
+                  int h = 15) {
+  auto* l = new QLabel(text, parent);
+  l->setObjectName(name);
+  l->setGeometry(x, y, w, h);
+  return l;
+}
+
+QLineEdit* MakeBox(QWidget* parent, const char* name, const QString& text, int x, int y, int w,
+                   int h = 21) {
+  auto* e = new QLineEdit(text, parent);
+  e->setObjectName(name);
+  e->setGeometry(x, y, w, h);
+  return e;
+}
+
+TUpDown* MakeUpDown(QWidget* parent, const char* name, int x, int y, int h = 21) {
+  auto* u = new TUpDown(parent);
+  u->setObjectName(name);
+  u->setGeometry(x, y, 16, h);
+  return u;
+}
+
+template <class T>
+T* MakeButton(QWidget* parent, const char* name, const QString& text, int x, int y, int w,
+              int h) {
+  auto* b = new T(text, parent);
+  b->setObjectName(name);
+  b->setGeometry(x, y, w, h);
+  b->setFocusPolicy(Qt::TabFocus);
+  return b;
+}
+
+QAction* MakeItem(QMenu* menu, const char* name, const QString& caption) {
+  QAction* a = menu->addAction(caption);
+  a->setObjectName(name);
+  return a;
+}
+
+}  // namespace
+
+TTopForm::TTopForm(QWidget* parent) : QMainWindow(parent) {
+  setObjectName("TopForm");
+  setFont(WindowFont());
+  CreateControls();
+  CreateMenus();
+  ConnectHandlers();
+  resize(652, 619 - menuBar()->sizeHint().height());
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    QRect avail = screen->availableGeometry();
+    move(avail.center() - QPoint(652 / 2, 619 / 2));
+  }
+}
+
+TTopForm::~TTopForm() {
+  qApp->removeEventFilter(this);
+  FreeDesignBuffers(State);
+  if (TopForm == this) TopForm = nullptr;
+}
+
+void TTopForm::CreateControls() {
+  ClientArea = new QWidget(this);
+  ClientArea->setObjectName("ClientArea");
+  SetBackgroundColour(ClientArea, Qt::white);
+  setCentralWidget(ClientArea);
+
+  BitMap = new TImage(ClientArea);
+  BitMap->setObjectName("BitMap");
+  BitMap->setGeometry(0, 0, 652, 600);
+
+  MainPanel = new QFrame(ClientArea);
+  MainPanel->setObjectName("MainPanel");
+  MainPanel->setGeometry(0, 0, 330, 205);
+
+  // Curves to plot; captions take the colours of their curves at start-up.
+  Panel1 = MakePanel(MainPanel, "Panel1", 0, 0, 100, 113);
+  PlotMag1dBBox = MakeButton<QCheckBox>(Panel1, "PlotMag1dBBox", "Mag   1 dB", 6, 4, 90, 20);
+  PlotMagBox = MakeButton<QCheckBox>(Panel1, "PlotMagBox", "Mag 10 dB", 6, 25, 90, 20);
+  PlotMagBox->setChecked(true);
+  PlotPhaseBox = MakeButton<QCheckBox>(Panel1, "PlotPhaseBox", "Phase", 6, 46, 90, 20);
+  PlotGDBox = MakeButton<QCheckBox>(Panel1, "PlotGDBox", "Group Delay", 6, 67, 90, 20);
+  PlotPulseBox = MakeButton<QCheckBox>(Panel1, "PlotPulseBox", "Sq Pulse", 6, 88, 90, 20);
+
+  // Reference design.
+  Panel2 = MakePanel(MainPanel, "Panel2", 97, 0, 96, 113);
+  SetReferenceButton = MakeButton<QPushButton>(Panel2, "SetReferenceButton", "Set Ref", 8, 6, 80, 23);
+  ReferenceLabel = MakeLabel(Panel2, "ReferenceLabel", "Butterworth", 4, 33, 88, 15);
+  ReferenceLabel->setAlignment(Qt::AlignCenter);
+  PlotReferenceBox = MakeButton<QCheckBox>(Panel2, "PlotReferenceBox", "Plot Ref", 14, 52, 78, 20);
+  PlotReferenceBox->setEnabled(false);
+  ExchangeRefButton =
+      MakeButton<QPushButton>(Panel2, "ExchangeRefButton", "Exhange Ref", 8, 80, 80, 23);
+  ExchangeRefButton->setEnabled(false);
+
+  // Polynomial arguments.
+  PolyPanel = MakePanel(MainPanel, "PolyPanel", 190, 0, 140, 113);
+  PolyPanelLabel = MakeLabel(PolyPanel, "PolyPanelLabel", "Polynomial Arguments", 4, 4, 132, 15);
+  PolyPanelLabel->setAlignment(Qt::AlignCenter);
+  NumPolesBox = MakeBox(PolyPanel, "NumPolesBox", "3", 6, 24, 46);
+  NumPolesUpDown = MakeUpDown(PolyPanel, "NumPolesUpDown", 52, 24);
+  NumPolesLabel = MakeLabel(PolyPanel, "NumPolesLabel", "N Poles", 74, 27, 62);
+  RippleBox = MakeBox(PolyPanel, "RippleBox", "0.2", 6, 52, 46);
+  RippleUpDown = MakeUpDown(PolyPanel, "RippleUpDown", 52, 52);
+  RippleLabel = MakeLabel(PolyPanel, "RippleLabel", "Ripple", 74, 55, 62);
+  GammaBox = MakeBox(PolyPanel, "GammaBox", "0.0", 6, 80, 46);
+  GammaUpDown = MakeUpDown(PolyPanel, "GammaUpDown", 52, 80);
+  GammaLabel = MakeLabel(PolyPanel, "GammaLabel", "Adj Poly", 74, 83, 64);
+
+  // Parts.
+  Panel4 = MakePanel(MainPanel, "Panel4", 0, 110, 100, 95);
+  ToleranceButton = MakeButton<QPushButton>(Panel4, "ToleranceButton", "Tolerances", 8, 5, 84, 22);
+  RCToleranceLabel = MakeLabel(Panel4, "RCToleranceLabel", "C 20%   R 20%", 4, 29, 92, 14);
+  RCToleranceLabel->setAlignment(Qt::AlignCenter);
+  ExactButton = MakeButton<QRadioButton>(Panel4, "ExactButton", "Exact R", 8, 44, 88, 16);
+  ExactButton->setChecked(true);
+  StdButton = MakeButton<QRadioButton>(Panel4, "StdButton", "Standard R", 8, 60, 88, 16);
+  WorstButton = MakeButton<QRadioButton>(Panel4, "WorstButton", "Worst Case", 8, 76, 88, 16);
+
+  // Op amp.
+  Panel3 = MakePanel(MainPanel, "Panel3", 97, 110, 96, 95);
+  IdealOpAmpCheckBox =
+      MakeButton<QCheckBox>(Panel3, "IdealOpAmpCheckBox", "Ideal Op Amp", 6, 5, 88, 20);
+  IdealOpAmpCheckBox->setChecked(true);
+  OpAmpBWLabel = MakeLabel(Panel3, "OpAmpBWLabel", "", 6, 28, 86, 14);
+  OpAmpRoLabel = MakeLabel(Panel3, "OpAmpRoLabel", "", 6, 43, 86, 14);
+  CalcButton = MakeButton<QPushButton>(Panel3, "CalcButton", "Calc", 14, 63, 68, 24);
+  CalcButton->setDefault(true);
+
+  // Frequency, bandwidth and gain.
+  FreqAndSectionPanel = MakePanel(MainPanel, "FreqAndSectionPanel", 190, 110, 140, 95);
+  F0Box = MakeBox(FreqAndSectionPanel, "F0Box", "5", 5, 7, 44);
+  F0UpDown = MakeUpDown(FreqAndSectionPanel, "F0UpDown", 49, 7);
+  F0Label = MakeLabel(FreqAndSectionPanel, "F0Label", "F0  (kHz)", 68, 10, 70);
+  BandWidthBox = MakeBox(FreqAndSectionPanel, "BandWidthBox", "2", 5, 36, 44);
+  BandWidthUpDown = MakeUpDown(FreqAndSectionPanel, "BandWidthUpDown", 49, 36);
+  BandWidthLabel = MakeLabel(FreqAndSectionPanel, "BandWidthLabel", "BW (kHz)", 68, 39, 70);
+  FilterGainBox = MakeBox(FreqAndSectionPanel, "FilterGainBox", "0", 5, 65, 44);
+  GainUpDown = MakeUpDown(FreqAndSectionPanel, "GainUpDown", 49, 65);
+  GainLabel = MakeLabel(FreqAndSectionPanel, "GainLabel", "Sect Gain (dB)", 68, 68, 70);
+
+  // Section and capacitors, kept in the top-right corner by FormResize.
+  BasePanel = MakePanel(ClientArea, "BasePanel", 652 - 130, 0, 130, 149);
+  AdjustLabel = MakeLabel(BasePanel, "AdjustLabel", "Adj with F1 F2 or Arrows", 3, 3, 124, 14);
+  AdjustLabel->setAlignment(Qt::AlignCenter);
+  SectionBox = MakeBox(BasePanel, "SectionBox", "0", 6, 20, 58);
+  SectionUpDown = MakeUpDown(BasePanel, "SectionUpDown", 64, 20);
+  SectionLabel = MakeLabel(BasePanel, "SectionLabel", "Section", 84, 23, 44);
+  C1ValueBox = MakeBox(BasePanel, "C1ValueBox", "100pF", 6, 46, 58);
+  C1UpDown = MakeUpDown(BasePanel, "C1UpDown", 64, 46);
+  C1NameLabel = MakeLabel(BasePanel, "C1NameLabel", "C1", 84, 49, 30);
+  C1ValueLabel = MakeLabel(BasePanel, "C1ValueLabel", "", 6, 69, 120, 14);
+  C2Panel = new QFrame(BasePanel);
+  C2Panel->setObjectName("C2Panel");
+  C2Panel->setGeometry(2, 86, 126, 60);
+  C2ValueBox = MakeBox(C2Panel, "C2ValueBox", "1.0nF", 4, 4, 58);
+  C2UpDown = MakeUpDown(C2Panel, "C2UpDown", 62, 4);
+  C2NameLabel = MakeLabel(C2Panel, "C2NameLabel", "C2", 82, 7, 30);
+  C2Label = MakeLabel(C2Panel, "C2Label", "", 4, 28, 120, 14);
+  for (QLineEdit* box : {SectionBox, C1ValueBox, C2ValueBox}) {
+    box->setReadOnly(true);
+    box->installEventFilter(this);
+  }
+
+  Memo = new QPlainTextEdit(ClientArea);
+  Memo->setObjectName("Memo");
+  Memo->setFont(ListingFont());
+  Memo->setReadOnly(true);
+  Memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+  Memo->setGeometry(652 - 130, 149, 130, 400);
+  Memo->viewport()->installEventFilter(this);
+
+  AutoScaleCheckBox = MakeButton<QCheckBox>(ClientArea, "AutoScaleCheckBox", "Auto Scale", 2, 205, 84, 18);
+  AutoScaleCheckBox->setChecked(true);
+  AutoScaleCheckBox->hide();
+  ScaleBox = MakeBox(ClientArea, "ScaleBox", "", 1, 230, 60);
+  ScaleBox->hide();
+
+  // Hidden helpers.
+  FontLabel = MakeLabel(ClientArea, "FontLabel", "Font", 0, 0, 40);
+  FontLabel->setFont(ListingFont());
+  FontLabel->hide();
+  SamplingFreqBox = MakeBox(ClientArea, "SamplingFreqBox", "", 0, 0, 40);
+  SamplingFreqBox->hide();
+  CoefficientsBox = MakeBox(ClientArea, "CoefficientsBox", "", 0, 0, 40);
+  CoefficientsBox->hide();
+  TestPanel = new QFrame(ClientArea);
+  TestPanel->setObjectName("TestPanel");
+  TestPanel->setGeometry(0, 0, 80, 25);
+  UpDownBox = MakeBox(TestPanel, "UpDownBox", "1.0", 0, 0, 60);
+  TestUpDown = MakeUpDown(TestPanel, "TestUpDown", 60, 0);
+  TestPanel->hide();
+  IntegerUpDown = MakeUpDown(ClientArea, "IntegerUpDown", 0, 0);
+  IntegerUpDown->hide();
+
+  BitMap->lower();
+}
+
+void TTopForm::CreateMenus() {
+  QMenuBar* bar = menuBar();
+  bar->setObjectName("MainMenu");
+
+  FileMenu = bar->addMenu("File  ");
+  FileMenu->setObjectName("FileMenu");
+  FileOpenMenu = MakeItem(FileMenu, "FileOpenMenu", "Open Design File");
+  FileSaveMenu = MakeItem(FileMenu, "FileSaveMenu", "Save Design File");
+  FileSaveMenu->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+  FileSaveAsMenu = MakeItem(FileMenu, "FileSaveAsMenu", "Save As  Design File");
+  SaveCircuitValuesMenu = MakeItem(FileMenu, "SaveCircuitValuesMenu", "Save Circuit Values");
+  FileMenu->addSeparator();
+  SavePlotBitmapMenu = MakeItem(FileMenu, "SavePlotBitmapMenu", "Save Plot Bitmap");
+  PrintScreenMenu = MakeItem(FileMenu, "PrintScreenMenu", "Print Screen");
+  FileMenu->addSeparator();
+  PrevFile0Menu = MakeItem(FileMenu, "PrevFile0Menu", "");
+  PrevFile1Menu = MakeItem(FileMenu, "PrevFile1Menu", "");
+  PrevFile2Menu = MakeItem(FileMenu, "PrevFile2Menu", "");
+  PrevFile3Menu = MakeItem(FileMenu, "PrevFile3Menu", "");
+  FileMenu->addSeparator();
+  ExitMenu = MakeItem(FileMenu, "ExitMenu", "Exit");
+
+  CircuitMenu = bar->addMenu("Circuit  ");
+  CircuitMenu->setObjectName("CircuitMenu");
+  VCVSLowPass = MakeItem(CircuitMenu, "VCVSLowPass", "VCVS Low Pass");
+  MFBLowPass = MakeItem(CircuitMenu, "MFBLowPass", "MFB Low Pass");
+  VCVSHighPass = MakeItem(CircuitMenu, "VCVSHighPass", "VCVS High Pass");
+  MFBHighPass = MakeItem(CircuitMenu, "MFBHighPass", "MFB High Pass");
+  VCVSBandPass = MakeItem(CircuitMenu, "VCVSBandPass", "VCVS Band Pass");
+  MFBBandPass = MakeItem(CircuitMenu, "MFBBandPass", "MFB Band Pass");
+  VCVSNotch = MakeItem(CircuitMenu, "VCVSNotch", "VCVS Notch");
+
+  ResponseMenu = bar->addMenu("Response F5  ");
+  ResponseMenu->setObjectName("ResponseMenu");
+  AdjustableMenu = MakeItem(ResponseMenu, "AdjustableMenu", "Adjustable Gauss");
+  ButterworthMenu = MakeItem(ResponseMenu, "ButterworthMenu", "Butterworth");
+  ChebyshevMenu = MakeItem(ResponseMenu, "ChebyshevMenu", "Chebyshev");
+  GaussMenu = MakeItem(ResponseMenu, "GaussMenu", "Gaussian");
+  BesselMenu = MakeItem(ResponseMenu, "BesselMenu", "Bessel");
+  PapoulisSeparator = ResponseMenu->addSeparator();
+  PapoulisSeparator->setObjectName("PapoulisSeparator");
+  PapoulisSeparator->setVisible(false);
+  PapoulisMenu = MakeItem(ResponseMenu, "PapoulisMenu", "Papoulis");
+  PapoulisMenu->setVisible(false);
+
+  SweepMenu = bar->addMenu("Sweep F7 ");
+  SweepMenu->setObjectName("SweepMenu");
+  LinearSweep = MakeItem(SweepMenu, "LinearSweep", "Linear");
+  TwoOctaveSweep = MakeItem(SweepMenu, "TwoOctaveSweep", "Two Octaves");
+  ThreeOctaveSweep = MakeItem(SweepMenu, "ThreeOctaveSweep", "Three Octaves");
+  OneDecadeSweep = MakeItem(SweepMenu, "OneDecadeSweep", "One Decade");
+  TwoDecadeSweep = MakeItem(SweepMenu, "TwoDecadeSweep", "Two Decades");
+
+  PartsMenu = bar->addMenu("Parts  ");
+  PartsMenu->setObjectName("PartsMenu");
+  ComponentsMenu = MakeItem(PartsMenu, "ComponentsMenu", "Components");
+  DCBiasToolMenu = MakeItem(PartsMenu, "DCBiasToolMenu", "DC Bias Tool");
+
+  PlotOptionsMenu = bar->addMenu("Plot Options");
+  PlotOptionsMenu->setObjectName("PlotOptionsMenu");
+  GraphPositionReadOutMenu =
+      MakeItem(PlotOptionsMenu, "GraphPositionReadOutMenu", "Graph Position Read Out");
+  ValueAtFrquencyReadOutMenu =
+      MakeItem(PlotOptionsMenu, "ValueAtFrquencyReadOutMenu", "Value at Frequency Read Out");
+  PlotOptionsMenu->addSeparator();
+  dBMagMenu = MakeItem(PlotOptionsMenu, "dBMagMenu", "dB Mag");
+  LinearMagMenu = MakeItem(PlotOptionsMenu, "LinearMagMenu", "Linear Mag");
+  PlotOptionsMenu->addSeparator();
+  PhaseMenu = MakeItem(PlotOptionsMenu, "PhaseMenu", "Phase");
+  HilbertPhaseMenu = MakeItem(PlotOptionsMenu, "HilbertPhaseMenu", "Hilbert Phase");
+  PlotOptionsMenu->addSeparator();
+  ThresholdMenu = MakeItem(PlotOptionsMenu, "ThresholdMenu", "Phase Plot Threshold");
+  // Check marks are set by the handler only, never by the click itself.
+  for (QAction* a : {GraphPositionReadOutMenu, ValueAtFrquencyReadOutMenu, dBMagMenu,
+                     LinearMagMenu, PhaseMenu, HilbertPhaseMenu}) {
+    a->setCheckable(true);
+  }
+  GraphPositionReadOutMenu->setChecked(true);
+  dBMagMenu->setChecked(true);
+  PhaseMenu->setChecked(true);
+
+  HelpMenu = bar->addMenu("Help  ");
+  HelpMenu->setObjectName("HelpMenu");
+  CircuitInfoMenu = MakeItem(HelpMenu, "CircuitInfoMenu", "Circuit Info");
+  ProgramInfoMenu = MakeItem(HelpMenu, "ProgramInfoMenu", "Program Info");
+  AboutMenu = MakeItem(HelpMenu, "AboutMenu", "About");
+}
+
+void TTopForm::ConnectHandlers() {
+  // File, Parts, Plot Options and Help items: one handler, told apart by sender.
+  for (QMenu* menu : {FileMenu, PartsMenu, PlotOptionsMenu, HelpMenu}) {
+    for (QAction* a : menu->actions()) {
+      if (a->isSeparator()) continue;
+      connect(a, &QAction::triggered, this, [this, a] {
+        // A checkable item toggles itself on a click; the handler decides.
+        if (a->isCheckable()) a->setChecked(!a->isChecked());
+        FileMenuClick(a);
+      });
+    }
+  }
+  for (QMenu* menu : {CircuitMenu, ResponseMenu, SweepMenu}) {
+    for (QAction* a : menu->actions()) {
+      if (a->isSeparator()) continue;
+      connect(a, &QAction::triggered, this, [this, a] { FilterMenuClick(a); });
+    }
+  }
+  connect(ToleranceButton, &QPushButton::clicked, this, [this] { FileMenuClick(ToleranceButton); });
+  for (QAbstractButton* b :
+       std::initializer_list<QAbstractButton*>{PlotMag1dBBox, PlotMagBox, PlotPhaseBox, PlotGDBox,
+                                               PlotPulseBox, PlotReferenceBox, ExactButton,
+                                               StdButton, WorstButton, IdealOpAmpCheckBox}) {
+    connect(b, &QAbstractButton::clicked, this, [this, b] { FilterMenuClick(b); });
+  }
+  connect(CalcButton, &QPushButton::clicked, this, [this] { CalcButtonClick(CalcButton); });
+  connect(AutoScaleCheckBox, &QCheckBox::clicked, this,
+          [this] { CalcButtonClick(AutoScaleCheckBox); });
+  connect(SetReferenceButton, &QPushButton::clicked, this, [this] { SetReferenceButtonClick(); });
+  connect(ExchangeRefButton, &QPushButton::clicked, this, [this] { ExchangeRefButtonClick(); });
+
+  auto bind = [this](TUpDown* u, void (TTopForm::*handler)(QObject*, TUpDownDirection)) {
+    connect(u, &TUpDown::Click, this, [this, u, handler](TUpDownDirection d) { (this->*handler)(u, d); });
+  };
+  bind(NumPolesUpDown, &TTopForm::NumPolesUpDownClick);
+  bind(RippleUpDown, &TTopForm::RippleUpDownClick);
+  bind(F0UpDown, &TTopForm::F0UpDownClick);
+  bind(BandWidthUpDown, &TTopForm::BandWidthUpDownClick);
+  bind(GainUpDown, &TTopForm::GainUpDownClick);
+  bind(GammaUpDown, &TTopForm::GammaUpDownClick);
+  bind(SectionUpDown, &TTopForm::SectionUpDownClick);
+  bind(TestUpDown, &TTopForm::TestUpDownClick);
+  bind(C1UpDown, &TTopForm::C1C2UpDownClick);
+  bind(C2UpDown, &TTopForm::C1C2UpDownClick);
+  // The hidden integer stepper only starts a pass.
+  connect(IntegerUpDown, &TUpDown::Click, this,
+          [this](TUpDownDirection) { CalcButtonClick(IntegerUpDown); });
+
+  connect(BitMap, &TImage::MouseMove, this,
+          [this](Qt::KeyboardModifiers shift, int x, int y) { BitMapMouseMove(shift, x, y); });
+
+  // The window sees key presses before the focused control does.
+  qApp->installEventFilter(this);
+}
+
+void TTopForm::showEvent(QShowEvent* e) {
+  QMainWindow::showEvent(e);
+  if (!StartupDone) FormShow();  // FormShow detaches itself at once
+}
+
+void TTopForm::closeEvent(QCloseEvent* e) {
+  FormClose();
+  e->accept();
+}
+
+void TTopForm::resizeEvent(QResizeEvent* e) {
+  QMainWindow::resizeEvent(e);
+  if (ResizeRedraws) FormResize();
+}
+
+bool TTopForm::eventFilter(QObject* watched, QEvent* e) {
+  if (e->type() == QEvent::MouseButtonPress) {
+    if (watched == SectionBox || watched == C1ValueBox || watched == C2ValueBox) {
+      MouseDownBoxSelect(watched);
+    } else if (watched == Memo->viewport()) {
+      MouseDownBoxSelect(Memo);
+    }
+    return false;
+  }
+  if (e->type() == QEvent::KeyPress) {
+    // Handle each key once, where it first arrives: at the focused control of
+    // this window, or at the window itself when nothing has focus.
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w || w->window() != this) return false;
+    QWidget* focus = QApplication::focusWidget();
+    bool first = (focus && focus->window() == this) ? watched == focus : watched == this;
+    if (!first) return false;
+    auto* k = static_cast<QKeyEvent*>(e);
+    if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+      // "Calc" is the window's default button.
+      if (!qobject_cast<QAbstractButton*>(focus)) CalcButtonClick(CalcButton);
+      return false;
+    }
+    FormKeyDown(k->key(), k->modifiers());
+    return false;  // not consumed: the focused control receives it as well
+  }
+  return QMainWindow::eventFilter(watched, e);
+}

@@ -1,0 +1,256 @@
+// Start-up and close, resize, keys, the menu groups and the rule that keeps the
+// option controls in line with the design.
+#include <QApplication>
+#include <QDesktopServices>
+#include <QPainter>
+#include <QPrinter>
+#include <QUrl>
+
+#include "io/Formatfunctions.h"
+#include "platform/Controls.h"
+#include "platform/Dialogs.h"
+#include "platform/Platform.h"
+#include "plot/gui/Plot.h"
+#include "synthesis/gui/Componentform.h"
+#include "ui/Directories.h"
+#include "ui/Main.h"
+#include "ui/MainLinks.h"
+#include "ui/Options.h"
+
+void TTopForm::FormShow() {
+  StartupDone = true;  // later showings do nothing
+  InitDirectories(State);
+  InitDesignState();
+#if VELTRANE_HAVE_FILE_COMMANDS
+  ReadSettings(*this);
+  OpenCommandLineDesign(*this, QApplication::arguments());
+#endif
+  SyncOptionControls();
+  CalcButtonClick(CalcButton);
+  resize(725, height());
+}
+
+void TTopForm::FormClose() {
+  ResizeRedraws = false;
+#if VELTRANE_HAVE_FILE_COMMANDS
+  if (DesignStateReady) WriteSettings(*this);
+#endif
+}
+
+void TTopForm::FormResize() {
+  const int clientWidth = ClientArea->width();
+  const int clientHeight = ClientArea->height();
+  BasePanel->move(clientWidth - BasePanel->width(), 0);
+  Memo->setGeometry(BasePanel->x(), BasePanel->height(), BasePanel->width(),
+                    std::max(0, clientHeight - BasePanel->height() - 1));
+  RedrawResults(0);
+}
+
+void TTopForm::MouseDownBoxSelect(QObject* sender) {
+  if (sender == SectionBox) {
+    State.ArrowTarget = ARROW_SECTION;
+  } else if (sender == C1ValueBox) {
+    State.ArrowTarget = ARROW_C1;
+  } else if (sender == C2ValueBox) {
+    State.ArrowTarget = ARROW_C2;
+  } else {
+    State.ArrowTarget = ARROW_NONE;
+  }
+}
+
+void TTopForm::FormKeyDown(int key, Qt::KeyboardModifiers /*shift*/) {
+  if (!DesignStateReady) return;
+  if (key == Qt::Key_F1 || key == Qt::Key_Up || key == Qt::Key_F2 || key == Qt::Key_Down) {
+    TUpDownDirection d =
+        (key == Qt::Key_F1 || key == Qt::Key_Up) ? TUpDownDirection::Up : TUpDownDirection::Down;
+    switch (State.ArrowTarget) {
+      case ARROW_SECTION: SectionUpDownClick(SectionUpDown, d); break;
+      case ARROW_C1: C1C2UpDownClick(C1UpDown, d); break;
+      case ARROW_C2: C1C2UpDownClick(C2UpDown, d); break;
+      default: break;
+    }
+  } else if (key == Qt::Key_F5) {
+    // Butterworth, Chebyshev, Papoulis, Bessel, Gaussian, Adjustable Gauss.
+    int r = State.Design.ResponseType + 1;
+    State.Design.ResponseType = r > ADJ_GAUSS ? BUTTERWORTH : r;
+    FilterMenuClick(nullptr);
+  } else if (key == Qt::Key_F7) {
+    int t = State.SweepType + 1;
+    State.SweepType = t > SWEEP_TWO_DECADES ? SWEEP_LINEAR : t;
+    FilterMenuClick(nullptr);
+  }
+}
+
+void TTopForm::FilterMenuClick(QObject* sender) {
+  FILT_STRUCT& d = State.Design;
+  const std::pair<QAction*, int> circuits[] = {
+      {VCVSLowPass, VCVS_LPF},   {MFBLowPass, MFB_LPF},   {VCVSHighPass, VCVS_HPF},
+      {MFBHighPass, MFB_HPF},    {VCVSBandPass, VCVS_BPF}, {MFBBandPass, MFB_BPF},
+      {VCVSNotch, NOTCH}};
+  const std::pair<QAction*, int> responses[] = {
+      {ButterworthMenu, BUTTERWORTH}, {ChebyshevMenu, CHEBYSHEV}, {PapoulisMenu, PAPOULIS},
+      {BesselMenu, BESSEL},           {GaussMenu, GAUSS},         {AdjustableMenu, ADJ_GAUSS}};
+  const std::pair<QAction*, int> sweeps[] = {{LinearSweep, SWEEP_LINEAR},
+                                             {TwoOctaveSweep, SWEEP_TWO_OCTAVES},
+                                             {ThreeOctaveSweep, SWEEP_THREE_OCTAVES},
+                                             {OneDecadeSweep, SWEEP_ONE_DECADE},
+                                             {TwoDecadeSweep, SWEEP_TWO_DECADES}};
+  if (sender) {
+    for (auto [item, value] : circuits) {
+      if (sender == item) d.CircuitType = value;
+    }
+    for (auto [item, value] : responses) {
+      if (sender == item) d.ResponseType = value;
+    }
+    for (auto [item, value] : sweeps) {
+      if (sender == item) State.SweepType = value;
+    }
+  }
+  SyncOptionControls();
+  CalcButtonClick(sender);
+}
+
+void TTopForm::SyncOptionControls() {
+  const FILT_STRUCT& d = State.Design;
+  const bool bandKind = IsBandKind(d.CircuitType);
+  for (QWidget* w : std::initializer_list<QWidget*>{BandWidthBox, BandWidthUpDown, BandWidthLabel}) {
+    w->setEnabled(bandKind);
+  }
+
+  if (d.CircuitType == VCVS_BPF || d.CircuitType == MFB_BPF) {
+    // A band pass has no pure-delay part to take out of its phase.
+    HilbertPhaseMenu->setEnabled(false);
+    HilbertPhaseMenu->setChecked(false);
+    PhaseMenu->setChecked(true);
+    PlotPhaseBox->setText("Phase");
+  } else {
+    HilbertPhaseMenu->setEnabled(true);
+  }
+
+  const bool ripple = d.ResponseType == CHEBYSHEV || d.ResponseType == PAPOULIS;
+  for (QWidget* w : std::initializer_list<QWidget*>{RippleBox, RippleUpDown, RippleLabel}) {
+    w->setEnabled(ripple);
+  }
+  const bool gamma = d.ResponseType == ADJ_GAUSS;
+  for (QWidget* w : std::initializer_list<QWidget*>{GammaBox, GammaUpDown, GammaLabel}) {
+    w->setEnabled(gamma);
+  }
+
+  PlotPulseBox->setEnabled(!WorstButton->isChecked());
+}
+
+void TTopForm::FileMenuClick(QObject* sender) {
+  if (sender == ComponentsMenu || sender == ToleranceButton) {
+    if (CompSelectForm) CompSelectForm->ShowCentred();
+  } else if (sender == CircuitInfoMenu) {
+    ShowCircuitHelp(*this);
+  } else if (sender == ProgramInfoMenu) {
+    ShowProgramInfo(*this);
+  } else if (sender == DCBiasToolMenu) {
+    ShowDCBiasTool(*this);
+  } else if (sender == SavePlotBitmapMenu) {
+#if VELTRANE_HAVE_FILE_COMMANDS
+    SavePlotBitmap(*this);
+#endif
+  } else if (sender == PrintScreenMenu) {
+    PrintMainWindow(*this);
+  } else if (sender == AboutMenu) {
+    ShowAbout(*this);
+  } else if (sender == FileSaveMenu) {
+#if VELTRANE_HAVE_FILE_COMMANDS
+    SaveDesign(*this);
+#endif
+  } else if (sender == FileSaveAsMenu) {
+#if VELTRANE_HAVE_FILE_COMMANDS
+    SaveDesignAs(*this);
+#endif
+  } else if (sender == FileOpenMenu) {
+#if VELTRANE_HAVE_FILE_COMMANDS
+    OpenDesign(*this, "");
+#endif
+  } else if (sender == PrevFile0Menu || sender == PrevFile1Menu || sender == PrevFile2Menu ||
+             sender == PrevFile3Menu) {
+    int i = sender == PrevFile0Menu ? 0 : sender == PrevFile1Menu ? 1 : sender == PrevFile2Menu ? 2 : 3;
+#if VELTRANE_HAVE_FILE_COMMANDS
+    OpenDesign(*this, State.RecentFiles[i]);
+#else
+    (void)i;
+#endif
+  } else if (sender == SaveCircuitValuesMenu) {
+#if VELTRANE_HAVE_FILE_COMMANDS
+    SaveCircuitValues(*this);
+#endif
+  } else if (sender == ExitMenu) {
+    close();
+  } else if (sender == ThresholdMenu) {
+    if (OptionsForm) {
+      OptionsForm->show();
+      OptionsForm->raise();
+    }
+  } else if (sender == GraphPositionReadOutMenu) {
+    GraphPositionReadOutMenu->setChecked(true);
+    ValueAtFrquencyReadOutMenu->setChecked(false);
+  } else if (sender == ValueAtFrquencyReadOutMenu) {
+    ValueAtFrquencyReadOutMenu->setChecked(true);
+    GraphPositionReadOutMenu->setChecked(false);
+  } else if (sender == PhaseMenu) {
+    PhaseMenu->setChecked(true);
+    HilbertPhaseMenu->setChecked(false);
+    PlotPhaseBox->setText("Phase");
+    SetCheckedQuietly(PlotPhaseBox, true);
+    RedrawResults(0);
+  } else if (sender == HilbertPhaseMenu) {
+    HilbertPhaseMenu->setChecked(true);
+    PhaseMenu->setChecked(false);
+    PlotPhaseBox->setText("Hilbert Phase");
+    SetCheckedQuietly(PlotPhaseBox, true);
+    RedrawResults(0);
+  } else if (sender == LinearMagMenu) {
+    LinearMagMenu->setChecked(true);
+    dBMagMenu->setChecked(false);
+    PlotMagBox->setEnabled(false);
+    SetCheckedQuietly(PlotMagBox, false);
+    SetCheckedQuietly(PlotMag1dBBox, true);
+    PlotMag1dBBox->setText("Linear Mag");
+    RedrawResults(0);
+  } else if (sender == dBMagMenu) {
+    dBMagMenu->setChecked(true);
+    LinearMagMenu->setChecked(false);
+    PlotMagBox->setEnabled(true);
+    SetCheckedQuietly(PlotMagBox, true);
+    SetCheckedQuietly(PlotMag1dBBox, false);
+    PlotMag1dBBox->setText("Mag   1 dB");
+    RedrawResults(0);
+  }
+}
+
+void TTopForm::BitMapMouseMove(Qt::KeyboardModifiers /*shift*/, int x, int y) {
+  if (!DesignStateReady || !BuffersAllocated || BitMap->Picture.isNull()) return;
+  TPlotView v;
+  v.PlotMag1dB = PlotMag1dBBox->isChecked();
+  v.PlotMag = PlotMagBox->isChecked();
+  v.PlotPhase = PlotPhaseBox->isChecked();
+  v.PlotGD = PlotGDBox->isChecked();
+  v.PlotPulse = PlotPulseBox->isChecked();
+  v.LinearMag = LinearMagMenu->isChecked();
+  v.HilbertPhase = HilbertPhaseMenu->isChecked();
+  v.GraphPositionReadOut = GraphPositionReadOutMenu->isChecked();
+  v.ClientWidth = ClientArea->width();
+  v.ClientHeight = ClientArea->height();
+  v.MemoWidth = BasePanel->width();
+  v.FreqAndSectionPanel = FreqAndSectionPanel->geometry();
+  QRect strip = ShowReadOut(State, v, BitMap->Picture, x, y);
+  BitMap->update(strip);
+}
+
+void TTopForm::SetReferenceButtonClick() {
+#if VELTRANE_HAVE_FILE_COMMANDS
+  SetReferenceDesign(*this);
+#endif
+}
+
+void TTopForm::ExchangeRefButtonClick() {
+#if VELTRANE_HAVE_FILE_COMMANDS
+  ExchangeReferenceDesign(*this);
+#endif
+}

@@ -1,0 +1,173 @@
+// The calculation pass, the simulation wrapper, the redraw with the component
+// listing, and the start-up defaults and buffers of the design state.
+#include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "analysis/Circuitanalysis.h"
+#include "core/FrequencyGrid.h"
+#include "core/Initializevars.h"
+#include "io/Formatfunctions.h"
+#include "platform/Controls.h"
+#include "platform/Dialogs.h"
+#include "platform/Platform.h"
+#include "plot/ValuesListing.h"
+#include "plot/gui/Plot.h"
+#include "prototype/Protofunctions.h"
+#include "synthesis/Valuecalculations.h"
+#include "synthesis/gui/Componentform.h"
+#include "ui/Main.h"
+
+namespace {
+
+const char* const SCHEMATIC_FILES[NUM_CIRCUIT_TYPES] = {
+    "/VCVS_LPF.bmp", "/MFB_LPF.bmp", "/VCVS_HPF.bmp", "/MFB_HPF.bmp",
+    "/VCVS_BPF.bmp", "/MFB_BPF.bmp", "/NOTCH.bmp"};
+
+}  // namespace
+
+void TTopForm::InitDesignState() {
+  TDesignState& s = State;
+  // Defaults, then the buffers, allocated once for the whole run without
+  // throwing; a failure is reported once and stops every later pass.
+  InitDesignDefaults(s);
+  BuffersAllocated = AllocateDesignBuffers(s);
+
+  // The main panel ends where the frequency and section panel ends.
+  QRect f = FreqAndSectionPanel->geometry();
+  MainPanel->resize(f.x() + f.width(), f.y() + f.height());
+  AutoScaleCheckBox->move(2, f.y() + f.height());
+  SetBackgroundColour(AutoScaleCheckBox, QColor(0xF5, 0xF5, 0xF5));
+  ScaleBox->clear();
+  SetBackgroundColour(Memo, QColor(0xF5, 0xF5, 0xF5));
+  SetTextColour(PlotMag1dBBox, QColor(0x80, 0x00, 0x00));
+  SetTextColour(PlotMagBox, QColor(0xFF, 0x00, 0x00));
+  SetTextColour(PlotPhaseBox, QColor(0x00, 0x00, 0xFF));
+  SetTextColour(PlotGDBox, QColor(0x00, 0x60, 0x00));
+  SetTextColour(PlotPulseBox, QColor(0xFF, 0x80, 0x00));
+
+  if (!ComputeOnlySender) {
+    ComputeOnlySender = new QObject(this);
+    ComputeOnlySender->setObjectName("ComputeOnlySender");
+  }
+
+  // A missing drawing is reported (unless the program is already closing
+  // for want of its runtime folder) and the plot goes without it.
+  for (int i = 0; i < NUM_CIRCUIT_TYPES; ++i) {
+    QString path = QText(s.RunTimeDir) + SCHEMATIC_FILES[i];
+    SchematicBitmaps[i] = QImage();
+    if (!SchematicBitmaps[i].load(path) && !ApplicationTerminateRequested()) {
+      ShowMessageBox("Cannot open file \"" + StdText(path) + "\".", "Error");
+    }
+  }
+
+  for (QAction* a : {PrevFile0Menu, PrevFile1Menu, PrevFile2Menu, PrevFile3Menu}) a->setText("");
+  s.DesignFileName.clear();
+  s.DesignFilePath.clear();
+
+  DesignStateReady = true;
+}
+
+void TTopForm::CalcButtonClick(QObject* sender) {
+  if (!DesignStateReady) return;  // before start-up there is nothing to compute into
+  if (!BuffersAllocated || !DesignBuffersReady(State)) {
+    ShowMessageBox("Memory not Allocated: the calculation cannot run.", "Error");
+    return;
+  }
+  ReadDesignInputs(sender);
+  BuildPrototype(State);
+  CalcSectionValues(State);
+  ShowSectionHints();
+  BuildFrequencyGrid(State);
+  SimulateCircuit(sender, NUM_GRID_POINTS);
+  RestoreDefaultCursor();
+}
+
+void TTopForm::ShowSectionHints() {
+  const TSectionHints& h = State.Hints;
+  C1ValueLabel->setText(QText(h.C1ValueLabelCaption));
+  C1ValueLabel->setVisible(h.C1ValueLabelVisible);
+  C2Panel->setVisible(h.C2PanelVisible);
+  C2Label->setText(QText(h.C2LabelCaption));
+  SetBoxColour(C1ValueBox, h.C1ValueBoxYellow ? TBoxColour::Yellow : TBoxColour::Window);
+}
+
+void TTopForm::SimulateCircuit(QObject* sender, int nPoints) {
+  int runs = 1;
+  if (WorstButton->isChecked() && sender != C1UpDown && sender != C2UpDown &&
+      sender != SectionUpDown) {
+    BeginWaitCursor();
+    if (CompSelectForm) runs = EditBoxToInt(CompSelectForm->WorstCaseMaxBox, "1", "10", "1000");
+  }
+  if (sender && sender == ComputeOnlySender) {
+    SimulateCircuitRuns(State, 1, nPoints);  // nominal only, nothing redrawn
+    return;
+  }
+  SimulateCircuitRuns(State, runs, nPoints, [this](int run) { RedrawResults(run); });
+}
+
+void TTopForm::RedrawResults(int runIndex) {
+  if (!DesignStateReady || !BuffersAllocated) return;  // a resize before start-up
+
+  TPlotView v;
+  v.PlotMag1dB = PlotMag1dBBox->isChecked();
+  v.PlotMag = PlotMagBox->isChecked();
+  v.PlotPhase = PlotPhaseBox->isChecked();
+  v.PlotPhaseEnabled = PlotPhaseBox->isEnabled();
+  v.PlotGD = PlotGDBox->isChecked();
+  v.PlotGDEnabled = PlotGDBox->isEnabled();
+  v.PlotPulse = PlotPulseBox->isChecked();
+  v.PlotPulseEnabled = PlotPulseBox->isEnabled();
+  v.PlotReference = PlotReferenceBox->isChecked();
+  v.PlotReferenceEnabled = PlotReferenceBox->isEnabled();
+  v.LinearMag = LinearMagMenu->isChecked();
+  v.HilbertPhase = HilbertPhaseMenu->isChecked();
+  v.GraphPositionReadOut = GraphPositionReadOutMenu->isChecked();
+  v.AutoScale = AutoScaleCheckBox->isChecked();
+  v.ReadScaleBox = [this](const std::string& lo, const std::string& def, const std::string& hi) {
+    return EditBoxToDouble(ScaleBox, lo, def, hi);
+  };
+  v.ScaleBoxHeight = ScaleBox->height();
+  v.ClientWidth = ClientArea->width();
+  v.ClientHeight = ClientArea->height();
+  v.MemoWidth = BasePanel->width();
+  v.FreqAndSectionPanel = FreqAndSectionPanel->geometry();
+  QSize screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->size()
+                                                  : QSize(1600, 1000);
+  v.ScreenSize = screen.expandedTo(ClientArea->size());
+  v.OverlayIndex = runIndex;
+
+  const QImage& schematic =
+      SchematicBitmaps[std::clamp<int>(State.Design.CircuitType, 0, NUM_CIRCUIT_TYPES - 1)];
+  if (runIndex == 0) BitMap->setGeometry(0, 0, v.ScreenSize.width(), v.ScreenSize.height());
+  TPlotResult r = PlotDesign(State, v, BitMap->Picture, schematic, PLOT_CURRENT);
+  if (r.FrameDrawn) {
+    AutoScaleCheckBox->setVisible(r.AutoScaleVisible);
+    ScaleBox->setVisible(r.ScaleBoxVisible);
+    if (r.ScaleBoxVisible) ScaleBox->setGeometry(r.ScaleBoxGeometry);
+    ReferenceLabel->setVisible(r.ReferenceLabelVisible);
+    if (r.ReferenceLabelVisible) ReferenceLabel->setText(QText(r.ReferenceLabelText));
+  }
+  if (r.ScaleBoxTextSet) ScaleBox->setText(QText(r.ScaleBoxText));
+
+  if (runIndex > 0) {
+    BitMap->repaint();  // each worst-case run shows at once
+    return;
+  }
+
+  if (PlotReferenceBox->isEnabled() && PlotReferenceBox->isChecked()) {
+    ReSimulateRefDesign(State, NUM_GRID_POINTS);
+    PlotDesign(State, v, BitMap->Picture, schematic, PLOT_REFERENCE);
+  }
+  BitMap->update();
+
+  QStringList lines;
+  for (const std::string& line : CircuitValuesListing(State)) lines << QText(line);
+  Memo->setPlainText(lines.join('\n'));
+  QTextCursor c = Memo->textCursor();
+  c.movePosition(QTextCursor::Start);
+  Memo->setTextCursor(c);
+}

@@ -1,0 +1,42 @@
+#include "ui/Options.h"
+
+#include "ui/Main.h"
+
+TOptionsForm* OptionsForm = nullptr;
+
+TOptionsForm::TOptionsForm(QWidget* parent) : QDialog(parent) {
+  setObjectName("OptionsForm");
+  setWindowTitle("OptionsForm");
+  setModal(false);
+  QFont f;
+  f.setFamilies({"MS Sans Serif", "Liberation Sans", "DejaVu Sans"});
+  f.setPixelSize(11);
+  setFont(f);
+
+  GDPhaseThresholdBox = new QLineEdit("20", this);
+  GDPhaseThresholdBox->setObjectName("GDPhaseThresholdBox");
+  GDPhaseThresholdBox->setGeometry(12, 14, 60, 21);
+  ThresholdLabel = new QLabel(
+      "Cutoff for Phase and Group delay plots. (dB) Stops the phase and GD plots in the stop "
+      "band.",
+      this);
+  ThresholdLabel->setObjectName("ThresholdLabel");
+  ThresholdLabel->setWordWrap(true);
+  ThresholdLabel->setGeometry(82, 10, 220, 44);
+  ApplyButton = new QPushButton("Apply", this);
+  ApplyButton->setObjectName("ApplyButton");
+  ApplyButton->setGeometry(70, 66, 76, 25);
+  CloseButton = new QPushButton("Close", this);
+  CloseButton->setObjectName("CloseButton");
+  CloseButton->setGeometry(164, 66, 76, 25);
+  setFixedSize(312, 100);
+
+  connect(ApplyButton, &QPushButton::clicked, this, [this] { ApplyButtonClick(); });
+  connect(CloseButton, &QPushButton::clicked, this, [this] { Exit1Click(); });
+}
+
+void TOptionsForm::ApplyButtonClick() {
+  if (TopForm) TopForm->CalcButtonClick(ApplyButton);
+}
+
+void TOptionsForm::Exit1Click() { close(); }
