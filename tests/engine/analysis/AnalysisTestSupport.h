@@ -229,3 +229,90 @@ inline Complex NodalResponse(int circuitType, const TComponentSet& w, double A, 
 }
 
 inline double RelativeError(Complex a, Complex b) { return std::abs(a - b) / std::abs(b); }
+
+// Component values of the synthesis for one section a s^2 + b s + c with gain
+// G (band pass: B, C, H; notch: b = Qn), w = 2 pi F0, written out here so the
+// tests do not depend on the synthesis code.
+inline TComponentSet Synthesize(int circuit, double a, double b, double c, double G, double w) {
+  TComponentSet v;
+  v.C1 = 10e-9;
+  v.C2 = 100e-9;
+  switch (circuit) {
+    case VCVS_LPF: {
+      double sum;
+      if (a == 0) {
+        v.R2 = 0, v.C2 = 1e50;
+        v.R1 = 1 / (w * v.C1 * c);
+        sum = v.R1;
+      } else {
+        v.C1 = 0.2 * v.C2;
+        const double D = v.C2 * v.C2 * (4 * c * (G - 1) + b * b) - 4 * c * v.C1 * v.C2;
+        v.R1 = 2 / ((std::sqrt(D) + b * v.C2) * w);
+        v.R2 = 1 / (c * v.C1 * v.C2 * v.R1 * w * w);
+        sum = v.R1 + v.R2;
+      }
+      if (G > 1.001) v.R3 = sum * G / (G - 1), v.R4 = sum * G;
+      else v.R4 = 0, v.R3 = 1e50;
+      break;
+    }
+    case MFB_LPF:
+      v.R4 = -1e50;
+      if (a == 0) {
+        v.R3 = 0, v.C2 = 0;
+        v.R2 = 1 / (w * v.C1 * c), v.R1 = v.R2 / G;
+      } else {
+        v.C1 = 0.1 * v.C2;
+        const double D = b * b * v.C2 * v.C2 - 4 * c * v.C1 * v.C2 * (G + 1);
+        v.R2 = 2 * (G + 1) / ((std::sqrt(D) + b * v.C2) * w);
+        v.R1 = v.R2 / G;
+        v.R3 = 1 / (c * v.C1 * v.C2 * v.R2 * w * w);
+      }
+      break;
+    case VCVS_HPF:
+      if (a == 0) {
+        v.C1 = 1e50, v.C2 = 10e-9, v.R1 = 1e50;
+        v.R2 = c / (v.C2 * w);
+      } else {
+        v.C2 = v.C1;
+        v.R2 = 4 * c / ((std::sqrt(8 * c * (G - 1) + b * b) + b) * v.C1 * w);
+        v.R1 = c / (v.C1 * v.C1 * v.R2 * w * w);
+      }
+      if (G > 1.001) v.R3 = G * v.R2 / (G - 1), v.R4 = G * v.R2;
+      else v.R4 = 0, v.R3 = 1e50;
+      break;
+    case MFB_HPF:
+      v.R3 = v.R4 = -1e50;
+      v.C2 = v.C1 / G;
+      if (a == 0) {
+        v.R2 = c / (v.C2 * w), v.R1 = 1e50;
+      } else {
+        const double k = 2 * v.C1 + v.C2;
+        v.R1 = b / (w * k);
+        v.R2 = k * c / (v.C1 * v.C2 * b * w);
+      }
+      break;
+    case VCVS_BPF: {  // b = B, c = C, G = H
+      v.C2 = -1e50;
+      v.R1 = 2 / (G * w * v.C1);
+      const double t = std::sqrt((G - b) * (G - b) + 8 * c);
+      v.R2 = 2 / (w * v.C1 * (t - b));
+      v.R3 = (1 / v.R1 + 1 / v.R2) / (w * w * v.C1 * v.C1 * c);
+      v.R4 = 2 * v.R3;
+      break;
+    }
+    case MFB_BPF:
+      v.C2 = 12e-9, v.R4 = -1e50;
+      v.R1 = 1 / (G * w * v.C1);
+      v.R2 = (b / w) / ((c - b * G) * v.C1 + c * v.C2);
+      v.R3 = (1 / v.C1 + 1 / v.C2) / (b * w);
+      break;
+    case NOTCH:  // b = Qn
+      v.R1 = 0.5 / (w * b * v.C1);
+      v.R2 = 2 * b / (w * v.C1);
+      v.R3 = v.R1 * v.R2 / (v.R1 + v.R2);
+      v.R4 = -1e50;
+      break;
+  }
+  return v;
+}
+

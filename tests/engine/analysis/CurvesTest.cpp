@@ -1,0 +1,193 @@
+// Magnitude, phase, group delay, the automatic delay scale and the Hilbert
+// phase.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "AnalysisTestSupport.h"
+#include "analysis/Magphasefunctions.h"
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+
+std::vector<double> LinearGrid(int n, double f0, double step) {
+  std::vector<double> f(n);
+  for (int k = 0; k < n; ++k) f[k] = f0 + k * step;
+  return f;
+}
+
+// exp(j phi - j 2 pi f tau): a pure delay with a constant phase.
+std::vector<Complex> PureDelay(const std::vector<double>& f, double tau, double phi = 0) {
+  std::vector<Complex> r(f.size());
+  for (size_t k = 0; k < f.size(); ++k) r[k] = std::polar(1.0, phi - 2 * kPi * f[k] * tau);
+  return r;
+}
+
+TEST(MagnitudeCurveTest, DbAndLinearForms) {
+  const std::vector<Complex> r = {{1, 0}, {0, 0.1}, {0, 0}, {-3, 4}, {1e12, 0}};
+  std::vector<double> db(5), lin(5);
+  MagnitudeCurve(r.data(), db.data(), 5, MAG_DB);
+  MagnitudeCurve(r.data(), lin.data(), 5, MAG_LINEAR);
+  EXPECT_NEAR(db[0], 0.0, 1e-15);
+  EXPECT_NEAR(db[1], -20.0, 1e-12);
+  EXPECT_EQ(db[2], -1000.0);
+  EXPECT_NEAR(db[3], 20 * std::log10(5.0), 1e-12);
+  EXPECT_NEAR(db[4], 200.0, 1e-9);  // parts clamped to 1e10
+  EXPECT_EQ(lin[0], 0.0);
+  EXPECT_EQ(lin[2], -9.0);
+  EXPECT_NEAR(lin[3], 36.0, 1e-12);
+}
+
+TEST(PhaseCurveTest, DegreesNotUnwrappedAndThresholdMarks) {
+  const std::vector<Complex> r = {{0, 1}, {-1, 1e-9}, {-1, -1e-9}, {0.01, 0}, {0, 0}};
+  std::vector<double> out(5);
+  PhaseCurve(r.data(), out.data(), 5, -20.0);
+  EXPECT_NEAR(out[0], 90.0, 1e-12);
+  EXPECT_NEAR(out[1], 180.0, 1e-6);
+  EXPECT_NEAR(out[2], -180.0, 1e-6);
+  EXPECT_EQ(out[3], NOT_PLOTTED);  // -40 dB
+  EXPECT_EQ(out[4], NOT_PLOTTED);  // an exact zero is -1000 dB
+}
+
+TEST(GroupDelayCurveTest, PureDelayAcrossManyPhaseWraps) {
+  const auto f = LinearGrid(1024, 10.0, 9.765625);
+  const double tau = 1e-3;  // the phase wraps every 1 kHz
+  const auto r = PureDelay(f, tau);
+  std::vector<double> gd(1024);
+  GroupDelayCurve(r.data(), gd.data(), f.data(), 1024, -30.0);
+  for (int k = 0; k < 1024; ++k) ASSERT_NEAR(gd[k], tau, 1e-12) << k;
+}
+
+TEST(GroupDelayCurveTest, StepRules) {
+  const std::vector<double> f = {100, 110, 120, 130, 140, 150};
+  const double deg = kPi / 180;
+  // -179 -> +179 degrees is a wrap (2 degrees of lag); 179 -> 170 is a
+  // normal lag; 170 -> 175 a small positive step; 175 -> -10 beyond -pi;
+  // the last point is below the threshold.
+  const std::vector<Complex> r = {std::polar(1.0, -179 * deg), std::polar(1.0, 179 * deg),
+                                  std::polar(1.0, 170 * deg),  std::polar(1.0, 175 * deg),
+                                  std::polar(1.0, -10 * deg),  std::polar(0.01, -20 * deg)};
+  std::vector<double> gd(6);
+  GroupDelayCurve(r.data(), gd.data(), f.data(), 6, -20.0);
+  const double expectWrap = (2 * deg) / (10 * 2 * kPi);
+  EXPECT_NEAR(gd[1], expectWrap, 1e-15);
+  EXPECT_EQ(gd[0], gd[1]);
+  EXPECT_NEAR(gd[2], (9 * deg) / (10 * 2 * kPi), 1e-15);
+  EXPECT_EQ(gd[3], NOT_PLOTTED);
+  EXPECT_EQ(gd[4], NOT_PLOTTED);
+  EXPECT_EQ(gd[5], NOT_PLOTTED);
+}
+
+TEST(GroupDelayScaleTest, FiveTimesSmallestOrQuarterMoreThanLargest) {
+  struct Case {
+    const char* name;
+    double minPass, maxNear, expected;
+  };
+  const Case cases[] = {
+      {"LargestWins", 0.2e-3, 1.03e-3, 1.3e-3},   // 1.25 x 1.03 ms = 1.2875 ms
+      {"SmallestWins", 0.3e-3, 1.0e-3, 1.5e-3},   // 5 x 0.3 ms beats 1.25 ms
+      {"RoundsToTwoDigits", 0.1234e-3, 0.2e-3, 0.62e-3},  // 0.617 ms
+  };
+  for (const Case& c : cases) {
+    // Within 3 dB of the peak: minPass; 10 dB down: maxNear; 40 dB down: a
+    // huge delay that must be ignored.
+    std::vector<Complex> r(100, Complex(1, 0));
+    std::vector<double> gd(100, 0.5 * (c.minPass + c.maxNear));
+    gd[10] = c.minPass;
+    r[50] = 0.3;
+    gd[50] = c.maxNear;
+    r[80] = 0.01;
+    gd[80] = 1.0;
+    gd[0] = 1e-9;  // point 0 takes no part
+    EXPECT_NEAR(GroupDelayScale(r.data(), gd.data(), 100), c.expected, 1e-15) << c.name;
+  }
+}
+
+TEST(MinGroupDelayNearTest, WindowAndIndex) {
+  const int n = 1024;
+  const auto f = LinearGrid(n, 10.0, 10.0);
+  // Phase built from a chosen delay per point: 2 ms everywhere, a dip to
+  // 1 ms at point 520 and to 0.5 ms at 600 (outside the window around 512).
+  std::vector<double> delay(n, 2e-3);
+  delay[520] = 1e-3;
+  delay[600] = 0.5e-3;
+  std::vector<Complex> r(n);
+  double phase = 0;
+  for (int k = 0; k < n; ++k) {
+    if (k > 0) phase -= 2 * kPi * (f[k] - f[k - 1]) * delay[k];
+    r[k] = std::polar(1.0, phase);
+  }
+  int m = 512;
+  EXPECT_NEAR(MinGroupDelayNear(r.data(), f.data(), n, m), 1e-3, 1e-12);
+  EXPECT_EQ(m, 520);
+  m = 590;
+  EXPECT_NEAR(MinGroupDelayNear(r.data(), f.data(), n, m), 0.5e-3, 1e-12);
+  EXPECT_EQ(m, 600);
+  m = 3;  // low end: the window is points 1..4
+  EXPECT_NEAR(MinGroupDelayNear(r.data(), f.data(), n, m), 2e-3, 1e-12);
+  EXPECT_GE(m, 1);
+  EXPECT_LE(m, 4);
+  m = n - 2;  // high end: points n-5..n-2
+  MinGroupDelayNear(r.data(), f.data(), n, m);
+  EXPECT_GE(m, n - 5);
+  EXPECT_LE(m, n - 2);
+  // A constant phase has no delay: the result is raised to 1e-12.
+  const std::vector<Complex> flat(n, Complex(0.5, 0.5));
+  m = 512;
+  EXPECT_EQ(MinGroupDelayNear(flat.data(), f.data(), n, m), 1e-12);
+}
+
+class HilbertPhaseTest : public ::testing::TestWithParam<int> {};
+
+// Of a pure delay only the constant phase is left; the band pass and notch
+// re-reference their halves to zero.
+TEST_P(HilbertPhaseTest, PureDelayLeavesAConstant) {
+  const int kind = GetParam();
+  const int n = 1024;
+  const auto f = LinearGrid(n, 100.0, 10.0);
+  const double phi = 0.3;
+  const auto r = PureDelay(f, 0.7e-3, phi);
+  const int ref = kind == HILBERT_LOW_PASS ? 0 : kind == HILBERT_HIGH_PASS ? n - 1 : n / 2;
+  std::vector<double> out(n);
+  HilbertPhaseCurve(r.data(), out.data(), f.data(), n, -30.0, ref, kind);
+  for (int k = 0; k < n; ++k) {
+    double expected;
+    if (kind == HILBERT_BAND_PASS) {
+      expected = 0.0;
+    } else if (kind == HILBERT_NOTCH) {
+      const double fr = k < ref ? f[0] : f[n - 1];
+      expected = std::remainder(phi - 2 * kPi * fr * 0.7e-3, 2 * kPi) * 180 / kPi;
+    } else {
+      expected = std::remainder(phi - 2 * kPi * f[ref] * 0.7e-3, 2 * kPi) * 180 / kPi;
+    }
+    ASSERT_NEAR(out[k], expected, 1e-6) << k;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, HilbertPhaseTest,
+                         ::testing::Values(HILBERT_LOW_PASS, HILBERT_HIGH_PASS, HILBERT_BAND_PASS,
+                                           HILBERT_NOTCH));
+
+TEST(HilbertPhaseTest, BelowThresholdAndZeroResponseAreNotPlotted) {
+  const int n = 64;
+  const auto f = LinearGrid(n, 100.0, 10.0);
+  auto r = PureDelay(f, 1e-3);
+  r[40] = 0.0;
+  for (int k = 50; k < n; ++k) r[k] *= 0.01;
+  std::vector<double> hp(n), ph(n), gd(n);
+  HilbertPhaseCurve(r.data(), hp.data(), f.data(), n, -20.0, 0, HILBERT_LOW_PASS);
+  PhaseCurve(r.data(), ph.data(), n, -20.0);
+  GroupDelayCurve(r.data(), gd.data(), f.data(), n, -20.0);
+  for (int k = 0; k < n; ++k) {
+    const bool hidden = k == 40 || k >= 50;
+    EXPECT_EQ(hp[k] == NOT_PLOTTED, hidden) << k;
+    EXPECT_EQ(ph[k] == NOT_PLOTTED, hidden) << k;
+    if (k != 41) {  // 41 steps from the zero point, whose phase is 0 by definition
+      EXPECT_EQ(gd[k] == NOT_PLOTTED, hidden) << k;
+    }
+  }
+}
+
+}  // namespace

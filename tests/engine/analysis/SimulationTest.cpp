@@ -1,0 +1,224 @@
+// The frequency grid, the cascade simulation, worst-case runs and the
+// reference re-simulation.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+#include "AnalysisTestSupport.h"
+#include "analysis/Circuitanalysis.h"
+#include "core/FrequencyGrid.h"
+#include "core/Random.h"
+#include "synthesis/ComponentSettings.h"
+
+namespace {
+
+TEST(FrequencyGridTest, SweepBoundsPerSweepType) {
+  struct Case {
+    int sweep;
+    double start, stop;
+  };
+  const Case cases[] = {{0, 1.0, 2000}, {1, 500, 2000},  {2, 250, 4000},
+                        {3, 125, 8000}, {4, 100, 10000}, {5, 10, 100000}};
+  for (const Case& c : cases) {
+    double lo = 0, hi = 0;
+    SweepBounds(c.sweep, 1000.0, lo, hi);
+    EXPECT_EQ(lo, c.start) << c.sweep;
+    EXPECT_EQ(hi, c.stop) << c.sweep;
+  }
+  // The factors are applied in long double and rounded once.
+  double lo = 0, hi = 0;
+  SweepBounds(SWEEP_ONE_DECADE, 3.0, lo, hi);
+  EXPECT_EQ(lo, static_cast<double>(0.1L * 3.0L));
+}
+
+TEST(FrequencyGridTest, LogSweepOfTheDefaultDesign) {
+  TestDesignState t;
+  t.s.SweepType = SWEEP_ONE_DECADE;
+  t.s.Design.F0 = 5000.0;
+  BuildFrequencyGrid(t.s);
+  EXPECT_EQ(t.s.FStart, 500.0);
+  EXPECT_EQ(t.s.FStop, 50000.0);
+  const double r = std::log(100.0);
+  EXPECT_DOUBLE_EQ(t.s.Freq[1], 500.0 * std::exp(r / 1024));
+  EXPECT_EQ(t.s.Freq[0], 0.1 * t.s.Freq[1]);
+  EXPECT_DOUBLE_EQ(t.s.Freq[1023], 500.0 * std::exp(1023 * r / 1024));
+  EXPECT_LT(t.s.Freq[1023], 50000.0);
+  for (int k = 1; k < 1024; ++k) ASSERT_GT(t.s.Freq[k], t.s.Freq[k - 1]);
+}
+
+TEST(FrequencyGridTest, LinearSweepDividesBy1024) {
+  TestDesignState t;
+  t.s.SweepType = SWEEP_LINEAR;
+  t.s.Design.F0 = 1000.0;
+  BuildFrequencyGrid(t.s);
+  const double step = 1999.0 / 1024.0;
+  EXPECT_DOUBLE_EQ(t.s.Freq[1], 1.0 + step);
+  EXPECT_EQ(t.s.Freq[0], 0.1 * t.s.Freq[1]);
+  EXPECT_DOUBLE_EQ(t.s.Freq[1023], 1.0 + 1023 * step);
+  EXPECT_EQ(t.s.Freq[1024], 0.0);  // only 1024 points are written
+}
+
+// A fixture with a three-section VCVS low pass (second, second, first order).
+class SimulationTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    t.s.Design.CircuitType = VCVS_LPF;
+    t.s.Design.NumSections = 3;
+    t.SetSection(0, {12e3, 45e3, 27e3, 33e3, 1e-9, 10e-9});
+    t.SetSection(1, {8.2e3, 15e3, 1e50, 0, 470e-12, 2.2e-9});
+    t.SetSection(2, {31.8e3, 0, 56e3, 22e3, 1e-9, 1e50});
+    t.s.SweepType = SWEEP_ONE_DECADE;
+    t.s.Design.F0 = 5000;
+    BuildFrequencyGrid(t.s);
+    ComponentSettings().ResTolerance = 0.05;
+    ComponentSettings().CapTolerance = 0.1;
+  }
+  void TearDown() override { ComponentSettings() = TComponentSettings{}; }
+
+  Complex ProductOfSections(int k) {
+    Complex h(1, 0);
+    for (int i = 0; i < t.s.Design.NumSections; ++i) {
+      t.s.Work = {t.s.Parts.R1[i], t.s.Parts.R2[i], t.s.Parts.R3[i],
+                  t.s.Parts.R4[i], t.s.Parts.C1[i], t.s.Parts.C2[i]};
+      h *= SectionTransfer(t.s, t.s.Design.CircuitType, t.s.Freq[k]);
+    }
+    return h;
+  }
+
+  TestDesignState t;
+};
+
+TEST_F(SimulationTest, NominalRunIsTheProductOfTheSections) {
+  std::vector<int> runs;
+  SimulateCircuitRuns(t.s, 1, 1024, [&](int run) { runs.push_back(run); });
+  EXPECT_EQ(runs, std::vector<int>{0});
+  for (int k : {0, 1, 300, 700, 1023})
+    EXPECT_LT(RelativeError(t.s.Response[k], ProductOfSections(k)), 1e-13) << k;
+  for (int k = 1024; k < CURVE_BUFFER_SIZE; ++k) ASSERT_EQ(t.s.Response[k], Complex(1, 0)) << k;
+  // Parts keep their markers; only Work was adjusted.
+  EXPECT_EQ(t.s.Parts.R3[1], 1e50);
+  EXPECT_EQ(t.s.Parts.C2[2], 1e50);
+}
+
+TEST_F(SimulationTest, OneWorstCaseRunIsTheNominalRun) {
+  SimulateCircuitRuns(t.s, 1, 1024);
+  const std::vector<Complex> nominal(t.s.Response, t.s.Response + CURVE_BUFFER_SIZE);
+  SimulateCircuitRuns(t.s, 1, 1024, [](int) {});
+  for (int k = 0; k < CURVE_BUFFER_SIZE; ++k) ASSERT_EQ(t.s.Response[k], nominal[k]) << k;
+}
+
+TEST_F(SimulationTest, LaterRunsArePerturbedWithinTolerance) {
+  SimulateCircuitRuns(t.s, 1, 1024);
+  const std::vector<Complex> nominal(t.s.Response, t.s.Response + 1024);
+  int calls = 0;
+  double maxDevDb = 0;
+  SimulateCircuitRuns(t.s, 10, 1024, [&](int run) {
+    EXPECT_EQ(run, calls++);
+    if (run == 0) {
+      for (int k = 0; k < 1024; ++k) ASSERT_EQ(t.s.Response[k], nominal[k]);
+      return;
+    }
+    double dev = 0;
+    for (int k = 0; k < 1024; ++k)
+      dev = std::max(dev, std::abs(20 * std::log10(std::abs(t.s.Response[k] / nominal[k]))));
+    EXPECT_GT(dev, 0.0) << run;  // every later run differs from nominal
+    maxDevDb = std::max(maxDevDb, dev);
+  });
+  EXPECT_EQ(calls, 10);
+  // Pass-band gain moves by at most a few dB for 5 % resistors and 10 % capacitors.
+  EXPECT_LT(std::abs(20 * std::log10(std::abs(t.s.Response[0] / nominal[0]))), 3.0);
+  EXPECT_GT(maxDevDb, 0.01);
+}
+
+TEST(RandomizeWorkTest, FactorsAre201StepsWithinTolerance) {
+  ResetRandomForTesting();
+  std::set<long> resSteps, capSteps;
+  for (int i = 0; i < 4000; ++i) {
+    TComponentSet w{1000, 1000, 1000, 1000, 1, 1};
+    RandomizeWork(w, 0.05, 0.2);
+    for (double r : {w.R1, w.R2, w.R3, w.R4}) {
+      ASSERT_GE(r, 950 - 1e-9);
+      ASSERT_LE(r, 1050 + 1e-9);
+      const double step = (r / 1000 - 1) / (0.01 * 0.05);  // whole number of steps
+      ASSERT_NEAR(step, std::round(step), 1e-6);
+      resSteps.insert(std::lround(step));
+    }
+    for (double c : {w.C1, w.C2}) {
+      ASSERT_GE(c, 0.8 - 1e-12);
+      ASSERT_LE(c, 1.2 + 1e-12);
+      capSteps.insert(std::lround((c - 1) / (0.01 * 0.2)));
+    }
+  }
+  EXPECT_EQ(resSteps.size(), 201u);
+  EXPECT_EQ(*resSteps.begin(), -100);
+  EXPECT_EQ(*resSteps.rbegin(), 100);
+  EXPECT_EQ(capSteps.size(), 201u);
+}
+
+TEST(RandomizeWorkTest, MarkersKeepTheirMeaning) {
+  for (int i = 0; i < 200; ++i) {
+    TComponentSet w{1e50, 0, -1e50, 0, 1e50, 0};
+    RandomizeWork(w, 0.2, 0.2);
+    EXPECT_GT(w.R1, 1e47);
+    EXPECT_EQ(w.R2, 0.0);
+    EXPECT_LT(w.R3, -1e47);
+    EXPECT_EQ(w.R4, 0.0);
+    EXPECT_GT(w.C1, 1e47);
+    EXPECT_EQ(w.C2, 0.0);
+  }
+}
+
+TEST(RandomizeWorkTest, SequenceRepeatsFromAFreshStartAndContinuesOtherwise) {
+  ResetRandomForTesting();
+  TComponentSet a{1000, 1000, 1000, 1000, 1, 1}, b = a, c = a;
+  RandomizeWork(a, 0.1, 0.1);
+  RandomizeWork(c, 0.1, 0.1);  // continues the sequence
+  ResetRandomForTesting();
+  RandomizeWork(b, 0.1, 0.1);
+  EXPECT_EQ(a.R1, b.R1);
+  EXPECT_EQ(a.C2, b.C2);
+  EXPECT_FALSE(a.R1 == c.R1 && a.R2 == c.R2 && a.R3 == c.R3 && a.R4 == c.R4);
+  for (int i = 0; i < 1000; ++i) ASSERT_GE(NextRandom(), 0);
+}
+
+TEST_F(SimulationTest, UnknownCircuitAppliesNoModel) {
+  t.s.Design.CircuitType = 9;
+  SimulateCircuitRuns(t.s, 1, 1024);
+  for (int k = 0; k < CURVE_BUFFER_SIZE; ++k) ASSERT_EQ(t.s.Response[k], Complex(1, 0));
+}
+
+TEST_F(SimulationTest, SectionCountFromAFileIsBoundedByTheArrays) {
+  t.s.Design.NumSections = 5000;  // a damaged record must not index past Parts
+  SimulateCircuitRuns(t.s, 1, 1024);
+  t.s.Design.NumSections = -3;
+  SimulateCircuitRuns(t.s, 1, 1024);
+  EXPECT_EQ(t.s.Response[10], Complex(1, 0));
+}
+
+TEST_F(SimulationTest, ReferenceResimulationLeavesResponseAndUsesItsOwnGrid) {
+  SimulateCircuitRuns(t.s, 1, 1024);
+  const std::vector<Complex> before(t.s.Response, t.s.Response + CURVE_BUFFER_SIZE);
+  // The reference is a two-section MFB high pass.
+  t.s.RefDesign.CircuitType = MFB_HPF;
+  t.s.RefDesign.NumSections = 2;
+  const TComponentSet r0{1.5e3, 68e3, -1e50, -1e50, 10e-9, 4.7e-9};
+  const TComponentSet r1{2.2e3, 33e3, -1e50, -1e50, 10e-9, 4.7e-9};
+  for (auto [i, w] : {std::pair{0, r0}, std::pair{1, r1}}) {
+    t.s.RefParts.R1[i] = w.R1, t.s.RefParts.R2[i] = w.R2, t.s.RefParts.R3[i] = w.R3;
+    t.s.RefParts.R4[i] = w.R4, t.s.RefParts.C1[i] = w.C1, t.s.RefParts.C2[i] = w.C2;
+  }
+  ReSimulateRefDesign(t.s, 1024);
+  for (int k = 0; k < CURVE_BUFFER_SIZE; ++k) ASSERT_EQ(t.s.Response[k], before[k]) << k;
+  EXPECT_EQ(t.s.Freq[0], t.s.FStart);  // the first point is not moved below FStart
+  for (int k : {0, 1, 511, 1023}) {
+    t.s.Work = r0;
+    Complex h = SectionTransfer(t.s, MFB_HPF, t.s.Freq[k]);
+    t.s.Work = r1;
+    h *= SectionTransfer(t.s, MFB_HPF, t.s.Freq[k]);
+    EXPECT_LT(RelativeError(t.s.RefResponse[k], h), 1e-13) << k;
+  }
+  EXPECT_EQ(t.s.RefResponse[2000], Complex(1, 0));
+}
+
+}  // namespace
