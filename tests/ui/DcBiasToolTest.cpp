@@ -1,0 +1,177 @@
+// The DC bias tool: both calculators, their range corrections and the red and
+// yellow warnings of the op-amp bias network.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <memory>
+
+#include "platform/Controls.h"
+#include "platform/Dialogs.h"
+#include "ui/Dcbiastool.h"
+
+namespace {
+
+class DcBiasToolTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetDialogMode(TDialogMode::Record);
+    ClearRecordedMessages();
+    form = std::make_unique<TDCBiasForm>();
+  }
+  void TearDown() override { EXPECT_TRUE(RecordedMessages().empty()); }
+
+  std::unique_ptr<TDCBiasForm> form;
+};
+
+TEST_F(DcBiasToolTest, OpensWithBothOutputsComputedFromTheDefaults) {
+  EXPECT_EQ(form->windowTitle(), "DC Bias Tool");
+  EXPECT_EQ(form->VoutBox->text(), "1.65");
+  EXPECT_EQ(form->RxBox->text(), "1.00E3");
+  EXPECT_EQ(form->VoutBox2->text(), "2.642");
+  EXPECT_EQ(form->R2Box2->text(), "833.00");
+  EXPECT_EQ(form->GainLabel->text(), "AC Gain = 7.6");
+  EXPECT_EQ(TextColour(form->GainLabel), QColor(Qt::black));
+  EXPECT_TRUE(form->NegResistanceLabel->isHidden());
+  EXPECT_TRUE(form->DivByZeroLabel->isHidden());
+  // The help lies beyond the first width of the window.
+  EXPECT_GE(form->HelpLabel1->x(), form->width());
+  EXPECT_GE(form->HelpLabel2->x(), form->width());
+  EXPECT_EQ(form->ExpandLabel->text(), "Expand this window for help information -->");
+}
+
+struct DividerCase {
+  const char* name;
+  const char* v1;
+  const char* rx;
+  const char* vout;
+  const char* ry;
+  const char* v2;
+  void (TDCBiasForm::*button)();
+  QLineEdit* TDCBiasForm::*result;
+  const char* expected;
+};
+
+class DividerTest : public DcBiasToolTest, public ::testing::WithParamInterface<DividerCase> {};
+
+TEST_P(DividerTest, ComputesTheQuantityOfItsButton) {
+  const DividerCase& c = GetParam();
+  form->V1Box->setText(c.v1);
+  form->RxBox->setText(c.rx);
+  form->VoutBox->setText(c.vout);
+  form->RyBox->setText(c.ry);
+  form->V2Box->setText(c.v2);
+  (form.get()->*c.button)();
+  EXPECT_EQ((form.get()->*c.result)->text().toStdString(), c.expected);
+}
+
+const DividerCase kDividerCases[] = {
+    {"V1FromHalfWay", "10", "1000", "1.65", "1000", "0", &TDCBiasForm::V1ButtonClick,
+     &TDCBiasForm::V1Box, "3.3"},
+    {"RxForAThirdUp", "9", "1", "3", "1000", "0", &TDCBiasForm::RxButtonClick,
+     &TDCBiasForm::RxBox, "2.00E3"},
+    {"RxWithVoutAtV2IsOpen", "3.3", "1000", "1.65", "1000", "1.65", &TDCBiasForm::RxButtonClick,
+     &TDCBiasForm::RxBox, "1.00E12"},
+    {"VoutOfUnequalPair", "10", "3000", "0", "1000", "2", &TDCBiasForm::VoutButtonClick,
+     &TDCBiasForm::VoutBox, "4"},
+    {"RyForAQuarter", "4", "3000", "1", "5", "0", &TDCBiasForm::RyButtonClick,
+     &TDCBiasForm::RyBox, "1.00E3"},
+    {"RyWithVoutAtV1IsOpen", "0", "1000", "0", "1000", "-5", &TDCBiasForm::RyButtonClick,
+     &TDCBiasForm::RyBox, "1.00E12"},
+    {"V2BelowGround", "5", "1000", "1", "2000", "0", &TDCBiasForm::V2ButtonClick,
+     &TDCBiasForm::V2Box, "-7"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, DividerTest, ::testing::ValuesIn(kDividerCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DcBiasToolTest, DividerOutputAboveV1IsLimitedAndMarkedSilver) {
+  form->VoutBox->setText("5");
+  form->RxButtonClick();
+  EXPECT_DOUBLE_EQ(form->Divider.Vout, 3.2997);  // 0.9999 x 3.3 as written with 4 decimals
+  EXPECT_EQ(form->VoutBox->text(), "3.3");
+  EXPECT_EQ(BoxColour(form->VoutBox), TBoxColour::Silver);
+  EXPECT_EQ(BoxColour(form->V1Box), TBoxColour::Window);
+}
+
+TEST_F(DcBiasToolTest, DividerEntryThatIsNoNumberBecomesTheDefault) {
+  form->RyBox->setText("1k");
+  form->VoutButtonClick();
+  EXPECT_EQ(BoxColour(form->RyBox), TBoxColour::Silver);
+  EXPECT_EQ(form->RyBox->text(), "1.00E3");
+  EXPECT_EQ(form->VoutBox->text(), "1.65");
+  // The next good read restores the window colour.
+  form->VoutButtonClick();
+  EXPECT_EQ(BoxColour(form->RyBox), TBoxColour::Window);
+}
+
+TEST_F(DcBiasToolTest, OpAmpV1RecoversTheSupplyOfTheDefaults) {
+  form->V1Box2->setText("0");
+  form->V1Button2Click();
+  EXPECT_EQ(form->V1Box2->text(), "3.300");
+}
+
+TEST_F(DcBiasToolTest, ZeroDenominatorShowsTheTermAndGivesMinusOpen) {
+  form->V2Box2->setText("1");
+  form->VinBox2->setText("1");
+  form->VoutBox2->setText("1");
+  form->R1Button2Click();
+  EXPECT_FALSE(form->DivByZeroLabel->isHidden());
+  EXPECT_EQ(form->DivByZeroLabel->text(),
+            "The following term is causing a divide by zero error.\n"
+            "R3*V2 - R3*Vin - R2*Vin + R2*Vout");
+  EXPECT_DOUBLE_EQ(form->Bias.R1, -1e12);  // the numerator (Vin - V1) R2 R3 is negative
+  EXPECT_EQ(form->R1Box2->text(), "-1000000000000.00");
+  EXPECT_EQ(form->GainLabel->text(), "Gain Error");
+  // The next read hides the report again.
+  form->VoutBox2->setText("2");
+  form->R1Box2->setText("1000");
+  form->V1Button2Click();
+  EXPECT_TRUE(form->DivByZeroLabel->isHidden());
+}
+
+TEST_F(DcBiasToolTest, NegativeR3TurnsYellowWithGainError) {
+  form->VoutBox2->setText("1.0");  // below Vin: R3 would have to push current the wrong way
+  form->R3Button2Click();
+  EXPECT_LT(form->Bias.R3, 0.0);
+  EXPECT_EQ(BoxColour(form->R3Box2), TBoxColour::Yellow);
+  EXPECT_EQ(BoxColour(form->R1Box2), TBoxColour::Window);
+  EXPECT_EQ(form->GainLabel->text(), "Gain Error");
+  EXPECT_EQ(TextColour(form->GainLabel), QColor(Qt::red));
+  EXPECT_FALSE(form->NegResistanceLabel->isHidden());
+  EXPECT_EQ(form->NegResistanceLabel->text(),
+            "The voltage settings are creating zero or negative resistance.");
+  // A sound R3 again: the read restores the colour, the gain comes back in black.
+  form->R3Box2->setText("3000");
+  form->VoutButton2Click();
+  EXPECT_EQ(BoxColour(form->R3Box2), TBoxColour::Window);
+  EXPECT_EQ(form->GainLabel->text(), "AC Gain = 7.6");
+  EXPECT_EQ(TextColour(form->GainLabel), QColor(Qt::black));
+  EXPECT_TRUE(form->NegResistanceLabel->isHidden());
+}
+
+TEST_F(DcBiasToolTest, InfiniteR2UsesFourDecadesAboveTheLargerResistor) {
+  const QString voutBefore = form->VoutBox2->text();
+  form->InfiniteR2Box->click();
+  // The click only switches the controls; it computes nothing.
+  EXPECT_EQ(form->VoutBox2->text(), voutBefore);
+  EXPECT_FALSE(form->R2Box2->isEnabled());
+  EXPECT_FALSE(form->R2Button2->isEnabled());
+  EXPECT_FALSE(form->V2Box2->isEnabled());
+  EXPECT_FALSE(form->V2Button2->isEnabled());
+
+  form->VoutButton2Click();
+  EXPECT_DOUBLE_EQ(form->Bias.R2, 30000000.0);
+  EXPECT_EQ(form->GainLabel->text(), "AC Gain = 4.0");
+  EXPECT_EQ(form->R2Box2->text(), "833.00");
+
+  form->InfiniteR2Box->click();
+  EXPECT_TRUE(form->R2Box2->isEnabled());
+  EXPECT_TRUE(form->V2Button2->isEnabled());
+  form->VoutButton2Click();
+  EXPECT_EQ(form->GainLabel->text(), "AC Gain = 7.6");
+}
+
+}  // namespace
