@@ -3,7 +3,9 @@
 #include <langinfo.h>
 #include <locale.h>
 
+#include <bit>
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -38,24 +40,50 @@ char ReadLocaleSeparator() {
 // Exact decimal digits of a double.
 // ---------------------------------------------------------------------------
 
-// |x| = 0.D[0]D[1]... x 10^(exp10 + 1), i.e. D[0] has the weight 10^exp10.
-// A double's exact decimal expansion has at most 767 significant digits, so
-// 780 digits from the shortest-digit converter are the exact value.
+// |x| = D[0].D[1]D[2]... x 10^exp10, the exact decimal value of the double.
 struct ExactDigits {
   std::string digits;
   int exp10 = 0;
 };
 
+// A finite double is an odd integer times 2^e; for e < 0 its exact decimal
+// expansion has exactly -e places after the point, so fixed output with that
+// many places is the exact value, with no rounding by the converter (and only
+// as many digits as the value really has: a few dozen for usual values).
 ExactDigits ExactDecimal(double magnitude) {
-  char buf[820];
-  auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 780);
-  ExactDigits out;
+  uint64_t bits = std::bit_cast<uint64_t>(magnitude);
+  int expField = static_cast<int>((bits >> 52) & 0x7FF);
+  uint64_t significand = bits & ((uint64_t(1) << 52) - 1);
+  int e = -1074;
+  if (expField != 0) {
+    significand |= uint64_t(1) << 52;
+    e = expField - 1075;
+  }
+  e += std::countr_zero(significand);
+  int places = e < 0 ? -e : 0;
+
+  char buf[1500];  // 309 integer digits, the point, up to 1074 places
+  auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::fixed, places);
   std::string_view text(buf, static_cast<size_t>(res.ptr - buf));
-  size_t e = text.find('e');
-  out.digits.reserve(e);
-  for (size_t i = 0; i < e; ++i)
-    if (text[i] != '.') out.digits += text[i];
-  std::from_chars(text.data() + e + 1 + (text[e + 1] == '+'), text.data() + text.size(), out.exp10);
+  size_t point = text.find('.');
+  if (point == std::string_view::npos) point = text.size();
+  ExactDigits out;
+  out.digits.reserve(text.size());
+  int firstWeight = static_cast<int>(point) - 1;  // weight of text[0]
+  bool leading = true;
+  int weight = firstWeight;
+  for (char c : text) {
+    if (c == '.') continue;
+    if (leading && c == '0') {
+      --weight;
+      continue;
+    }
+    if (leading) {
+      leading = false;
+      out.exp10 = weight;
+    }
+    out.digits += c;
+  }
   while (out.digits.size() > 1 && out.digits.back() == '0') out.digits.pop_back();
   return out;
 }
