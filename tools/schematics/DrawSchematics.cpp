@@ -1,0 +1,336 @@
+// Draws the schematic of each of the seven circuits and writes them as 24-bit
+// bitmaps (VCVS_LPF.bmp ... NOTCH.bmp) into the folder given as the argument.
+// The main window shows them beside the input panels, on the plot background.
+//
+// Node names follow the circuit descriptions: X and Y internal nodes, P the
+// non-inverting input, N the inverting input, OUT the op-amp output.
+#include <QFont>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
+#include <QString>
+#include <cstdio>
+
+namespace {
+
+constexpr int WIDTH = 190;   // the gap between the input panels and the section panel
+constexpr int HEIGHT = 205;  // the height of the input panels
+const QColor BACKGROUND(245, 245, 245);
+const QColor WIRE(0, 0, 0);
+const QColor NAME(0, 0, 150);
+const QColor CAPTION(64, 64, 64);
+
+enum class Part { Resistor, Capacitor };
+
+struct Component {
+  Part part;
+  const char* name;
+};
+
+class Sheet {
+ public:
+  explicit Sheet(QPainter& p) : p_(p) {
+    p_.setRenderHint(QPainter::Antialiasing, true);
+    p_.setPen(QPen(WIRE, 1.3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    QFont f(QStringLiteral("Arial"));
+    f.setPixelSize(11);
+    p_.setFont(f);
+  }
+
+  void Wire(double x1, double y1, double x2, double y2) { p_.drawLine(QPointF(x1, y1), QPointF(x2, y2)); }
+
+  void Dot(double x, double y) {
+    p_.save();
+    p_.setBrush(WIRE);
+    p_.drawEllipse(QPointF(x, y), 2.2, 2.2);
+    p_.restore();
+  }
+
+  // An open terminal with its name above it.
+  void Terminal(double x, double y, const char* name, bool alignRight) {
+    p_.save();
+    p_.setBrush(Qt::white);
+    p_.drawEllipse(QPointF(x, y), 3, 3);
+    p_.restore();
+    Text(name, alignRight ? x + 5 : x - 4, y - 6, alignRight ? Qt::AlignRight : Qt::AlignLeft,
+         WIRE);
+  }
+
+  // Horizontal component between x1 and x2, its name above the middle.
+  void Horizontal(const Component& c, double x1, double x2, double y) {
+    const double cx = (x1 + x2) / 2;
+    const double half = c.part == Part::Resistor ? 12 : 2.5;
+    Wire(x1, y, cx - half, y);
+    Wire(cx + half, y, x2, y);
+    if (c.part == Part::Resistor) {
+      QPolygonF zig;
+      zig << QPointF(cx - 12, y);
+      for (int i = 0; i < 6; ++i) zig << QPointF(cx - 10 + 4 * i, y + (i % 2 ? 4 : -4));
+      zig << QPointF(cx + 12, y);
+      p_.drawPolyline(zig);
+    } else {
+      Plate(cx - 2.5, y, true);
+      Plate(cx + 2.5, y, true);
+    }
+    Text(c.name, cx, y - 8, Qt::AlignHCenter, NAME);
+  }
+
+  // Vertical component between y1 (top) and y2, its name at the side.
+  void Vertical(const Component& c, double x, double y1, double y2, bool nameLeft) {
+    const double cy = (y1 + y2) / 2;
+    const double half = c.part == Part::Resistor ? 12 : 2.5;
+    Wire(x, y1, x, cy - half);
+    Wire(x, cy + half, x, y2);
+    if (c.part == Part::Resistor) {
+      QPolygonF zig;
+      zig << QPointF(x, cy - 12);
+      for (int i = 0; i < 6; ++i) zig << QPointF(x + (i % 2 ? 4 : -4), cy - 10 + 4 * i);
+      zig << QPointF(x, cy + 12);
+      p_.drawPolyline(zig);
+    } else {
+      Plate(x, cy - 2.5, false);
+      Plate(x, cy + 2.5, false);
+    }
+    const double tx = nameLeft ? x - 10 : x + 10;
+    Text(c.name, tx, cy + 4, nameLeft ? Qt::AlignRight : Qt::AlignLeft, NAME);
+  }
+
+  // Ground below (x, y).
+  void Ground(double x, double y) {
+    Wire(x, y, x, y + 4);
+    Wire(x - 7, y + 4, x + 7, y + 4);
+    Wire(x - 4.5, y + 7, x + 4.5, y + 7);
+    Wire(x - 2, y + 10, x + 2, y + 10);
+  }
+
+  // Op amp with its left edge at x; inputs at topY and topY + 24, output at
+  // (x + 38, topY + 12). The top input is inverting when minusTop.
+  QPointF OpAmp(double x, double topY, bool minusTop) {
+    const double cy = topY + 12;
+    QPolygonF tri;
+    tri << QPointF(x, cy - 22) << QPointF(x, cy + 22) << QPointF(x + 38, cy) << QPointF(x, cy - 22);
+    p_.drawPolyline(tri);
+    const double minusY = minusTop ? topY : topY + 24;
+    const double plusY = minusTop ? topY + 24 : topY;
+    Wire(x + 4, minusY, x + 10, minusY);
+    Wire(x + 4, plusY, x + 10, plusY);
+    Wire(x + 7, plusY - 3, x + 7, plusY + 3);
+    return {x + 38, cy};
+  }
+
+  void Caption(const char* text) { Text(text, WIDTH / 2.0, HEIGHT - 4, Qt::AlignHCenter, CAPTION); }
+
+ private:
+  void Plate(double x, double y, bool vertical) {
+    p_.save();
+    p_.setPen(QPen(WIRE, 2.0, Qt::SolidLine, Qt::FlatCap));
+    if (vertical)
+      p_.drawLine(QPointF(x, y - 7), QPointF(x, y + 7));
+    else
+      p_.drawLine(QPointF(x - 7, y), QPointF(x + 7, y));
+    p_.restore();
+  }
+
+  // Text whose baseline is at y, aligned on x.
+  void Text(const char* text, double x, double y, Qt::Alignment align, const QColor& colour) {
+    const QString s = QString::fromUtf8(text);
+    const double w = p_.fontMetrics().horizontalAdvance(s);
+    double left = x;
+    if (align & Qt::AlignHCenter) left = x - w / 2;
+    if (align & Qt::AlignRight) left = x - w;
+    p_.save();
+    p_.setPen(colour);
+    p_.drawText(QPointF(left, y), s);
+    p_.restore();
+  }
+
+  QPainter& p_;
+};
+
+// Sallen-Key section with a non-inverting gain stage:
+// IN-series1-X, X-series2-P, X-top-OUT, P-shuntP-ground, optionally
+// X-shuntX-ground, N-gainGround-ground and OUT-gainFeedback-N.
+void DrawVcvs(Sheet& s, Component series1, Component series2, Component top, Component shuntP,
+              const Component* shuntX, Component gainGround, Component gainFeedback,
+              const char* caption) {
+  const double y = 70, xX = 50, xP = 92, xAmp = 114, xOut = 160, xN = 106, yN = 140;
+  s.Terminal(8, y, "IN", false);
+  s.Horizontal(series1, 11, xX, y);
+  s.Dot(xX, y);
+  s.Horizontal(series2, xX, xP, y);
+  s.Dot(xP, y);
+  s.Wire(xP, y, xAmp, y);
+  const QPointF out = s.OpAmp(xAmp, y, false);
+  s.Wire(out.x(), out.y(), xOut, out.y());
+  s.Dot(xOut, out.y());
+  s.Wire(xOut, out.y(), 180, out.y());
+  s.Terminal(183, out.y(), "OUT", true);
+
+  // Feedback from the output to X across the top.
+  s.Wire(xX, y, xX, 30);
+  s.Horizontal(top, xX, xOut, 30);
+  s.Wire(xOut, 30, xOut, out.y());
+
+  s.Vertical(shuntP, xP, y, 112, true);
+  s.Ground(xP, 112);
+  if (shuntX) {
+    s.Vertical(*shuntX, xX, y, 112, true);
+    s.Ground(xX, 112);
+  }
+
+  // Gain stage: the divider from the output to the inverting input.
+  s.Wire(xAmp, y + 24, xN, y + 24);
+  s.Wire(xN, y + 24, xN, yN);
+  s.Dot(xN, yN);
+  s.Horizontal(gainFeedback, xN, xOut, yN);
+  s.Wire(xOut, out.y(), xOut, yN);
+  s.Vertical(gainGround, xN, yN, 176, true);
+  s.Ground(xN, 176);
+  s.Caption(caption);
+}
+
+// Multiple-feedback section around an inverting amplifier:
+// IN-series1-X, X-shuntX-ground, X-seriesN-N, X-top-OUT, N-feedback-OUT, P grounded.
+void DrawMfb(Sheet& s, Component series1, Component shuntX, Component seriesN, Component top,
+             Component feedback, const char* caption) {
+  const double y = 96, xX = 48, xN = 100, xAmp = 116, xOut = 162;
+  s.Terminal(8, y, "IN", false);
+  s.Horizontal(series1, 11, xX, y);
+  s.Dot(xX, y);
+  s.Horizontal(seriesN, xX, xN, y);
+  s.Dot(xN, y);
+  s.Wire(xN, y, xAmp, y);
+  const QPointF out = s.OpAmp(xAmp, y, true);
+  s.Wire(out.x(), out.y(), xOut, out.y());
+  s.Dot(xOut, out.y());
+  s.Wire(xOut, out.y(), 180, out.y());
+  s.Terminal(183, out.y(), "OUT", true);
+
+  // Non-inverting input to ground, clear of the amplifier.
+  s.Wire(xAmp, y + 24, xAmp - 12, y + 24);
+  s.Wire(xAmp - 12, y + 24, xAmp - 12, y + 40);
+  s.Ground(xAmp - 12, y + 40);
+
+  s.Wire(xN, y, xN, 62);
+  s.Horizontal(feedback, xN, xOut, 62);
+  s.Dot(xOut, 62);
+  s.Wire(xX, y, xX, 28);
+  s.Horizontal(top, xX, xOut, 28);
+  s.Wire(xOut, 28, xOut, out.y());
+
+  s.Vertical(shuntX, xX, y, 142, true);
+  s.Ground(xX, 142);
+  s.Caption(caption);
+}
+
+// Twin T with a bootstrapped leg and a voltage follower:
+// IN-R1-X, X-R2-P, X-C2-ground (C2 = 2 C1), IN-C1-Y, Y-C1-P, Y-R3-OUT, OUT-N.
+void DrawNotch(Sheet& s) {
+  const double yIn = 95, yC = 68, yR = 124, xSplit = 24, xY = 63, xX = 63, xP = 102, xAmp = 118,
+               xOut = 162;
+  s.Terminal(8, yIn, "IN", false);
+  s.Wire(11, yIn, xSplit, yIn);
+  s.Dot(xSplit, yIn);
+  s.Wire(xSplit, yC, xSplit, yR);
+
+  // Capacitor T on top, its middle node Y fed back from the output by R3.
+  s.Horizontal({Part::Capacitor, "C1"}, xSplit, xY, yC);
+  s.Dot(xY, yC);
+  s.Horizontal({Part::Capacitor, "C1"}, xY, xP, yC);
+  s.Vertical({Part::Resistor, "R3"}, xY, 16, yC, false);
+  s.Wire(xY, 16, xOut, 16);
+
+  // Resistor T below, its middle node X to ground through C2.
+  s.Horizontal({Part::Resistor, "R1"}, xSplit, xX, yR);
+  s.Dot(xX, yR);
+  s.Horizontal({Part::Resistor, "R2"}, xX, xP, yR);
+  s.Vertical({Part::Capacitor, "C2"}, xX, yR, 166, false);
+  s.Ground(xX, 166);
+
+  // P joins both T's and drives the follower.
+  s.Wire(xP, yC, xP, yR);
+  s.Dot(xP, 85);
+  s.Wire(xP, 85, xAmp, 85);
+  const QPointF out = s.OpAmp(xAmp, 85, false);
+  s.Wire(out.x(), out.y(), xOut, out.y());
+  s.Dot(xOut, out.y());
+  s.Wire(xOut, 16, xOut, 140);
+  s.Wire(xOut, out.y(), 180, out.y());
+  s.Terminal(183, out.y(), "OUT", true);
+  // Follower: the output tied to the inverting input underneath.
+  s.Wire(xAmp, 109, xAmp - 8, 109);
+  s.Wire(xAmp - 8, 109, xAmp - 8, 140);
+  s.Wire(xAmp - 8, 140, xOut, 140);
+  s.Caption("VCVS Notch");
+}
+
+bool Write(const QImage& image, const QString& path) {
+  // 24 bits per pixel, as the program loads and saves its bitmaps.
+  return image.convertToFormat(QImage::Format_RGB888).save(path, "BMP");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QGuiApplication app(argc, argv);
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: draw_schematics <output folder>\n");
+    return 2;
+  }
+  const QString dir = QString::fromLocal8Bit(argv[1]);
+
+  struct Drawing {
+    const char* file;
+    void (*draw)(Sheet&);
+  };
+  const Drawing drawings[] = {
+      {"VCVS_LPF", [](Sheet& s) {
+         DrawVcvs(s, {Part::Resistor, "R1"}, {Part::Resistor, "R2"}, {Part::Capacitor, "C2"},
+                  {Part::Capacitor, "C1"}, nullptr, {Part::Resistor, "R3"},
+                  {Part::Resistor, "R4"}, "VCVS Low Pass");
+       }},
+      {"MFB_LPF", [](Sheet& s) {
+         DrawMfb(s, {Part::Resistor, "R1"}, {Part::Capacitor, "C2"}, {Part::Resistor, "R3"},
+                 {Part::Resistor, "R2"}, {Part::Capacitor, "C1"}, "MFB Low Pass");
+       }},
+      {"VCVS_HPF", [](Sheet& s) {
+         DrawVcvs(s, {Part::Capacitor, "C1"}, {Part::Capacitor, "C2"}, {Part::Resistor, "R1"},
+                  {Part::Resistor, "R2"}, nullptr, {Part::Resistor, "R3"},
+                  {Part::Resistor, "R4"}, "VCVS High Pass");
+       }},
+      {"MFB_HPF", [](Sheet& s) {
+         DrawMfb(s, {Part::Capacitor, "C1"}, {Part::Resistor, "R1"}, {Part::Capacitor, "C1"},
+                 {Part::Capacitor, "C2"}, {Part::Resistor, "R2"}, "MFB High Pass");
+       }},
+      {"VCVS_BPF", [](Sheet& s) {
+         const Component shuntX{Part::Capacitor, "C1"};
+         DrawVcvs(s, {Part::Resistor, "R1"}, {Part::Capacitor, "C1"}, {Part::Resistor, "R2"},
+                  {Part::Resistor, "R3"}, &shuntX, {Part::Resistor, "R4"},
+                  {Part::Resistor, "R4"}, "VCVS Band Pass");
+       }},
+      {"MFB_BPF", [](Sheet& s) {
+         DrawMfb(s, {Part::Resistor, "R1"}, {Part::Resistor, "R2"}, {Part::Capacitor, "C2"},
+                 {Part::Capacitor, "C1"}, {Part::Resistor, "R3"}, "MFB Band Pass");
+       }},
+      {"NOTCH", [](Sheet& s) { DrawNotch(s); }},
+  };
+
+  int failures = 0;
+  for (const Drawing& d : drawings) {
+    QImage image(WIDTH, HEIGHT, QImage::Format_RGB32);
+    image.fill(BACKGROUND);
+    {
+      QPainter p(&image);
+      Sheet sheet(p);
+      d.draw(sheet);
+    }
+    const QString path = dir + "/" + d.file + ".bmp";
+    if (!Write(image, path)) {
+      std::fprintf(stderr, "draw_schematics: cannot write %s\n", path.toLocal8Bit().constData());
+      ++failures;
+    }
+  }
+  return failures == 0 ? 0 : 1;
+}
