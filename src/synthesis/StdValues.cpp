@@ -4,7 +4,8 @@
 
 #include "synthesis/ComponentSettings.h"
 
-// Decimal literals, each rounded once to a double.
+// Decimal literals, each rounded once to a double; one E24 step per row.
+// clang-format off
 const std::array<double, STD_TABLE_SIZE> STD_VALUE_TABLE = {
     1.0, 1.025, 1.05, 1.075,
     1.1, 1.125, 1.15, 1.175,
@@ -33,13 +34,14 @@ const std::array<double, STD_TABLE_SIZE> STD_VALUE_TABLE = {
     10.0, 10.0, 10.0, 10.0, 10.0, 10.0, 10.0,
     10.0, 10.0, 10.0, 10.0, 10.0, 10.0, 10.0,
 };
+// clang-format on
 
 double NearestStdValue(StdKind kind, double x) {
   const TComponentSettings& settings = ComponentSettings();
   // A non-finite value would never leave the normalisation loops.
   if (!settings.Exists || !(x > 0) || !std::isfinite(x)) return x;
   int step = kind == StdKind::Resistor ? settings.ResSeriesStep : settings.CapSeriesStep;
-  if (step < 1) step = 1;
+  if (step < 1) step = 1;  // a zero step would never leave the search
 
   // Into the decade 1..10; both ends stay as they are.
   double scale = 1.0;

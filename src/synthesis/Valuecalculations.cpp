@@ -327,14 +327,27 @@ void StoreSectionValues(TDesignState& s, int i) {
 void CalcSectionValues(TDesignState& s) {
   void (*routine)(TDesignState&, int) = nullptr;
   switch (s.Design.CircuitType) {
-    case VCVS_LPF: routine = CalcVcvsLpfValues; break;
-    case MFB_LPF: routine = CalcMfbLpfValues; break;
-    case VCVS_HPF: routine = CalcVcvsHpfValues; break;
-    case MFB_HPF: routine = CalcMfbHpfValues; break;
+    case VCVS_LPF:
+      routine = CalcVcvsLpfValues;
+      break;
+    case MFB_LPF:
+      routine = CalcMfbLpfValues;
+      break;
+    case VCVS_HPF:
+      routine = CalcVcvsHpfValues;
+      break;
+    case MFB_HPF:
+      routine = CalcMfbHpfValues;
+      break;
     case VCVS_BPF:
-    case MFB_BPF: routine = CalcBpfValues; break;
-    case NOTCH: routine = CalcNotchValues; break;
-    default: return;
+    case MFB_BPF:
+      routine = CalcBpfValues;
+      break;
+    case NOTCH:
+      routine = CalcNotchValues;
+      break;
+    default:
+      return;
   }
   // The per-section arrays bound the count whatever a loaded record says.
   const int n = std::clamp(s.Design.NumSections, 0, MAX_SECTIONS);

@@ -85,7 +85,8 @@ TEST_P(BandPassTransfer, SectionPairsRealiseTheBandTransformedPrototype) {
     ComponentSettingsGuard::Set(0.1, 8, 0.01, 1);
   else
     ComponentSettings().Exists = false;
-  auto s = MakeBandDesign(bc.circuit, bc.proto, bc.numPoles, bc.F0, bc.bandWidth, bc.G, bc.C1, bc.C2);
+  auto s =
+      MakeBandDesign(bc.circuit, bc.proto, bc.numPoles, bc.F0, bc.bandWidth, bc.G, bc.C1, bc.C2);
   CalcSectionValues(*s);
 
   const double omega = TWO_PI_TEST * bc.F0;
@@ -94,7 +95,8 @@ TEST_P(BandPassTransfer, SectionPairsRealiseTheBandTransformedPrototype) {
     std::vector<TNetwork> nets;
     for (int i : sections) {
       const TPartsArrays& p = s->Parts;
-      for (double r : {p.R1[i], p.R2[i], p.R3[i]}) EXPECT_TRUE(r > 0 && r < 1e12) << "section " << i;
+      for (double r : {p.R1[i], p.R2[i], p.R3[i]})
+        EXPECT_TRUE(r > 0 && r < 1e12) << "section " << i;
       nets.push_back(SectionNetwork(bc.circuit, false, p, i));
     }
     double scale = 1;
@@ -119,7 +121,16 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BandCase{"VcvsButter4", VCVS_BPF, BUTTER4, 4, 1000, 200, 1.0, 10e-9, 1e-9, false},
         BandCase{"VcvsRealFirst3", VCVS_BPF, REAL_FIRST3, 3, 5000, 1000, 1.5, 2.2e-9, 1e-9, true},
-        BandCase{"VcvsHighQ2", VCVS_BPF, {{1, 1.4142135623730951, 1}}, 2, 300, 15, 1.0, 100e-9, 1e-9, true},
+        BandCase{"VcvsHighQ2",
+                 VCVS_BPF,
+                 {{1, 1.4142135623730951, 1}},
+                 2,
+                 300,
+                 15,
+                 1.0,
+                 100e-9,
+                 1e-9,
+                 true},
         BandCase{"VcvsRealInMiddle5", VCVS_BPF, SIX, 5, 2000, 700, 2.0, 4.7e-9, 1e-9, true},
         BandCase{"MfbCheb4", MFB_BPF, CHEB_LIKE4, 4, 2000, 400, 2.0, 10e-9, 10e-9, true},
         BandCase{"MfbRealLast3", MFB_BPF, REAL_LAST3, 3, 10000, 2500, 5.0, 1e-9, 1e-9, false},
@@ -247,8 +258,8 @@ struct NotchCase {
 TEST(NotchValues, EverySectionIsTheSameTwinT) {
   ComponentSettingsGuard guard;
   ComponentSettingsGuard::Set(0.1, 8, 0.01, 1);
-  for (const NotchCase& nc : {NotchCase{1000, 100, 2.2e-9}, NotchCase{60, 42, 1e-6},
-                              NotchCase{20000, 500, 330e-12}}) {
+  for (const NotchCase& nc :
+       {NotchCase{1000, 100, 2.2e-9}, NotchCase{60, 42, 1e-6}, NotchCase{20000, 500, 330e-12}}) {
     SCOPED_TRACE(nc.F0);
     auto s = MakeBandDesign(NOTCH, {}, 4, nc.F0, nc.bandWidth, 1.0, nc.C1, 1e-9);
     CalcSectionValues(*s);

@@ -13,7 +13,8 @@ struct TSectionPoly {
   double a, b, c;
 };
 
-inline std::unique_ptr<TDesignState> MakeDesign(int circuit, const std::vector<TSectionPoly>& sections,
+inline std::unique_ptr<TDesignState> MakeDesign(int circuit,
+                                                const std::vector<TSectionPoly>& sections,
                                                 double F0, double G, double C1, double C2,
                                                 double bandWidth = 1000.0) {
   auto s = std::make_unique<TDesignState>();

@@ -73,7 +73,8 @@ TEST_P(LowHighPassTransfer, SectionsRealiseTheirPolynomial) {
   }
 }
 
-const std::vector<TSectionPoly> BUTTER5 = {{1, 0.6180339887498949, 1}, {1, 1.618033988749895, 1}, {0, 1, 1}};
+const std::vector<TSectionPoly> BUTTER5 = {
+    {1, 0.6180339887498949, 1}, {1, 1.618033988749895, 1}, {0, 1, 1}};
 const std::vector<TSectionPoly> CHEB_LIKE = {{1, 0.3, 1.3}, {0, 1, 0.45}};
 const std::vector<TSectionPoly> BESSEL_LIKE = {{1, 2.3, 1.7}};
 

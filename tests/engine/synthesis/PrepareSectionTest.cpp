@@ -34,7 +34,7 @@ TEST_F(PrepareSectionTest, C1AtTheLimitIsLoweredOneStepAndTurnsYellow) {
     auto s = MakeDesign(lc.circuit, {{1, lc.b, 1}}, 1000, 1.0, 1e-9, lc.C2);
     CalcSectionValues(*s);
     EXPECT_NEAR(s->Parts.C1[0], 820e-12, 1e-22);  // 1 nF * 0.8 -> 0.82 nF of E12
-    EXPECT_EQ(s->Design.C1Value[0], 1e-9);       // the user's choice stays
+    EXPECT_EQ(s->Design.C1Value[0], 1e-9);        // the user's choice stays
     EXPECT_TRUE(s->Hints.C1ValueBoxYellow);
     EXPECT_EQ(s->Hints.C1ValueLabelCaption, "Set < " + EngFormat(1e-9, 2, "F"));
     EXPECT_EQ(s->Hints.C1ValueLabelCaption, "Set < 1.00 nF");
@@ -153,7 +153,7 @@ TEST(StoreSectionValues, StandardModeRoundsOnlyTheResistors) {
       EXPECT_EQ(r.C1[i], e.C1[i]);
       EXPECT_EQ(r.C2[i], e.C2[i]);
       for (double v : {e.R1[i], e.R2[i], e.R3[i], e.R4[i]}) {
-        if (v <= 0 || v > 1e47) continue;  // wires, markers
+        if (v <= 0 || v > 1e47) continue;                     // wires, markers
         EXPECT_NE(NearestStdValue(StdKind::Resistor, v), v);  // exact mode really is exact
       }
     }

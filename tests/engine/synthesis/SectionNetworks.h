@@ -7,7 +7,7 @@
 #include "core/DesignState.h"
 
 inline void AddGainStage(TNetwork& net, const TPartsArrays& p, int i) {
-  net.R("N", "0", p.R3[i]);  // 1e50: open in the follower
+  net.R("N", "0", p.R3[i]);    // 1e50: open in the follower
   net.R("OUT", "N", p.R4[i]);  // 0: wire in the follower
   net.OpAmp("P", "N", "OUT");
 }
