@@ -1,0 +1,437 @@
+// The main window's file commands driven through the real windows: design files
+// saved and opened, the recent-file entries, the reference exchange, the
+// settings file and the two exports.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QMenuBar>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "core/Messages.h"
+#include "io/Exports.h"
+#include "io/Filesaveread.h"
+#include "io/gui/FileCommands.h"
+#include "platform/Controls.h"
+#include "platform/Dialogs.h"
+#include "plot/ValuesListing.h"
+#include "prototype/gui/PolyForm.h"
+#include "synthesis/gui/Componentform.h"
+#include "ui/Main.h"
+#include "ui/Matherrmain.h"
+#include "ui/Options.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::string RecordBytes(const FILT_STRUCT& r) {
+  return std::string(reinterpret_cast<const char*>(&r), sizeof r);
+}
+
+// Every input control whose state a design file carries.
+struct TControlSnapshot {
+  std::vector<QString> texts;
+  std::vector<bool> checks;
+  bool operator==(const TControlSnapshot&) const = default;
+};
+
+class FileCommandsTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    char pattern[] = "/tmp/veltrane-filecmds-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    suiteDir = pattern;
+    // The design folder is made below $HOME; keep it out of the real one.
+    fs::create_directories(suiteDir + "/home/Documents");
+    setenv("HOME", (suiteDir + "/home").c_str(), 1);
+    setenv("XDG_DOCUMENTS_DIR", (suiteDir + "/home/Documents").c_str(), 1);
+
+    SetDialogMode(TDialogMode::Record);
+    SetMessageSink([](const std::string& text, const std::string& caption) {
+      ShowMessageBox(text, caption);
+    });
+    TopForm = new TTopForm();
+    CompSelectForm = new TCompSelectForm(TopForm);
+    MathErrForm = new TMathErrForm();
+    PolyForm = new TPolyForm();
+    OptionsForm = new TOptionsForm(TopForm);
+    TopForm->resize(725, 619);
+    TopForm->show();  // runs the start-up sequence once
+    QApplication::processEvents();
+  }
+
+  static void TearDownTestSuite() {
+    delete OptionsForm;
+    OptionsForm = nullptr;
+    delete PolyForm;
+    PolyForm = nullptr;
+    delete MathErrForm;
+    MathErrForm = nullptr;
+    delete TopForm;  // owns the component window
+    TopForm = nullptr;
+    CompSelectForm = nullptr;
+    SetMessageSink(nullptr);
+    fs::remove_all(suiteDir);
+  }
+
+  void SetUp() override {
+    dir = suiteDir + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::create_directories(dir);
+    ClearRecordedMessages();
+    ClearFileDialogAnswers();
+    form().State.ProgramDir = dir;  // Settings.txt goes here
+  }
+
+  TTopForm& form() { return *TopForm; }
+  std::string Path(const std::string& name) const { return dir + "/" + name; }
+
+  std::vector<std::string> Messages() const {
+    std::vector<std::string> m;
+    for (const TRecordedMessage& r : RecordedMessages()) m.push_back(r.caption + "|" + r.text);
+    return m;
+  }
+
+  TControlSnapshot Snapshot() {
+    TTopForm& f = form();
+    TCompSelectForm& c = *CompSelectForm;
+    TControlSnapshot s;
+    for (QLineEdit* box : {f.NumPolesBox, f.F0Box, f.BandWidthBox, f.FilterGainBox, f.RippleBox,
+                           f.GammaBox, f.SectionBox, f.C1ValueBox, f.C2ValueBox}) {
+      s.texts.push_back(box->text());
+    }
+    for (QAbstractButton* b :
+         std::initializer_list<QAbstractButton*>{
+             f.IdealOpAmpCheckBox, f.ExactButton, f.StdButton, f.WorstButton,
+             c.OnePercentResistorButton, c.TwoPercentResistorButton,
+             c.FivePercentResistorButton, c.TenPercentResistorButton,
+             c.TwentyPercentResistorButton, c.OnePercentCapacitorButton,
+             c.TwoPercentCapacitorButton, c.FivePercentCapacitorButton,
+             c.TenPercentCapacitorButton, c.TwentyPercentCapacitorButton}) {
+      s.checks.push_back(b->isChecked());
+    }
+    return s;
+  }
+
+  void Calc() { form().CalcButtonClick(form().CalcButton); }
+
+  // A design in the formats the boxes show after an open.
+  void EnterDesign(QAction* circuit, QAction* response, const char* poles, const char* f0,
+                   const char* gain, const char* ripple, const char* gamma, bool ideal,
+                   QRadioButton* partsMode, QRadioButton* rTol, QRadioButton* cTol) {
+    TTopForm& f = form();
+    f.NumPolesBox->setText(poles);
+    f.F0Box->setText(f0);
+    f.BandWidthBox->setText("1.500");
+    f.FilterGainBox->setText(gain);
+    f.RippleBox->setText(ripple);
+    f.GammaBox->setText(gamma);
+    f.SectionBox->setText("0");
+    SetCheckedQuietly(f.IdealOpAmpCheckBox, ideal);
+    SetCheckedQuietly(partsMode, true);
+    SetCheckedQuietly(rTol, true);
+    SetCheckedQuietly(cTol, true);
+    f.FilterMenuClick(circuit);
+    f.FilterMenuClick(response);
+  }
+
+  void EnterFirstDesign() {
+    TCompSelectForm& c = *CompSelectForm;
+    EnterDesign(form().MFBLowPass, form().ChebyshevMenu, "5", "2.500", "6.000", "0.500", "0.000",
+                false, form().StdButton, c.FivePercentResistorButton,
+                c.TenPercentCapacitorButton);
+    form().C1UpDown->Press(TUpDownDirection::Up);  // a per-section capacitor of its own
+  }
+
+  void EnterSecondDesign() {
+    TCompSelectForm& c = *CompSelectForm;
+    EnterDesign(form().VCVSHighPass, form().ButterworthMenu, "3", "7.000", "0.000", "0.200",
+                "0.000", true, form().ExactButton, c.OnePercentResistorButton,
+                c.TwentyPercentCapacitorButton);
+    form().C1UpDown->Press(TUpDownDirection::Down);
+  }
+
+  static std::string suiteDir;
+  std::string dir;
+};
+
+std::string FileCommandsTest::suiteDir;
+
+TEST_F(FileCommandsTest, SaveThenOpenRestoresEveryControlAndTheListing) {
+  EnterFirstDesign();
+  const TControlSnapshot saved = Snapshot();
+  const std::vector<std::string> listing = MemoLines(form());
+  const FILT_STRUCT record = form().State.Design;
+  ASSERT_EQ(listing, CircuitValuesListing(form().State));
+  ASSERT_EQ(form().State.Design.NumSections, 3);
+
+  const std::string path = Path("first.kv_opamp");
+  PushFileDialogAnswer(QString::fromStdString(Path("first")));  // the extension is added
+  SaveDesignAs(form());
+  ASSERT_EQ(RecordedFileDialogs().size(), 1u);
+  const TFileDialogRequest& request = RecordedFileDialogs()[0];
+  EXPECT_EQ(request.title, "Save Design to File:");
+  EXPECT_EQ(request.filter, "Design Files (*.kv_opamp)");
+  EXPECT_EQ(request.defaultExt, "kv_opamp");
+  EXPECT_EQ(request.proposedName, "5 Pole Chebyshev MFB LPF");
+  EXPECT_EQ(ReadBytes(path), RecordBytes(record));
+  EXPECT_EQ(form().State.DesignFilePath, path);
+  EXPECT_EQ(form().windowTitle(), QString::fromStdString(ShortPathText(path)));
+  EXPECT_EQ(form().PrevFile0Menu->text(), QString::fromStdString(ShortPathText(path)));
+
+  EnterSecondDesign();
+  ASSERT_FALSE(Snapshot() == saved);
+  ASSERT_NE(MemoLines(form()), listing);
+
+  OpenDesign(form(), path);
+  EXPECT_TRUE(Snapshot() == saved);
+  EXPECT_EQ(MemoLines(form()), listing);
+  EXPECT_EQ(RecordBytes(form().State.Design), RecordBytes(record));
+  EXPECT_TRUE(form().windowTitle().endsWith(QString::fromStdString(ShortPathText(path))));
+  EXPECT_TRUE(Messages().empty());
+
+  // "Save Design File" now writes to the opened file without asking.
+  EnterSecondDesign();
+  SaveDesign(form());
+  EXPECT_EQ(RecordedFileDialogs().size(), 1u);
+  EXPECT_EQ(ReadBytes(path), RecordBytes(form().State.Design));
+}
+
+TEST_F(FileCommandsTest, WorstCaseModeSurvivesSaveAndOpen) {
+  TCompSelectForm& c = *CompSelectForm;
+  CompSelectForm->WorstCaseMaxBox->setText("5");
+  EnterDesign(form().VCVSLowPass, form().BesselMenu, "4", "1.000", "0.000", "0.200", "0.000",
+              false, form().WorstButton, c.OnePercentResistorButton,
+              c.OnePercentCapacitorButton);
+  ASSERT_FALSE(form().PlotPulseBox->isEnabled());
+  const std::string path = Path("worst.kv_opamp");
+  PushFileDialogAnswer(QString::fromStdString(path));
+  SaveDesignAs(form());
+
+  SetCheckedQuietly(form().ExactButton, true);
+  form().FilterMenuClick(form().ExactButton);
+  ASSERT_TRUE(form().PlotPulseBox->isEnabled());
+
+  OpenDesign(form(), path);
+  EXPECT_TRUE(form().WorstButton->isChecked());
+  EXPECT_FALSE(form().ExactButton->isChecked());
+  EXPECT_FALSE(form().PlotPulseBox->isEnabled());
+  EXPECT_EQ(FieldTextUtf8(form().State.Design.PartsModeName), "WorstButton");
+  SetCheckedQuietly(form().ExactButton, true);
+  form().FilterMenuClick(form().ExactButton);
+}
+
+TEST_F(FileCommandsTest, IncompatibleAndWronglyNamedFilesLeaveTheDesignAlone) {
+  EnterFirstDesign();
+  const TControlSnapshot before = Snapshot();
+  const std::string before_record = RecordBytes(form().State.Design);
+
+  FILT_STRUCT odd = form().State.Design;
+  odd.CircuitType = 9;  // no such circuit
+  std::ofstream(Path("odd.kv_opamp"), std::ios::binary) << RecordBytes(odd);
+  OpenDesign(form(), Path("odd.kv_opamp"));
+  EXPECT_EQ(Messages(), std::vector<std::string>{"|" + std::string(INCOMPATIBLE_FILE_TEXT)});
+
+  ClearRecordedMessages();
+  std::ofstream(Path("design.KV_OPAMP"), std::ios::binary) << before_record;
+  OpenDesign(form(), Path("design.KV_OPAMP"));
+  EXPECT_TRUE(Messages().empty());
+
+  EXPECT_TRUE(Snapshot() == before);
+  EXPECT_EQ(RecordBytes(form().State.Design), before_record);
+}
+
+TEST_F(FileCommandsTest, DeletedRecentFileIsReportedRemovedAndTheDialogAsks) {
+  const std::string a = Path("a.kv_opamp"), b = Path("b.kv_opamp"), c = Path("c.kv_opamp");
+  for (const std::string& p : {a, c}) std::ofstream(p) << "x";
+  form().State.RecentFiles = {a, b, c, ""};
+  UpdateRecentFileMenus(form());
+
+  form().FileMenuClick(form().PrevFile1Menu);
+  EXPECT_EQ(Messages(), std::vector<std::string>{"|This file doesn't exist. \n\n" + b});
+  ASSERT_EQ(RecordedFileDialogs().size(), 1u);
+  EXPECT_EQ(RecordedFileDialogs()[0].title, "Open Design File:");
+  EXPECT_EQ(RecordedFileDialogs()[0].filter, "Design Files (*.kv_opamp)");
+  EXPECT_EQ(form().State.RecentFiles, (std::array<std::string, 4>{a, c, "", ""}));
+  EXPECT_EQ(form().PrevFile1Menu->text(), QString::fromStdString(ShortPathText(c)));
+  EXPECT_EQ(form().PrevFile2Menu->text(), "");
+  form().State.RecentFiles = {};
+  UpdateRecentFileMenus(form());
+}
+
+TEST_F(FileCommandsTest, ExchangeTwiceReturnsToTheFirstPair) {
+  EnterFirstDesign();
+  ASSERT_FALSE(form().ExchangeRefButton->isEnabled() && form().State.RefDesign.StructSize == 0);
+  form().SetReferenceButton->click();
+  EXPECT_TRUE(form().PlotReferenceBox->isEnabled());
+  EXPECT_TRUE(form().PlotReferenceBox->isChecked());
+  EXPECT_TRUE(form().ExchangeRefButton->isEnabled());
+  const std::string first = RecordBytes(form().State.Design);
+  EXPECT_EQ(RecordBytes(form().State.RefDesign), first);
+  const TControlSnapshot firstControls = Snapshot();
+  const std::vector<std::string> firstListing = MemoLines(form());
+  const TPartsArrays firstParts = form().State.Parts;
+
+  EnterSecondDesign();
+  const std::string second = RecordBytes(form().State.Design);
+  const TControlSnapshot secondControls = Snapshot();
+  const std::vector<std::string> secondListing = MemoLines(form());
+  ASSERT_NE(first, second);
+
+  form().ExchangeRefButton->click();
+  EXPECT_EQ(form().F0Box->text(), "2.500");
+  EXPECT_EQ(form().NumPolesBox->text(), "5");
+  EXPECT_EQ(RecordBytes(form().State.Design), first);
+  EXPECT_EQ(RecordBytes(form().State.RefDesign), second);
+  EXPECT_TRUE(Snapshot() == firstControls);
+  EXPECT_EQ(MemoLines(form()), firstListing);
+  EXPECT_EQ(std::memcmp(&form().State.Parts, &firstParts, sizeof firstParts), 0);
+
+  form().ExchangeRefButton->click();
+  EXPECT_EQ(RecordBytes(form().State.Design), second);
+  EXPECT_EQ(RecordBytes(form().State.RefDesign), first);
+  EXPECT_TRUE(Snapshot() == secondControls);
+  EXPECT_EQ(MemoLines(form()), secondListing);
+  EXPECT_EQ(std::memcmp(&form().State.RefParts, &firstParts, sizeof firstParts), 0);
+  EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(FileCommandsTest, ZeroSectionGainShowsAsMinus120AfterApplying) {
+  FILT_STRUCT r = form().State.Design;
+  r.SectionGain = 0;
+  r.F0 = 5000;
+  ApplyDesignToControls(form(), r);
+  EXPECT_EQ(form().FilterGainBox->text(), "-120.000");
+  EXPECT_EQ(form().F0Box->text(), "5.000");
+  Calc();
+}
+
+TEST_F(FileCommandsTest, SettingsRoundTripThroughTheControls) {
+  const std::string one = Path("one.kv_opamp"), two = Path("two.kv_opamp");
+  for (const std::string& p : {one, two}) std::ofstream(p) << "x";
+  form().State.RecentFiles = {one, two, "", ""};
+  OptionsForm->GDPhaseThresholdBox->setText("-45");
+  form().ValueAtFrquencyReadOutMenu->trigger();
+  form().SamplingFreqBox->setText("legacy");
+  WriteSettings(form());
+  const std::string text = ReadBytes(Path("Settings.txt"));
+  EXPECT_EQ(text.substr(0, text.find("\r\n") + 2), "1 , " + form().State.VersionText +
+                                                       " , Version String\r\n");
+  EXPECT_NE(text.find("30 , 1 , Mouse Read Out Menu\r\n"), std::string::npos);
+
+  form().State.RecentFiles = {};
+  OptionsForm->GDPhaseThresholdBox->setText("20");
+  form().GraphPositionReadOutMenu->trigger();
+  form().SamplingFreqBox->setText("other");
+  fs::remove(two);  // gone by the next start: dropped
+
+  EXPECT_TRUE(ReadSettings(form()));
+  EXPECT_EQ(OptionsForm->GDPhaseThresholdBox->text(), "-45");
+  EXPECT_TRUE(form().ValueAtFrquencyReadOutMenu->isChecked());
+  EXPECT_FALSE(form().GraphPositionReadOutMenu->isChecked());
+  EXPECT_EQ(form().SamplingFreqBox->text(), "legacy");
+  EXPECT_EQ(form().State.RecentFiles, (std::array<std::string, 4>{one, "", "", ""}));
+  EXPECT_EQ(form().PrevFile0Menu->text(), QString::fromStdString(ShortPathText(one)));
+  EXPECT_TRUE(Messages().empty());
+
+  form().GraphPositionReadOutMenu->trigger();
+  OptionsForm->GDPhaseThresholdBox->setText("20");
+  form().State.RecentFiles = {};
+  UpdateRecentFileMenus(form());
+}
+
+TEST_F(FileCommandsTest, CircuitValuesExportHoldsTheTwoLinesAndTheListing) {
+  EnterFirstDesign();  // three sections
+  const std::string path = Path("values.txt");
+  PushFileDialogAnswer(QString::fromStdString(Path("values")));
+  SaveCircuitValues(form());
+  ASSERT_EQ(RecordedFileDialogs().size(), 1u);
+  EXPECT_EQ(RecordedFileDialogs()[0].title, "Save Coefficients to File:");
+  EXPECT_EQ(RecordedFileDialogs()[0].filter, "Text Files (*.txt)");
+  EXPECT_EQ(RecordedFileDialogs()[0].defaultExt, "txt");
+  EXPECT_EQ(RecordedFileDialogs()[0].proposedName, "5 Pole Chebyshev MFB LPF");
+  const std::string text = ReadBytes(path);
+  EXPECT_EQ(text, CircuitValuesFileText(CircuitValuesListing(form().State)));
+  EXPECT_EQ(text.rfind("Sections are listed in order of highest damping factor to lowest.\r\n"
+                       "The highest damping factors will have the least overshoot.\r\n"
+                       "Section 0\r\nR1 = ",
+                       0),
+            0u);
+  EXPECT_NE(text.find("Section 2\r\n"), std::string::npos);
+  EXPECT_EQ(text.find("Section 3"), std::string::npos);
+
+  // Cancelling writes nothing.
+  fs::remove(path);
+  SaveCircuitValues(form());
+  EXPECT_FALSE(fs::exists(path));
+  EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(FileCommandsTest, PlotBitmapIs24BitWithAWhiteBackgroundAndTheTitle) {
+  Calc();
+  const TDesignState& s = form().State;
+  const TExportRect rect = PlotExportRect(s);
+  // A near-grey pixel inside the copied area keeps its colour.
+  const QPoint nearGrey(s.PlotLeft + 3, s.PlotTop + 3);
+  form().BitMap->Picture.setPixel(nearGrey, qRgb(245, 245, 246));
+
+  const std::string path = Path("plot.bmp");
+  PushFileDialogAnswer(QString::fromStdString(Path("plot")));
+  SavePlotBitmap(form());
+  ASSERT_EQ(RecordedFileDialogs().size(), 1u);
+  EXPECT_EQ(RecordedFileDialogs()[0].title, "Save Bitmap to File:");
+  EXPECT_EQ(RecordedFileDialogs()[0].filter, "Bitmap File (*.bmp)");
+  EXPECT_EQ(RecordedFileDialogs()[0].proposedName, "");
+  const std::string bytes = ReadBytes(path);
+  ASSERT_GT(bytes.size(), 54u);
+  EXPECT_EQ(bytes.substr(0, 2), "BM");
+  EXPECT_EQ(static_cast<unsigned char>(bytes[28]) | (static_cast<unsigned char>(bytes[29]) << 8),
+            24);
+
+  QImage saved(QString::fromStdString(path));
+  ASSERT_FALSE(saved.isNull());
+  EXPECT_EQ(saved.width(), s.PlotWidth + 130);
+  EXPECT_EQ(saved.height(), s.PlotHeight + 100);
+  int grey = 0, white = 0, dark = 0;
+  for (int y = 0; y < saved.height(); ++y) {
+    for (int x = 0; x < saved.width(); ++x) {
+      const QRgb p = saved.pixel(x, y);
+      if (p == qRgb(245, 245, 245)) ++grey;
+      if (p == qRgb(255, 255, 255)) ++white;
+    }
+  }
+  EXPECT_EQ(grey, 0);
+  EXPECT_GT(white, saved.width() * saved.height() / 4);
+  EXPECT_EQ(saved.pixel(nearGrey - QPoint(rect.Left, rect.Top)), qRgb(245, 245, 246));
+  // The title's dark pixels lie in its place at (80, 33).
+  for (int y = 33; y < 33 + 16; ++y)
+    for (int x = 80; x < 80 + 100; ++x)
+      if (qGray(saved.pixel(x, y)) < 100) ++dark;
+  EXPECT_GT(dark, 20);
+  EXPECT_TRUE(Messages().empty());
+
+  // A wider window gives a wider image.
+  const int before = PlotBitmapImage(form()).width();
+  form().resize(form().width() + 100, form().height());
+  QApplication::processEvents();
+  form().FormResize();
+  EXPECT_EQ(PlotBitmapImage(form()).width(), before + 100);
+  form().resize(form().width() - 100, form().height());
+  QApplication::processEvents();
+  form().FormResize();
+}
+
+}  // namespace
