@@ -13,12 +13,18 @@ MathLogSinkFn g_sink;
 
 const char* KindName(int type) {
   switch (type) {
-    case MATH_DOMAIN: return "DOMAIN ";
-    case MATH_SING: return "SING ";
-    case MATH_OVERFLOW: return "OVERFLOW ";
-    case MATH_UNDERFLOW: return "UNDERFLOW ";
-    case MATH_TLOSS: return "TLOSS ";
-    default: return "???? ";
+    case MATH_DOMAIN:
+      return "DOMAIN ";
+    case MATH_SING:
+      return "SING ";
+    case MATH_OVERFLOW:
+      return "OVERFLOW ";
+    case MATH_UNDERFLOW:
+      return "UNDERFLOW ";
+    case MATH_TLOSS:
+      return "TLOSS ";
+    default:
+      return "???? ";
   }
 }
 

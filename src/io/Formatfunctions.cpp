@@ -5,8 +5,8 @@
 
 #include <bit>
 #include <charconv>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -350,16 +350,35 @@ std::string EngFormat(double x, int digits, const std::string& units) {
   std::string text = FixedText(m, digits - k, 15);
   std::string prefix;
   switch (exp) {
-    case 9: prefix = "G"; break;
-    case 6: prefix = "M"; break;
-    case 3: prefix = "k"; break;
-    case 0: break;
-    case -3: prefix = "m"; break;
-    case -6: prefix = "u"; break;
-    case -9: prefix = "n"; break;
-    case -12: prefix = "p"; break;
-    case -15: prefix = "f"; break;
-    default: prefix = "E" + IntText(exp); break;
+    case 9:
+      prefix = "G";
+      break;
+    case 6:
+      prefix = "M";
+      break;
+    case 3:
+      prefix = "k";
+      break;
+    case 0:
+      break;
+    case -3:
+      prefix = "m";
+      break;
+    case -6:
+      prefix = "u";
+      break;
+    case -9:
+      prefix = "n";
+      break;
+    case -12:
+      prefix = "p";
+      break;
+    case -15:
+      prefix = "f";
+      break;
+    default:
+      prefix = "E" + IntText(exp);
+      break;
   }
   return text + " " + prefix + units;
 }
@@ -386,9 +405,7 @@ std::string EngExpFormat(double x, int digits) {
   return FixedText(m, digits - k, 15) + "E" + IntText(exp);
 }
 
-std::string FixedFormat(double x, int decimals) {
-  return FixedText(x, Clamp(0, decimals, 18), 18);
-}
+std::string FixedFormat(double x, int decimals) { return FixedText(x, Clamp(0, decimals, 18), 18); }
 
 std::string FixedOrSciFormat(double x, int decimals) {
   decimals = Clamp(0, decimals, 18);

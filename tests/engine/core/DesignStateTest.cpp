@@ -27,22 +27,42 @@ struct FieldLayout {
 };
 
 #define FIELD(name, off, sz) \
-  {#name, offsetof(FILT_STRUCT, name), off, sizeof(FILT_STRUCT::name), sz}
+  { #name, offsetof(FILT_STRUCT, name), off, sizeof(FILT_STRUCT::name), sz }
 
 // The design file stores the record byte for byte, so every field's place and
 // width is part of the file format.
 TEST(DesignState, FiltStructLayoutIsTheFileFormat) {
   const FieldLayout fields[] = {
-      FIELD(Title, 0, 128),           FIELD(Reserved1, 128, 4),      FIELD(Reserved2, 132, 4),
-      FIELD(VersionMajor, 136, 4),    FIELD(VersionMinor, 140, 4),   FIELD(StructSize, 144, 4),
-      FIELD(ResponseType, 148, 4),    FIELD(CircuitType, 152, 4),    FIELD(NumPoles, 156, 4),
-      FIELD(NumSections, 160, 4),     FIELD(SelectedSection, 164, 4), FIELD(F0, 168, 8),
-      FIELD(BandWidth, 176, 8),       FIELD(Ripple, 184, 8),         FIELD(Gamma, 192, 8),
-      FIELD(SectionGain, 200, 8),     FIELD(OpAmpGBW, 208, 8),       FIELD(OpAmpRo, 216, 8),
-      FIELD(C1Value, 224, 160),       FIELD(C2Value, 384, 160),      FIELD(PartsModeName, 544, 128),
-      FIELD(RTolName, 672, 128),      FIELD(CTolName, 800, 128),     FIELD(IdealOpAmp, 928, 1),
-      FIELD(Pad929, 929, 7),          FIELD(Reserved3, 936, 48),     FIELD(Reserved4, 984, 4),
-      FIELD(ReservedText1, 988, 512), FIELD(ReservedText2, 1500, 512), FIELD(TailPad, 2012, 4),
+      FIELD(Title, 0, 128),
+      FIELD(Reserved1, 128, 4),
+      FIELD(Reserved2, 132, 4),
+      FIELD(VersionMajor, 136, 4),
+      FIELD(VersionMinor, 140, 4),
+      FIELD(StructSize, 144, 4),
+      FIELD(ResponseType, 148, 4),
+      FIELD(CircuitType, 152, 4),
+      FIELD(NumPoles, 156, 4),
+      FIELD(NumSections, 160, 4),
+      FIELD(SelectedSection, 164, 4),
+      FIELD(F0, 168, 8),
+      FIELD(BandWidth, 176, 8),
+      FIELD(Ripple, 184, 8),
+      FIELD(Gamma, 192, 8),
+      FIELD(SectionGain, 200, 8),
+      FIELD(OpAmpGBW, 208, 8),
+      FIELD(OpAmpRo, 216, 8),
+      FIELD(C1Value, 224, 160),
+      FIELD(C2Value, 384, 160),
+      FIELD(PartsModeName, 544, 128),
+      FIELD(RTolName, 672, 128),
+      FIELD(CTolName, 800, 128),
+      FIELD(IdealOpAmp, 928, 1),
+      FIELD(Pad929, 929, 7),
+      FIELD(Reserved3, 936, 48),
+      FIELD(Reserved4, 984, 4),
+      FIELD(ReservedText1, 988, 512),
+      FIELD(ReservedText2, 1500, 512),
+      FIELD(TailPad, 2012, 4),
   };
   size_t end = 0;
   for (const auto& f : fields) {

@@ -22,7 +22,8 @@ T ReadAt(const FILT_STRUCT& rec, size_t offset) {
 class FreshStart : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetMessageSink([this](const std::string& text, const std::string&) { messages.push_back(text); });
+    SetMessageSink(
+        [this](const std::string& text, const std::string&) { messages.push_back(text); });
     // Garbage where the defaults must land, so that a missed field shows.
     std::memset(&state->Design, 0xA5, sizeof state->Design);
     state->SweepType = 0;

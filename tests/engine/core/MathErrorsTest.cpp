@@ -44,7 +44,8 @@ struct FaultCase {
 
 const FaultCase kFaults[] = {
     {"log of zero is a singularity", [] { return vm::log(0.0); }, 1e99,
-     "type= SING    name= log   arg1= 0   arg2= 0", "Math Error was Side Stepped. ReturnValue = 1E99"},
+     "type= SING    name= log   arg1= 0   arg2= 0",
+     "Math Error was Side Stepped. ReturnValue = 1E99"},
     {"log10 of zero", [] { return vm::log10(0.0); }, 1e99,
      "type= SING    name= log10   arg1= 0   arg2= 0",
      "Math Error was Side Stepped. ReturnValue = 1E99"},
@@ -58,7 +59,8 @@ const FaultCase kFaults[] = {
      std::numeric_limits<double>::quiet_NaN(),
      "type= DOMAIN    name= pow   arg1= -8   arg2= 0.3333", "Nothing was done with the error."},
     {"pow of zero to a negative power", [] { return vm::pow(0.0, -2.0); }, 1e99,
-     "type= SING    name= pow   arg1= 0   arg2= -2", "Math Error was Side Stepped. ReturnValue = 1E99"},
+     "type= SING    name= pow   arg1= 0   arg2= -2",
+     "Math Error was Side Stepped. ReturnValue = 1E99"},
     {"pow overflow", [] { return vm::pow(10.0, 400.0); }, 1e99,
      "type= OVERFLOW    name= pow   arg1= 10   arg2= 400",
      "Math Error was Side Stepped. ReturnValue = 1E99"},

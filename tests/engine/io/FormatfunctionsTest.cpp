@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <locale.h>
 
 #include <cmath>
@@ -118,9 +117,15 @@ TEST_F(NumberText, FixedFormatRoundsOnceTiesAwayFromZero) {
 
 TEST_F(NumberText, FixedOrSciFormat) {
   const FixedCase cases[] = {
-      {0.0, 3, "0.000"},       {0.0, 0, "0"},         {1e-19, 2, "0.00"},
-      {0.0004, 3, "4.000E-4"}, {0.0016, 3, "0.002"},  {0.001, 3, "0.001"},
-      {12.3456, 2, "12.35"},   {-0.0004, 3, "-4.000E-4"}, {3e-17, 18, "0.000000000000000030"},
+      {0.0, 3, "0.000"},
+      {0.0, 0, "0"},
+      {1e-19, 2, "0.00"},
+      {0.0004, 3, "4.000E-4"},
+      {0.0016, 3, "0.002"},
+      {0.001, 3, "0.001"},
+      {12.3456, 2, "12.35"},
+      {-0.0004, 3, "-4.000E-4"},
+      {3e-17, 18, "0.000000000000000030"},
       {3e-17, 16, "3.000000000000000E-17"},
   };
   for (const auto& c : cases) EXPECT_EQ(FixedOrSciFormat(c.x, c.decimals), c.text) << c.x;
@@ -167,9 +172,14 @@ TEST_F(NumberText, RoundToSigDigits) {
     int n;
     double expect;
   } cases[] = {
-      {-2.5, 1, -3.0}, {2.5, 1, 3.0}, {2.5, 0, 3.0},  // n = 0 is 1
-      {1.23456789012345678, 20, 1.23456789012345},    // n = 20 is 15
-      {4.749e-8, 2, 4.7e-8}, {9.96, 2, 10.0}, {0.0, 3, 0.0}, {-0.04449, 2, -0.044},
+      {-2.5, 1, -3.0},
+      {2.5, 1, 3.0},
+      {2.5, 0, 3.0},                                // n = 0 is 1
+      {1.23456789012345678, 20, 1.23456789012345},  // n = 20 is 15
+      {4.749e-8, 2, 4.7e-8},
+      {9.96, 2, 10.0},
+      {0.0, 3, 0.0},
+      {-0.04449, 2, -0.044},
   };
   for (const auto& c : cases)
     EXPECT_NEAR(RoundToSigDigits(c.x, c.n), c.expect, std::fabs(c.expect) * 1e-14) << c.x;
@@ -181,8 +191,9 @@ TEST_F(NumberText, SplitMantissa) {
     double m;
     int exp;
   } cases[] = {
-      {0.0, 0.0, 0}, {1.0, 1.0, 0}, {-2.5, -2.5, 0}, {4.7e-8, 4.7, -8},
-      {1e300, 1.0, 300}, {5e-324, 4.94065645841247, -324}, {123456, 1.23456, 5},
+      {0.0, 0.0, 0},        {1.0, 1.0, 0},     {-2.5, -2.5, 0},
+      {4.7e-8, 4.7, -8},    {1e300, 1.0, 300}, {5e-324, 4.94065645841247, -324},
+      {123456, 1.23456, 5},
   };
   for (const auto& c : cases) {
     int e = 99;
@@ -198,11 +209,21 @@ TEST_F(NumberText, SplitMantissa) {
 
 TEST_F(NumberText, GeneralFormatForTheMathLog) {
   const FixedCase cases[] = {
-      {-4.0, 4, "-4"},          {0.0, 4, "0"},          {2.0, 4, "2"},
-      {1e99, 4, "1E99"},        {-1e99, 4, "-1E99"},    {1e-99, 4, "1E-99"},
-      {0.3333333, 4, "0.3333"}, {1234.0, 4, "1234"},    {12345.0, 4, "1.235E4"},
-      {9999.5, 4, "1E4"},       {0.00001, 4, "0.00001"}, {0.0000099999, 4, "0.00001"},
-      {0.000001234, 4, "1.234E-6"}, {2.5, 4, "2.5"},  {1.0 / 3.0, 4, "0.3333"},
+      {-4.0, 4, "-4"},
+      {0.0, 4, "0"},
+      {2.0, 4, "2"},
+      {1e99, 4, "1E99"},
+      {-1e99, 4, "-1E99"},
+      {1e-99, 4, "1E-99"},
+      {0.3333333, 4, "0.3333"},
+      {1234.0, 4, "1234"},
+      {12345.0, 4, "1.235E4"},
+      {9999.5, 4, "1E4"},
+      {0.00001, 4, "0.00001"},
+      {0.0000099999, 4, "0.00001"},
+      {0.000001234, 4, "1.234E-6"},
+      {2.5, 4, "2.5"},
+      {1.0 / 3.0, 4, "0.3333"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(FloatToText(c.x, FloatFormat::General, c.decimals, 1), c.text) << c.x;
@@ -222,14 +243,12 @@ struct ParseCase {
 
 TEST_F(NumberText, TryParseDoublePointLocale) {
   const ParseCase cases[] = {
-      {"1.5", true, 1.5},     {"1.0E5", true, 1e5},   {".001", true, 0.001},
-      {"-3", true, -3.0},     {"+2", true, 2.0},      {"  5  ", true, 5.0},
-      {"1e-3", true, 1e-3},   {"1.", true, 1.0},      {"1E+2", true, 100.0},
-      {"1e-400", true, 0.0},  {"1,5", false, 0},      {"100pF", false, 0},
-      {"", false, 0},         {"   ", false, 0},      {"inf", false, 0},
-      {"nan", false, 0},      {"1e999", false, 0},    {"abc", false, 0},
-      {"1.2.3", false, 0},    {"1e", false, 0},       {".", false, 0},
-      {"-", false, 0},        {"0x10", false, 0},     {"5 k", false, 0},
+      {"1.5", true, 1.5},    {"1.0E5", true, 1e5},  {".001", true, 0.001}, {"-3", true, -3.0},
+      {"+2", true, 2.0},     {"  5  ", true, 5.0},  {"1e-3", true, 1e-3},  {"1.", true, 1.0},
+      {"1E+2", true, 100.0}, {"1e-400", true, 0.0}, {"1,5", false, 0},     {"100pF", false, 0},
+      {"", false, 0},        {"   ", false, 0},     {"inf", false, 0},     {"nan", false, 0},
+      {"1e999", false, 0},   {"abc", false, 0},     {"1.2.3", false, 0},   {"1e", false, 0},
+      {".", false, 0},       {"-", false, 0},       {"0x10", false, 0},    {"5 k", false, 0},
   };
   for (const auto& c : cases) {
     double v = -777.0;
@@ -245,8 +264,8 @@ TEST_F(NumberText, TryParseDoublePointLocale) {
 TEST_F(NumberText, TryParseDoubleCommaLocale) {
   SetDecimalSeparatorForTesting(',');
   const ParseCase cases[] = {
-      {"1.5", true, 1.5},  {"1,5", true, 1.5},   {"1.0E5", true, 1e5}, {",001", true, 0.001},
-      {"1.5.", false, 0},  {"1.000,5", false, 0}, {"100pF", false, 0}, {"", false, 0},
+      {"1.5", true, 1.5}, {"1,5", true, 1.5},    {"1.0E5", true, 1e5}, {",001", true, 0.001},
+      {"1.5.", false, 0}, {"1.000,5", false, 0}, {"100pF", false, 0},  {"", false, 0},
   };
   for (const auto& c : cases) {
     double v = 0;
@@ -268,10 +287,17 @@ TEST_F(NumberText, ParseDoubleDefAndInts) {
     bool ok;
     int value;
   } cases[] = {
-      {"3", true, 3},           {" -12 ", true, -12},       {"+7", true, 7},
-      {"2147483647", true, 2147483647}, {"-2147483648", true, -2147483647 - 1},
-      {"2147483648", false, 0}, {"99999999999999999999", false, 0}, {"1.5", false, 0},
-      {"", false, 0},           {"3x", false, 0},           {"0x1F", false, 0},
+      {"3", true, 3},
+      {" -12 ", true, -12},
+      {"+7", true, 7},
+      {"2147483647", true, 2147483647},
+      {"-2147483648", true, -2147483647 - 1},
+      {"2147483648", false, 0},
+      {"99999999999999999999", false, 0},
+      {"1.5", false, 0},
+      {"", false, 0},
+      {"3x", false, 0},
+      {"0x1F", false, 0},
       {"-", false, 0},
   };
   for (const auto& c : cases) {

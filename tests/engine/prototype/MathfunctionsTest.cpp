@@ -52,8 +52,13 @@ TEST(Mathfunctions, NearestIntRoundsHalvesAwayAndReportsOnce) {
     double x;
     int32_t n;
   } inRange[] = {
-      {2.5, 3},   {-2.5, -3},   {-0.4, 0},    {1.4999, 1},
-      {-1.5, -2}, {2147483647.0, 2147483647}, {-2147483647.0, -2147483647},
+      {2.5, 3},
+      {-2.5, -3},
+      {-0.4, 0},
+      {1.4999, 1},
+      {-1.5, -2},
+      {2147483647.0, 2147483647},
+      {-2147483647.0, -2147483647},
   };
   for (const auto& c : inRange) EXPECT_EQ(NearestInt(c.x), c.n) << c.x;
   EXPECT_TRUE(messages.empty());
@@ -83,10 +88,18 @@ TEST(Mathfunctions, IndexHeapSortEveryOrderUpToTwenty) {
         std::vector<double> keys(n);
         for (int i = 0; i < n; ++i) {
           switch (pattern) {
-            case 0: keys[i] = i; break;                      // already rising
-            case 1: keys[i] = n - i; break;                  // already falling
-            case 2: keys[i] = (i * 7919) % 13 - 6.5; break;  // scrambled with repeats
-            default: keys[i] = 1.0; break;                   // all equal
+            case 0:
+              keys[i] = i;
+              break;  // already rising
+            case 1:
+              keys[i] = n - i;
+              break;  // already falling
+            case 2:
+              keys[i] = (i * 7919) % 13 - 6.5;
+              break;  // scrambled with repeats
+            default:
+              keys[i] = 1.0;
+              break;  // all equal
           }
         }
         std::vector<int> index(n);
