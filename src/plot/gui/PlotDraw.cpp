@@ -72,14 +72,16 @@ void DrawTrace(const TDesignState& s, QImage& canvas, const double* values, int 
   const std::vector<TTraceStep> steps = TraceSteps(s, values, count, dashed, kind);
   if (steps.empty()) return;
   QPainter p(&canvas);
-  QPen solid(colour, 1, Qt::SolidLine);
-  QPen dash(colour, 1, Qt::DashLine);
+  // Flat caps leave out the end point of each line, so dashes and gaps of a
+  // reference trace are equally long and a move does not leave a dot.
+  const QPen solid(colour, 1, Qt::SolidLine, Qt::FlatCap);
+  const QPen dash(colour, 1, Qt::DashLine, Qt::FlatCap);
   QPoint pen(steps[0].X, steps[0].Y);
   for (size_t i = 1; i < steps.size(); ++i) {
     const TTraceStep& st = steps[i];
     const QPoint to(st.X, st.Y);
     // A move ends a gap: the line that follows it has no length.
-    if (!st.MoveOnly && st.Pen != TRACE_PEN_CLEAR) {
+    if (!st.MoveOnly && st.Pen != TRACE_PEN_CLEAR && to != pen) {
       p.setPen(st.Pen == TRACE_PEN_DASHED ? dash : solid);
       p.drawLine(pen, to);
     }

@@ -1,0 +1,366 @@
+// Pixels of the rendered plot: the 0 dB line, NOT_PLOTTED gaps, the clamped
+// 1 dB trace, the dashed reference, the read-out strip and the scale controls.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFontInfo>
+#include <QImage>
+#include <cmath>
+#include <complex>
+#include <tuple>
+#include <vector>
+
+#include "io/Formatfunctions.h"
+#include "plot/PlotGeometry.h"
+#include "plot/gui/Plot.h"
+
+namespace {
+
+const QRgb BLACK = 0x000000;  // colours without alpha, as Pixel() reads them
+const QRgb GREY = 0x808080;
+
+// A design state with its own buffers: a 3-pole Butterworth low pass swept
+// over one decade either side of 5 kHz, with a first-order response.
+class PlotRender : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetDecimalSeparatorForTesting('.');
+    for (auto* b : {&freq, &magDb, &refMagDb, &phase, &refPhase, &gd, &refGd, &pulse, &refPulse,
+                    &hilbert, &refHilbert, &magLin, &refMagLin})
+      b->assign(CURVE_BUFFER_SIZE, 0.0);
+    resp.assign(CURVE_BUFFER_SIZE, Complex(0, 0));
+    refResp = resp;
+    s.Freq = freq.data();
+    s.MagDb = magDb.data();
+    s.RefMagDb = refMagDb.data();
+    s.Phase = phase.data();
+    s.RefPhase = refPhase.data();
+    s.GroupDelay = gd.data();
+    s.RefGroupDelay = refGd.data();
+    s.Pulse = pulse.data();
+    s.RefPulse = refPulse.data();
+    s.HilbertPhase = hilbert.data();
+    s.RefHilbertPhase = refHilbert.data();
+    s.MagLin = magLin.data();
+    s.RefMagLin = refMagLin.data();
+    s.Response = resp.data();
+    s.RefResponse = refResp.data();
+
+    s.Design.NumPoles = 3;
+    s.Design.NumSections = 2;
+    s.Design.ResponseType = BUTTERWORTH;
+    s.Design.CircuitType = VCVS_LPF;
+    s.Design.F0 = 5000;
+    s.SweepType = SWEEP_ONE_DECADE;
+    s.FStart = 500;
+    s.FStop = 50000;
+    s.GdPhaseThresholdDb = -20;
+    for (int k = 0; k < NUM_GRID_POINTS; ++k) {
+      freq[k] = 500.0 * std::pow(100.0, k / 1024.0);
+      resp[k] = 1.0 / Complex(1.0, freq[k] / 5000.0);
+    }
+
+    view.ClientWidth = 652;
+    view.ClientHeight = 580;
+    view.PlotMag = true;
+  }
+  void TearDown() override { SetDecimalSeparatorForTesting(0); }
+
+  void Frame() {
+    TPlotResult r;
+    DrawPlotFrame(s, view, canvas, QImage(), r);
+  }
+
+  int Count(QRgb colour, const QRect& area) const {
+    int n = 0;
+    const QRect r = area.intersected(canvas.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      for (int x = r.left(); x <= r.right(); ++x)
+        if ((canvas.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF)) ++n;
+    return n;
+  }
+  // Pixels of text in colour: antialiased text blends it into the background.
+  int Ink(QRgb colour, const QRect& area) const {
+    const QColor bg(245, 245, 245), c(colour);
+    int n = 0;
+    const QRect r = area.intersected(canvas.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      for (int x = r.left(); x <= r.right(); ++x) {
+        const QColor p(canvas.pixel(x, y));
+        if (p == bg) continue;
+        // p = bg + a (c - bg) for one a in (0, 1] on every channel.
+        double a = -1;
+        bool blend = true;
+        for (auto [pc, cc, bc] : {std::tuple{p.red(), c.red(), bg.red()},
+                                  std::tuple{p.green(), c.green(), bg.green()},
+                                  std::tuple{p.blue(), c.blue(), bg.blue()}}) {
+          if (cc == bc) {
+            blend = blend && std::abs(pc - bc) <= 2;
+            continue;
+          }
+          const double ai = double(pc - bc) / (cc - bc);
+          if (a < 0) a = ai;
+          blend = blend && ai > 0 && ai <= 1.01 && std::abs(ai - a) * std::abs(cc - bc) <= 3;
+        }
+        if (blend && a > 0.3) ++n;
+      }
+    return n;
+  }
+  QRect Columns(int x1, int x2) const { return QRect(QPoint(x1, 0), QPoint(x2, canvas.height())); }
+  QRgb Pixel(int x, int y) const { return canvas.pixel(x, y) & 0xFFFFFF; }
+
+  TDesignState s;
+  TPlotView view;
+  QImage canvas;
+  std::vector<double> freq, magDb, refMagDb, phase, refPhase, gd, refGd, pulse, refPulse, hilbert,
+      refHilbert, magLin, refMagLin;
+  std::vector<Complex> resp, refResp;
+};
+
+TEST(PlotFontTest, ArialIsLiberationSansAt12Pixels) {
+  const QFontInfo info(PlotFont());
+  EXPECT_EQ(info.family(), "Liberation Sans");
+  EXPECT_EQ(info.pixelSize(), 12);
+}
+
+TEST_F(PlotRender, ZeroDbLineIsBlackWhereThe10dBAxisHasIt) {
+  struct Case {
+    double topDb;
+    bool mag;
+    int blackLine;  // 0: none
+  } cases[] = {{10, true, 1}, {30, true, 3}, {10, false, 0}, {15, true, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "PlotTopDb " << c.topDb << " mag " << c.mag);
+    s.PlotTopDb = c.topDb;
+    view.PlotMag = c.mag;
+    Frame();
+    ASSERT_EQ(s.PlotTop, 240);
+    ASSERT_EQ(s.PlotHeight, 320);  // 310 rounds up to a multiple of 10
+    for (int i = 1; i <= 9; ++i) {
+      const int y = s.PlotTop + i * s.PlotHeight / 10;
+      // Between two vertical grid lines of the first decade.
+      EXPECT_EQ(Pixel(s.PlotLeft + 30, y), i == c.blackLine ? BLACK : GREY) << "line " << i;
+      EXPECT_EQ(Pixel(s.PlotLeft + 30, y + 1), qRgb(245, 245, 245) & 0xFFFFFF) << "line " << i;
+    }
+  }
+}
+
+TEST_F(PlotRender, FrameRectangleAndFrequencyLabels) {
+  Frame();
+  EXPECT_EQ(Pixel(s.PlotLeft, s.PlotTop + 5), BLACK);
+  EXPECT_EQ(Pixel(s.PlotRight - 1, s.PlotTop + 5), BLACK);
+  EXPECT_EQ(Pixel(s.PlotLeft + 5, s.PlotBottom), BLACK);
+  EXPECT_NE(Pixel(s.PlotRight, s.PlotTop + 5), BLACK);
+  // Labels below the frame, in black, at both ends and in the middle.
+  const int top = s.PlotBottom + 5;
+  EXPECT_GT(Ink(BLACK, QRect(s.PlotLeft, top, 40, 14)), 20);
+  EXPECT_GT(Ink(BLACK, QRect(s.PlotLeft + s.PlotWidth / 2 - 20, top, 40, 14)), 20);
+  EXPECT_GT(Ink(BLACK, QRect(s.PlotRight - 40, top, 40, 14)), 20);
+  EXPECT_EQ(Ink(BLACK, QRect(s.PlotLeft + 60, top, 60, 14)), 0);
+}
+
+TEST_F(PlotRender, NotPlottedStretchIsAGapWithoutAConnectingLine) {
+  Frame();
+  std::vector<double> v(NUM_GRID_POINTS);
+  for (int i = 0; i < NUM_GRID_POINTS; ++i)
+    v[i] = i < 341 ? 90.0 : i < 683 ? NOT_PLOTTED : -90.0;
+  const QColor colour = TraceColour(KindPhase, false);
+  DrawTrace(s, canvas, v.data(), NUM_GRID_POINTS, false, colour, KindPhase);
+  const QRgb c = colour.rgb();
+  const double xs = double(s.PlotWidth) / NUM_GRID_POINTS;
+  const int gapStart = s.PlotLeft + int(341 * xs) + 2;
+  const int gapEnd = s.PlotLeft + int(682 * xs) - 1;
+  EXPECT_GT(Count(c, Columns(s.PlotLeft, gapStart - 3)), 100);
+  EXPECT_EQ(Count(c, Columns(gapStart, gapEnd)), 0);
+  EXPECT_GT(Count(c, Columns(gapEnd + 3, s.PlotRight)), 100);
+  // Both pieces lie on their own rows: +90 and -90 degrees.
+  EXPECT_EQ(Pixel(s.PlotLeft + 20, TraceY(s, KindPhase, 90.0)), c & 0xFFFFFF);
+  EXPECT_EQ(Pixel(s.PlotRight - 20, TraceY(s, KindPhase, -90.0)), c & 0xFFFFFF);
+}
+
+TEST_F(PlotRender, OneDbTraceMayRiseTenPixelsAboveTheFrame) {
+  s.PlotTopDb = 10;
+  Frame();
+  std::vector<double> high(NUM_GRID_POINTS, 1.5);  // 0.5 dB above the top of the 1 dB axis
+  const QColor c1 = TraceColour(KindMag1dB, false);
+  DrawTrace(s, canvas, high.data(), NUM_GRID_POINTS, false, c1, KindMag1dB);
+  EXPECT_EQ(Pixel(s.PlotLeft + 100, s.PlotTop - 10), c1.rgb() & 0xFFFFFF);
+  EXPECT_EQ(Count(c1.rgb(), QRect(0, 0, canvas.width(), s.PlotTop - 10)), 0);
+
+  // The 10 dB trace of a value far above the axis stays on the frame's top row.
+  std::vector<double> huge(NUM_GRID_POINTS, 80.0);
+  const QColor c10 = TraceColour(KindMag10dB, false);
+  DrawTrace(s, canvas, huge.data(), NUM_GRID_POINTS, false, c10, KindMag10dB);
+  EXPECT_EQ(Pixel(s.PlotLeft + 100, s.PlotTop), c10.rgb() & 0xFFFFFF);
+  EXPECT_EQ(Count(c10.rgb(), QRect(s.PlotLeft, 0, s.PlotWidth, s.PlotTop)), 0);
+}
+
+TEST_F(PlotRender, ReferenceTraceIsDashed) {
+  Frame();
+  const QColor ref = TraceColour(KindMag10dB, true);
+  std::vector<double> flat(NUM_GRID_POINTS, -45.0);
+  DrawTrace(s, canvas, flat.data(), NUM_GRID_POINTS, true, ref, KindMag10dB);
+  const int y = TraceY(s, KindMag10dB, -45.0);
+  // Close points: four grid points drawn, four left out, so short runs and
+  // gaps alternate along the row.
+  int runs = 0, drawn = 0, longestRun = 0, longestGap = 0, run = 0, gap = 0;
+  for (int x = s.PlotLeft + 1; x < s.PlotRight - 1; ++x) {
+    if (Pixel(x, y) == (ref.rgb() & 0xFFFFFF)) {
+      if (run == 0) ++runs;
+      ++run, ++drawn, gap = 0;
+      longestRun = std::max(longestRun, run);
+    } else {
+      ++gap, run = 0;
+      longestGap = std::max(longestGap, gap);
+    }
+  }
+  EXPECT_GT(runs, 100);
+  EXPECT_LE(longestRun, 3);
+  EXPECT_LE(longestGap, 3);
+  EXPECT_NEAR(double(drawn) / (s.PlotWidth - 2), 0.5, 0.15);
+
+  // Steep stretches: long lines with a dashed pen, against the same curve solid.
+  std::vector<double> steep(16);
+  for (int i = 0; i < 16; ++i) steep[i] = i % 2 ? 170.0 : -170.0;
+  QImage solidImage = canvas.copy();
+  DrawTrace(s, solidImage, steep.data(), 16, false, QColor(1, 2, 3), KindPhase);
+  DrawTrace(s, canvas, steep.data(), 16, true, QColor(1, 2, 3), KindPhase);
+  int solidCount = 0, dashedCount = 0;
+  for (int yy = 0; yy < canvas.height(); ++yy)
+    for (int x = 0; x < canvas.width(); ++x) {
+      solidCount += (solidImage.pixel(x, yy) & 0xFFFFFF) == 0x010203;
+      dashedCount += (canvas.pixel(x, yy) & 0xFFFFFF) == 0x010203;
+    }
+  EXPECT_GT(dashedCount, solidCount / 3);
+  EXPECT_LT(dashedCount, solidCount * 9 / 10);
+}
+
+TEST_F(PlotRender, PlotDesignDerivesCurvesAndReportsTheScaleControls) {
+  view.PlotPhase = true;
+  view.PlotGD = true;
+  view.AutoScale = true;
+  TPlotResult r = PlotDesign(s, view, canvas, QImage());
+  ASSERT_TRUE(r.Drawn);
+  EXPECT_TRUE(r.FrameDrawn);
+  EXPECT_EQ(s.PlotLeft, 80);
+  EXPECT_EQ(s.PlotRight, 652 - 130 - 20 - 30);
+  EXPECT_NEAR(magDb[0], 20 * std::log10(std::abs(resp[0])), 1e-9);
+  EXPECT_GT(s.PlotTopGd, 0.0);
+  EXPECT_TRUE(r.ScaleBoxTextSet);
+  EXPECT_EQ(r.ScaleBoxText, ScaleBoxAutoText(s.PlotTopGd));
+  EXPECT_TRUE(r.AutoScaleVisible);
+  EXPECT_FALSE(r.ScaleBoxVisible);
+  EXPECT_EQ(s.PlotTitle, "3 Pole Butterworth");
+
+  // Manual scale: the box is read against a hundredth and a hundred times the
+  // automatic value, and what it gives becomes the scale.
+  const double autoScale = s.PlotTopGd;
+  view.AutoScale = false;
+  TScaleBoxTexts seen;
+  view.ReadScaleBox = [&seen](const std::string& lo, const std::string& def,
+                              const std::string& hi) {
+    seen = {lo, def, hi};
+    return 2.5e-3;
+  };
+  view.ScaleBoxHeight = 20;
+  r = PlotDesign(s, view, canvas, QImage());
+  EXPECT_FALSE(r.ScaleBoxTextSet);
+  EXPECT_TRUE(r.ScaleBoxVisible);
+  EXPECT_EQ(r.ScaleBoxGeometry, QRect(1, s.PlotTop - 10, s.PlotLeft - 2, 20));
+  EXPECT_EQ(seen.Min, ScaleBoxRangeTexts(autoScale).Min);
+  EXPECT_EQ(seen.Max, ScaleBoxRangeTexts(autoScale).Max);
+  EXPECT_EQ(s.PlotTopGd, 2.5e-3);
+}
+
+TEST_F(PlotRender, LaterWorstCaseRunsDrawOverTheExistingPlot) {
+  PlotDesign(s, view, canvas, QImage());
+  const QPoint marker(s.PlotLeft + 7, s.PlotBottom - 7);
+  canvas.setPixel(marker, qRgb(9, 9, 9));
+  for (int k = 0; k < NUM_GRID_POINTS; ++k) resp[k] *= 0.5;  // another run: 6 dB lower
+  view.OverlayIndex = 3;
+  const TPlotResult r = PlotDesign(s, view, canvas, QImage());
+  EXPECT_TRUE(r.Drawn);
+  EXPECT_FALSE(r.FrameDrawn);
+  EXPECT_EQ(Pixel(marker.x(), marker.y()), 0x090909u);
+  // Both runs' magnitudes are on the plot: 0 dB and -6 dB at the first point.
+  const QRgb red = TraceColour(KindMag10dB, false).rgb() & 0xFFFFFF;
+  EXPECT_EQ(Pixel(s.PlotLeft + 2, TraceY(s, KindMag10dB, -6.02)), red);
+}
+
+TEST_F(PlotRender, ReferenceTracesUseTheStoredCurvesAndLeaveTheCurrentOnes) {
+  PlotDesign(s, view, canvas, QImage());
+  const std::vector<double> before = magDb;
+  for (int k = 0; k < NUM_GRID_POINTS; ++k) refMagDb[k] = -30.0;
+  const TPlotResult r = PlotDesign(s, view, canvas, QImage(), PLOT_REFERENCE);
+  EXPECT_TRUE(r.Drawn);
+  EXPECT_FALSE(r.FrameDrawn);
+  EXPECT_EQ(magDb, before);
+  const QRgb ref = TraceColour(KindMag10dB, true).rgb();
+  EXPECT_GT(Count(ref, QRect(s.PlotLeft, TraceY(s, KindMag10dB, -30.0), s.PlotWidth, 1)), 50);
+}
+
+TEST_F(PlotRender, ReadOutStripShowsTitleAlwaysAndValuesInsideOnly) {
+  PlotDesign(s, view, canvas, QImage());
+  const QRgb title = 0x202020, freqText = 0x444444, magText = 0xFF0000;
+  const QRect left(s.PlotLeft, s.PlotTop - 20, 200, 20);
+  const QRect right(s.PlotRight - 100, s.PlotTop - 20, 100, 20);
+  EXPECT_GT(Ink(title, right), 30);
+  EXPECT_EQ(Ink(freqText, left), 0);
+
+  ShowReadOut(s, view, canvas, s.PlotLeft + 10, s.PlotTop + 10);
+  EXPECT_GT(Ink(freqText, QRect(s.PlotLeft, s.PlotTop - 20, 70, 20)), 30);
+  EXPECT_GT(Ink(magText, QRect(s.PlotLeft + 70, s.PlotTop - 20, 130, 20)), 30);
+  EXPECT_GT(Ink(title, right), 30);
+
+  ShowReadOut(s, view, canvas, s.PlotLeft - 5, s.PlotTop + 10);
+  EXPECT_EQ(Ink(freqText, left), 0);
+  EXPECT_EQ(Ink(magText, left), 0);
+  EXPECT_GT(Ink(title, right), 30);
+}
+
+TEST_F(PlotRender, ReferenceLabelAndSchematicPlace) {
+  s.RefDesign.ResponseType = BESSEL;
+  view.PlotReference = true;
+  view.PlotReferenceEnabled = true;
+  QImage schematic(12, 12, QImage::Format_RGB32);
+  schematic.fill(qRgb(1, 2, 3));
+  TPlotResult r = PlotDesign(s, view, canvas, schematic);
+  EXPECT_TRUE(r.ReferenceLabelVisible);
+  EXPECT_EQ(r.ReferenceLabelText, "Bessel");
+  // Right edge of the frequency and section panel, at the top.
+  EXPECT_EQ(Pixel(330, 0), 0x010203u);
+  EXPECT_NE(Pixel(329, 0), 0x010203u);
+
+  view.PlotReferenceEnabled = false;
+  r = PlotDesign(s, view, canvas, schematic);
+  EXPECT_FALSE(r.ReferenceLabelVisible);
+}
+
+TEST_F(PlotRender, NothingIsDrawnBeforeTheBuffersExist) {
+  s.MagDb = nullptr;
+  const TPlotResult r = PlotDesign(s, view, canvas, QImage());
+  EXPECT_FALSE(r.Drawn);
+  EXPECT_TRUE(canvas.isNull());
+}
+
+TEST(SchematicBitmaps, SevenTwentyFourBitDrawingsBesideTheProgram) {
+  const char* names[] = {"VCVS_LPF", "MFB_LPF", "VCVS_HPF", "MFB_HPF",
+                         "VCVS_BPF", "MFB_BPF", "NOTCH"};
+  for (const char* name : names) {
+    SCOPED_TRACE(name);
+    QFile file(QString(VELTRANE_BIN_DIR) + "/RunTime Files/" + name + ".bmp");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray header = file.read(30);
+    ASSERT_EQ(header.size(), 30);
+    EXPECT_EQ(header.left(2), QByteArray("BM"));
+    EXPECT_EQ(uint8_t(header[28]) | (uint8_t(header[29]) << 8), 24);
+    file.close();
+    QImage image(file.fileName());
+    ASSERT_FALSE(image.isNull());
+    // Fits between the input panels and the section panel, above the plot.
+    EXPECT_LE(image.width(), 192);
+    EXPECT_LE(image.height(), 215);
+  }
+}
+
+}  // namespace
