@@ -8,7 +8,10 @@
 #include <QFile>
 #include <QImage>
 #include <QMenuBar>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
+#include <optional>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -55,10 +58,17 @@ class FileCommandsTest : public ::testing::Test {
     char pattern[] = "/tmp/veltrane-filecmds-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     suiteDir = pattern;
-    // The design folder is made below $HOME; keep it out of the real one.
-    fs::create_directories(suiteDir + "/home/Documents");
-    setenv("HOME", (suiteDir + "/home").c_str(), 1);
-    setenv("XDG_DOCUMENTS_DIR", (suiteDir + "/home/Documents").c_str(), 1);
+  }
+  static void TearDownTestSuite() { fs::remove_all(suiteDir); }
+
+  // Every window in the start-up order, then the main window's first showing,
+  // with the design folder below a temporary $HOME.
+  void SetUp() override {
+    dir = suiteDir + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::create_directories(dir + "/home/Documents");
+    SaveEnv("HOME", dir + "/home");
+    SaveEnv("XDG_CONFIG_HOME", dir + "/home/.config");
+    savedCurrentDir = fs::current_path();
 
     SetDialogMode(TDialogMode::Record);
     SetMessageSink([](const std::string& text, const std::string& caption) {
@@ -70,11 +80,15 @@ class FileCommandsTest : public ::testing::Test {
     PolyForm = new TPolyForm();
     OptionsForm = new TOptionsForm(TopForm);
     TopForm->resize(725, 619);
-    TopForm->show();  // runs the start-up sequence once
+    TopForm->show();  // the first showing runs the start-up sequence
     QApplication::processEvents();
+    // The test runner's own arguments reach the start-up as a "design file".
+    ClearRecordedMessages();
+    ClearFileDialogAnswers();
+    form().State.ProgramDir = dir;  // Settings.txt goes here
   }
 
-  static void TearDownTestSuite() {
+  void TearDown() override {
     delete OptionsForm;
     OptionsForm = nullptr;
     delete PolyForm;
@@ -85,15 +99,23 @@ class FileCommandsTest : public ::testing::Test {
     TopForm = nullptr;
     CompSelectForm = nullptr;
     SetMessageSink(nullptr);
-    fs::remove_all(suiteDir);
-  }
-
-  void SetUp() override {
-    dir = suiteDir + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::create_directories(dir);
     ClearRecordedMessages();
     ClearFileDialogAnswers();
-    form().State.ProgramDir = dir;  // Settings.txt goes here
+    fs::current_path(savedCurrentDir);
+    for (auto it = savedEnv.rbegin(); it != savedEnv.rend(); ++it) {
+      if (it->second) {
+        setenv(it->first.c_str(), it->second->c_str(), 1);
+      } else {
+        unsetenv(it->first.c_str());
+      }
+    }
+    savedEnv.clear();
+  }
+
+  void SaveEnv(const std::string& name, const std::string& value) {
+    const char* old = std::getenv(name.c_str());
+    savedEnv.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+    setenv(name.c_str(), value.c_str(), 1);
   }
 
   TTopForm& form() { return *TopForm; }
@@ -166,6 +188,8 @@ class FileCommandsTest : public ::testing::Test {
 
   static std::string suiteDir;
   std::string dir;
+  fs::path savedCurrentDir;
+  std::vector<std::pair<std::string, std::optional<std::string>>> savedEnv;
 };
 
 std::string FileCommandsTest::suiteDir;
@@ -432,6 +456,50 @@ TEST_F(FileCommandsTest, PlotBitmapIs24BitWithAWhiteBackgroundAndTheTitle) {
   form().resize(form().width() - 100, form().height());
   QApplication::processEvents();
   form().FormResize();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FileCommandsTest, CommandLineArgumentIsOpenedAsADesignFile) {
+  EnterSecondDesign();
+  FILT_STRUCT r = form().State.Design;
+  r.F0 = 4321;
+  r.NumPoles = 4;
+  const std::string path = Path("arg.kv_opamp");
+  std::ofstream(path, std::ios::binary) << RecordBytes(r);
+  OpenCommandLineDesign(form(), {"veltrane"});
+  EXPECT_NE(form().State.DesignFilePath, path);
+  OpenCommandLineDesign(form(), {"veltrane", QString::fromStdString(path), "ignored"});
+  EXPECT_EQ(form().State.DesignFilePath, path);
+  EXPECT_EQ(form().F0Box->text(), "4.321");
+  EXPECT_EQ(form().State.Design.F0, 4321);
+  EXPECT_TRUE(Messages().empty());
+}
+
+// Values no design of ours carries still open into clamped controls.
+TEST_F(FileCommandsTest, OutlandishRecordValuesAreClampedByTheNextPass) {
+  EnterSecondDesign();
+  FILT_STRUCT r = form().State.Design;
+  r.NumPoles = 100000;
+  r.NumSections = -7;
+  r.SelectedSection = 5000;
+  r.F0 = std::numeric_limits<double>::quiet_NaN();
+  r.SectionGain = std::numeric_limits<double>::infinity();
+  r.Ripple = -1e300;
+  for (char16_t& u : r.PartsModeName) u = u'W';  // no terminator, no such button
+  const std::string path = Path("odd.kv_opamp");
+  std::ofstream(path, std::ios::binary) << RecordBytes(r);
+  OpenDesign(form(), path);
+  EXPECT_EQ(form().State.DesignFilePath, path);
+  EXPECT_EQ(form().NumPolesBox->text(), "20");
+  EXPECT_EQ(form().State.Design.NumSections, 10);
+  EXPECT_TRUE(std::isfinite(form().State.Design.F0));
+  EXPECT_TRUE(std::isfinite(form().State.Design.SectionGain));
+  EXPECT_TRUE(form().ExactButton->isChecked());  // the unknown name left the group as it was
+  EXPECT_LE(MemoLines(form()).size(), 10u * 8u);
+  for (const std::string& m : Messages()) ADD_FAILURE() << m;
 }
 
 }  // namespace
