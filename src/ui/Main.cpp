@@ -200,10 +200,7 @@ void TTopForm::CreateControls() {
   C2UpDown = MakeUpDown(C2Panel, "C2UpDown", 62, 4);
   C2NameLabel = MakeLabel(C2Panel, "C2NameLabel", "C2", 82, 7, 30);
   C2Label = MakeLabel(C2Panel, "C2Label", "", 4, 28, 120, 14);
-  for (QLineEdit* box : {SectionBox, C1ValueBox, C2ValueBox}) {
-    box->setReadOnly(true);
-    box->installEventFilter(this);
-  }
+  for (QLineEdit* box : {SectionBox, C1ValueBox, C2ValueBox}) box->setReadOnly(true);
 
   Memo = new QPlainTextEdit(ClientArea);
   Memo->setObjectName("Memo");
@@ -211,7 +208,6 @@ void TTopForm::CreateControls() {
   Memo->setReadOnly(true);
   Memo->setLineWrapMode(QPlainTextEdit::NoWrap);
   Memo->setGeometry(652 - 130, 149, 130, 400);
-  Memo->viewport()->installEventFilter(this);
 
   AutoScaleCheckBox = MakeButton<QCheckBox>(ClientArea, "AutoScaleCheckBox", "Auto Scale", 2, 205, 84, 18);
   AutoScaleCheckBox->setChecked(true);
@@ -378,7 +374,8 @@ void TTopForm::ConnectHandlers() {
   connect(BitMap, &TImage::MouseMove, this,
           [this](Qt::KeyboardModifiers shift, int x, int y) { BitMapMouseMove(shift, x, y); });
 
-  // The window sees key presses before the focused control does.
+  // The window sees key presses before the focused control does, and mouse
+  // presses on the boxes that select what the arrow keys step.
   qApp->installEventFilter(this);
 }
 

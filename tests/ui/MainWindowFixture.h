@@ -1,0 +1,112 @@
+// A fixture that starts the program as the entry point does: every window in
+// the start-up order, then the main window's first showing. Messages and
+// dialogs are recorded; HOME points at a temporary folder so the design folder
+// is made there.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "core/Messages.h"
+#include "platform/Dialogs.h"
+#include "platform/Platform.h"
+#include "prototype/gui/PolyForm.h"
+#include "synthesis/gui/Componentform.h"
+#include "ui/About.h"
+#include "ui/Dcbiastool.h"
+#include "ui/Help.h"
+#include "ui/Main.h"
+#include "ui/Matherrmain.h"
+#include "ui/Options.h"
+
+// Sets an environment variable for the lifetime of the guard.
+class TEnvGuard {
+ public:
+  TEnvGuard(const char* name, const QString& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = std::string(old);
+    setenv(name, value.toLocal8Bit().constData(), 1);
+  }
+  ~TEnvGuard() {
+    if (old_) {
+      setenv(name_, old_->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(home_.isValid());
+    homeGuard_.emplace("HOME", home_.path());
+    configGuard_.emplace("XDG_CONFIG_HOME", home_.path() + "/.config");
+    QDir(home_.path()).mkpath("Documents");
+    savedDir_ = QDir::currentPath();
+
+    SetDialogMode(TDialogMode::Record);
+    ClearRecordedMessages();
+    ClearFileDialogAnswers();
+    ClearTerminateRequestForTesting();
+    ForceCtrlKeyStateForTesting(false);
+    SetMessageSink([](const std::string& t, const std::string& c) { ShowMessageBox(t, c); });
+
+    TopForm = new TTopForm();
+    CompSelectForm = new TCompSelectForm(TopForm);
+    HelpForm = new THelpForm();
+    MathErrForm = new TMathErrForm();
+    PolyForm = new TPolyForm();
+    DCBiasForm = new TDCBiasForm();
+    OptionsForm = new TOptionsForm(TopForm);
+    AboutForm = new TAboutForm();
+    f = TopForm;
+    f->FormShow();
+  }
+
+  void TearDown() override {
+    delete AboutForm;
+    delete OptionsForm;
+    delete DCBiasForm;
+    delete PolyForm;
+    delete MathErrForm;
+    delete HelpForm;
+    delete TopForm;  // owns CompSelectForm
+    AboutForm = nullptr;
+    OptionsForm = nullptr;
+    DCBiasForm = nullptr;
+    PolyForm = nullptr;
+    MathErrForm = nullptr;
+    HelpForm = nullptr;
+    CompSelectForm = nullptr;
+    TopForm = nullptr;
+    ForceCtrlKeyStateForTesting(std::nullopt);
+    QDir::setCurrent(savedDir_);
+    configGuard_.reset();
+    homeGuard_.reset();
+  }
+
+  // Types a text into a box and runs a pass, as a user's edit then "Calc".
+  void Enter(QLineEdit* box, const QString& text) {
+    box->setText(text);
+    f->CalcButtonClick(f->CalcButton);
+  }
+
+  QStringList MemoLines() const { return f->Memo->toPlainText().split('\n'); }
+
+  FILT_STRUCT& D() { return f->State.Design; }
+
+  TTopForm* f = nullptr;
+  QTemporaryDir home_;
+  std::optional<TEnvGuard> homeGuard_, configGuard_;
+  QString savedDir_;
+};

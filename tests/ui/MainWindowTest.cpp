@@ -1,0 +1,393 @@
+// The main window driven through its real handlers: fresh start, parameter
+// entry and its limits, keys, menus, the option rule, the listing.
+#include <QMenuBar>
+#include <QSignalSpy>
+
+#include "io/Formatfunctions.h"
+#include "platform/Controls.h"
+#include "MainWindowFixture.h"
+
+namespace {
+
+bool Silver(const QWidget* w) { return BoxColour(w) == TBoxColour::Silver; }
+
+}  // namespace
+
+TEST_F(MainWindowTest, FreshStartIsThreePoleAdjustableGaussLowPassOverOneDecade) {
+  EXPECT_EQ(D().ResponseType, ADJ_GAUSS);
+  EXPECT_EQ(D().CircuitType, VCVS_LPF);
+  EXPECT_EQ(f->State.SweepType, SWEEP_ONE_DECADE);
+  EXPECT_EQ(D().NumPoles, 3);
+  EXPECT_EQ(D().NumSections, 2);
+  EXPECT_DOUBLE_EQ(D().F0, 5000.0);
+  EXPECT_DOUBLE_EQ(f->State.FStart, 500.0);
+  EXPECT_DOUBLE_EQ(D().SectionGain, 1.0);
+  EXPECT_EQ(FieldTextUtf8(D().PartsModeName), "ExactButton");
+  EXPECT_EQ(FieldTextUtf8(D().RTolName), "OnePercentResistorButton");
+  EXPECT_EQ(FieldTextUtf8(D().CTolName), "TenPercentCapacitorButton");
+  EXPECT_EQ(D().StructSize, FILT_STRUCT_SIZE);
+  EXPECT_EQ(f->windowTitle(), "Corvella Veltrane  Version 2.2   ");
+  EXPECT_EQ(f->width(), 725);
+
+  // Only the Adjustable Gauss parameter is open; the bandwidth is for band kinds.
+  EXPECT_TRUE(f->GammaBox->isEnabled());
+  EXPECT_FALSE(f->RippleBox->isEnabled());
+  EXPECT_FALSE(f->BandWidthBox->isEnabled());
+  EXPECT_FALSE(f->BandWidthUpDown->isEnabled());
+  EXPECT_TRUE(f->PlotPulseBox->isEnabled());
+  EXPECT_FALSE(f->PlotReferenceBox->isEnabled());
+  EXPECT_FALSE(f->ExchangeRefButton->isEnabled());
+
+  EXPECT_EQ(f->OpAmpBWLabel->text(), "BW 100 MHz");
+  EXPECT_EQ(f->OpAmpRoLabel->text(), QString::fromUtf8("Ro  0.00 \u03A9"));
+  EXPECT_EQ(f->RCToleranceLabel->text(), "C 10%   R 1%");
+  EXPECT_EQ(f->C1ValueBox->text(), "100 pF");
+  EXPECT_EQ(f->C2ValueBox->text(), "1.00 nF");
+  EXPECT_EQ(MemoLines().first(), "Section 0");
+  EXPECT_FALSE(f->BitMap->Picture.isNull());
+  EXPECT_TRUE(RecordedMessages().empty()) << RecordedMessages().front().text;
+}
+
+TEST_F(MainWindowTest, WindowCarriesTheNamedControlsAndMenuCaptions) {
+  for (const char* name : {"NumPolesBox", "NumPolesUpDown", "RippleBox", "GammaLabel", "F0Box",
+                           "BandWidthLabel", "FilterGainBox", "GainUpDown", "SectionBox",
+                           "C1ValueBox", "C2Panel", "C2Label", "C1ValueLabel", "Memo",
+                           "ExactButton", "StdButton", "WorstButton", "PlotMag1dBBox",
+                           "AutoScaleCheckBox", "ScaleBox", "BitMap", "FontLabel"}) {
+    EXPECT_NE(f->findChild<QWidget*>(name), nullptr) << name;
+  }
+  QStringList titles;
+  for (QAction* a : f->menuBar()->actions()) titles << a->text();
+  EXPECT_EQ(titles, QStringList({"File  ", "Circuit  ", "Response F5  ", "Sweep F7 ", "Parts  ",
+                                 "Plot Options", "Help  "}));
+  EXPECT_EQ(f->FileSaveAsMenu->text(), "Save As  Design File");
+  EXPECT_EQ(f->FileSaveMenu->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+  EXPECT_EQ(f->ValueAtFrquencyReadOutMenu->text(), "Value at Frequency Read Out");
+  EXPECT_FALSE(f->PapoulisMenu->isVisible());
+  EXPECT_EQ(f->ExchangeRefButton->text(), "Exhange Ref");
+  EXPECT_EQ(f->MainPanel->geometry(), QRect(0, 0, 330, 205));
+  EXPECT_EQ(f->FreqAndSectionPanel->geometry(), QRect(190, 110, 140, 95));
+  EXPECT_EQ(f->BasePanel->size(), QSize(130, 149));
+  EXPECT_EQ(BackgroundColour(f->Memo), QColor(245, 245, 245));
+  EXPECT_EQ(TextColour(f->PlotPhaseBox), QColor(0, 0, 255));
+}
+
+// One typed entry, read by a pass, against the value stored and the box shown.
+struct TEntryCase {
+  const char* name;
+  int circuit;
+  int response;
+  const char* boxName;
+  const char* typed;
+  const char* shown;  // after the pass
+  bool silver;
+};
+
+class MainEntryTest : public MainWindowTest, public ::testing::WithParamInterface<TEntryCase> {};
+
+TEST_P(MainEntryTest, PassReadsAndCorrectsTheBox) {
+  const TEntryCase& c = GetParam();
+  D().CircuitType = c.circuit;
+  D().ResponseType = c.response;
+  f->SyncOptionControls();
+  auto* box = f->findChild<QLineEdit*>(c.boxName);
+  ASSERT_NE(box, nullptr);
+  Enter(box, c.typed);
+  EXPECT_EQ(box->text(), c.shown);
+  EXPECT_EQ(Silver(box), c.silver);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, MainEntryTest,
+    ::testing::Values(
+        TEntryCase{"TwentyOnePolesBackToTwenty", VCVS_LPF, BUTTERWORTH, "NumPolesBox", "21", "20",
+                   true},
+        TEntryCase{"BandPassLimitsFifteenToTen", VCVS_BPF, BUTTERWORTH, "NumPolesBox", "15", "10",
+                   true},
+        TEntryCase{"ValidPolesKeepWindowColour", VCVS_LPF, BUTTERWORTH, "NumPolesBox", "7", "7",
+                   false},
+        TEntryCase{"ChebyshevLowOrderRippleMaxOne", VCVS_LPF, CHEBYSHEV, "RippleBox", "1.5",
+                   "1.000", true},
+        TEntryCase{"ButterworthAcceptsRippleToTwo", VCVS_LPF, BUTTERWORTH, "RippleBox", "1.5",
+                   "1.500", false},
+        TEntryCase{"RippleZeroAccepted", VCVS_LPF, CHEBYSHEV, "RippleBox", "0", "0.000", false},
+        TEntryCase{"F0ZeroBecomesOneHertz", VCVS_LPF, BUTTERWORTH, "F0Box", "0", "0.001", true},
+        TEntryCase{"F0NotANumberBecomesDefault", VCVS_LPF, BUTTERWORTH, "F0Box", "abc", "1.000",
+                   true},
+        TEntryCase{"MfbAcceptsMinusTwentyDb", MFB_LPF, BUTTERWORTH, "FilterGainBox", "-20",
+                   "-20.000", false},
+        TEntryCase{"VcvsPutsMinusTwentyBackToZero", VCVS_LPF, BUTTERWORTH, "FilterGainBox", "-20",
+                   "0.000", true},
+        TEntryCase{"GammaAboveOne", VCVS_LPF, ADJ_GAUSS, "GammaBox", "1.5", "1.00", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MainWindowTest, ChebyshevRippleLimitFollowsTheOrder) {
+  D().ResponseType = CHEBYSHEV;
+  f->NumPolesBox->setText("17");
+  Enter(f->RippleBox, "1.5");
+  EXPECT_EQ(f->RippleBox->text(), "0.400");
+  EXPECT_DOUBLE_EQ(D().Ripple, 0.4);
+  // A ripple of 0 is shown as typed but the prototype gets 0.001 dB.
+  Enter(f->RippleBox, "0");
+  EXPECT_DOUBLE_EQ(D().Ripple, 0.001);
+}
+
+TEST_F(MainWindowTest, PoleStepPastTheLimitEndsAtTheLimit) {
+  f->NumPolesBox->setText("20");
+  f->NumPolesUpDown->Press(TUpDownDirection::Up);
+  EXPECT_EQ(f->NumPolesBox->text(), "20");
+  EXPECT_TRUE(Silver(f->NumPolesBox));
+  EXPECT_EQ(D().NumPoles, 20);
+  EXPECT_EQ(D().NumSections, 10);
+
+  f->FilterMenuClick(f->VCVSBandPass);
+  f->NumPolesBox->setText("15");
+  f->CalcButtonClick(f->CalcButton);
+  EXPECT_EQ(D().NumPoles, 10);
+  EXPECT_EQ(D().NumSections, 10);  // every pole one section
+}
+
+TEST_F(MainWindowTest, FrequencyAndGainAreStoredInTheirUnits) {
+  Enter(f->F0Box, "2.5");
+  EXPECT_DOUBLE_EQ(D().F0, 2500.0);
+  Enter(f->F0Box, "0");
+  EXPECT_DOUBLE_EQ(D().F0, 1.0);
+
+  f->FilterMenuClick(f->MFBLowPass);
+  Enter(f->FilterGainBox, "-20");
+  EXPECT_NEAR(D().SectionGain, 0.1, 1e-15);
+
+  // 3 sections at 6 dB: (3 * 6 + 7) / 10 = 2.5, integer part 2, so 30 dB at the top.
+  f->FilterMenuClick(f->VCVSLowPass);
+  f->NumPolesBox->setText("6");
+  Enter(f->FilterGainBox, "6");
+  EXPECT_EQ(D().NumSections, 3);
+  EXPECT_DOUBLE_EQ(f->State.PlotTopDb, 30.0);
+}
+
+TEST_F(MainWindowTest, StepsUseTheCtrlStepWhenCtrlIsHeld) {
+  f->F0UpDown->Press(TUpDownDirection::Up);
+  EXPECT_EQ(f->F0Box->text(), "5.100");
+  ForceCtrlKeyStateForTesting(true);
+  f->F0UpDown->Press(TUpDownDirection::Up);
+  EXPECT_EQ(f->F0Box->text(), "6.100");
+  EXPECT_DOUBLE_EQ(D().F0, 6100.0);
+  f->GammaUpDown->Press(TUpDownDirection::Down);
+  EXPECT_EQ(f->GammaBox->text(), "-0.50");
+}
+
+TEST_F(MainWindowTest, GammaLabelNamesTheApproximatedFamily) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"-0.7", "~ Bessel"},   {"-0.65", "~ Bessel"},     {"-0.75", "~ Bessel"},
+      {"-0.95", "~ Gauss"},   {"0.9", "Adj Gauss"},      {"0.95", "~Butterworth"},
+      {"0.0", "Adj Gauss"},   {"-0.8", "Adj Gauss"}};
+  for (auto [typed, label] : cases) {
+    Enter(f->GammaBox, typed);
+    EXPECT_EQ(f->GammaLabel->text(), label) << typed;
+  }
+  // For every other family the box is disabled and the label says Adj Gauss.
+  f->GammaBox->setText("-0.7");
+  f->FilterMenuClick(f->ButterworthMenu);
+  EXPECT_FALSE(f->GammaBox->isEnabled());
+  EXPECT_EQ(f->GammaLabel->text(), "Adj Gauss");
+}
+
+TEST_F(MainWindowTest, CapacitorArrowStepsToTheNextStandardValue) {
+  CompSelectForm->FivePercentCapacitorButton->click();  // runs a pass
+  EXPECT_EQ(f->RCToleranceLabel->text(), "C 5%   R 1%");
+  f->C1UpDown->Press(TUpDownDirection::Up);
+  EXPECT_NEAR(D().C1Value[0], 110e-12, 1e-24);
+  EXPECT_EQ(f->C1ValueBox->text(), "110 pF");
+  f->C1UpDown->Press(TUpDownDirection::Down);
+  EXPECT_NEAR(D().C1Value[0], 100e-12, 1e-24);
+  // C2 of the selected section only.
+  Enter(f->SectionBox, "1");
+  f->C2UpDown->Press(TUpDownDirection::Up);
+  EXPECT_NEAR(D().C2Value[1], 1.1e-9, 1e-21);
+  EXPECT_NEAR(D().C2Value[0], 1e-9, 1e-21);
+}
+
+TEST_F(MainWindowTest, SectionStepStaysWithinTheSections) {
+  f->SectionUpDown->Press(TUpDownDirection::Up);
+  EXPECT_EQ(D().SelectedSection, 1);
+  f->SectionUpDown->Press(TUpDownDirection::Up);
+  EXPECT_EQ(D().SelectedSection, 1);  // 3 poles: sections 0 and 1
+  EXPECT_EQ(f->SectionBox->text(), "1");
+  f->SectionUpDown->Press(TUpDownDirection::Down);
+  f->SectionUpDown->Press(TUpDownDirection::Down);
+  EXPECT_EQ(D().SelectedSection, 0);
+}
+
+TEST_F(MainWindowTest, F5CyclesThroughEveryFamilyIncludingPapoulis) {
+  f->FilterMenuClick(f->ButterworthMenu);
+  std::vector<int> seen;
+  for (int i = 0; i < 6; ++i) {
+    f->FormKeyDown(Qt::Key_F5, Qt::NoModifier);
+    seen.push_back(D().ResponseType);
+    if (D().ResponseType == PAPOULIS) EXPECT_TRUE(f->RippleBox->isEnabled());
+  }
+  EXPECT_EQ(seen, (std::vector<int>{CHEBYSHEV, PAPOULIS, BESSEL, GAUSS, ADJ_GAUSS, BUTTERWORTH}));
+}
+
+TEST_F(MainWindowTest, F7ReachesTheHalfOctaveSweep) {
+  f->FilterMenuClick(f->LinearSweep);
+  EXPECT_DOUBLE_EQ(f->State.FStart, 1.0);
+  std::vector<int> seen;
+  for (int i = 0; i < 6; ++i) {
+    f->FormKeyDown(Qt::Key_F7, Qt::NoModifier);
+    seen.push_back(f->State.SweepType);
+    if (f->State.SweepType == SWEEP_HALF_OCTAVE) {
+      EXPECT_DOUBLE_EQ(f->State.FStart, 2500.0);
+      EXPECT_DOUBLE_EQ(f->State.FStop, 10000.0);
+    }
+  }
+  EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 4, 5, 0}));
+}
+
+TEST_F(MainWindowTest, ArrowKeysStepWhatWasClickedLast) {
+  f->show();
+  f->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+
+  QTest::mouseClick(f->Memo->viewport(), Qt::LeftButton);
+  EXPECT_EQ(f->State.ArrowTarget, ARROW_NONE);
+  const double c1 = D().C1Value[0], c2 = D().C2Value[0];
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+  EXPECT_EQ(D().C1Value[0], c1);
+  EXPECT_EQ(D().C2Value[0], c2);
+  EXPECT_EQ(D().SelectedSection, 0);
+
+  QTest::mouseClick(f->C2ValueBox, Qt::LeftButton);
+  EXPECT_EQ(f->State.ArrowTarget, ARROW_C2);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+  EXPECT_GT(D().C2Value[0], c2);  // exactly once, not once per parent
+  EXPECT_NEAR(D().C2Value[0], 1.2e-9, 1e-21);  // 10 % capacitors: 1.0 nF -> 1.2 nF
+
+  QTest::mouseClick(f->SectionBox, Qt::LeftButton);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+  EXPECT_EQ(D().SelectedSection, 1);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+  EXPECT_EQ(D().SelectedSection, 0);
+  f->hide();
+}
+
+TEST_F(MainWindowTest, BandPassTakesBackTheHilbertPhase) {
+  f->FileMenuClick(f->HilbertPhaseMenu);
+  EXPECT_EQ(f->PlotPhaseBox->text(), "Hilbert Phase");
+  EXPECT_TRUE(f->PlotPhaseBox->isChecked());
+  f->FilterMenuClick(f->VCVSBandPass);
+  EXPECT_FALSE(f->HilbertPhaseMenu->isEnabled());
+  EXPECT_FALSE(f->HilbertPhaseMenu->isChecked());
+  EXPECT_TRUE(f->PhaseMenu->isChecked());
+  EXPECT_EQ(f->PlotPhaseBox->text(), "Phase");
+  EXPECT_TRUE(f->BandWidthBox->isEnabled());
+  f->FilterMenuClick(f->VCVSLowPass);
+  EXPECT_TRUE(f->HilbertPhaseMenu->isEnabled());
+  EXPECT_FALSE(f->HilbertPhaseMenu->isChecked());
+  EXPECT_TRUE(f->PhaseMenu->isChecked());
+}
+
+TEST_F(MainWindowTest, LinearAndDbMagnitudeSetTheCheckBoxesQuietly) {
+  QSignalSpy magClicks(f->PlotMagBox, &QCheckBox::clicked);
+  f->PlotMag1dBBox->setChecked(false);
+  f->FileMenuClick(f->LinearMagMenu);
+  EXPECT_TRUE(f->LinearMagMenu->isChecked());
+  EXPECT_FALSE(f->dBMagMenu->isChecked());
+  EXPECT_FALSE(f->PlotMagBox->isEnabled());
+  EXPECT_FALSE(f->PlotMagBox->isChecked());
+  EXPECT_TRUE(f->PlotMag1dBBox->isChecked());
+  EXPECT_EQ(f->PlotMag1dBBox->text(), "Linear Mag");
+
+  f->FileMenuClick(f->dBMagMenu);
+  EXPECT_TRUE(f->dBMagMenu->isChecked());
+  EXPECT_FALSE(f->LinearMagMenu->isChecked());
+  EXPECT_TRUE(f->PlotMagBox->isEnabled());
+  EXPECT_TRUE(f->PlotMagBox->isChecked());
+  EXPECT_FALSE(f->PlotMag1dBBox->isChecked());
+  EXPECT_EQ(f->PlotMag1dBBox->text(), "Mag   1 dB");
+  EXPECT_EQ(magClicks.count(), 0);
+}
+
+TEST_F(MainWindowTest, ReadOutItemsBehaveAsARadioPair) {
+  f->ValueAtFrquencyReadOutMenu->trigger();  // a real menu click
+  EXPECT_TRUE(f->ValueAtFrquencyReadOutMenu->isChecked());
+  EXPECT_FALSE(f->GraphPositionReadOutMenu->isChecked());
+  f->ValueAtFrquencyReadOutMenu->trigger();  // clicking the checked item keeps it
+  EXPECT_TRUE(f->ValueAtFrquencyReadOutMenu->isChecked());
+  f->GraphPositionReadOutMenu->trigger();
+  EXPECT_TRUE(f->GraphPositionReadOutMenu->isChecked());
+  EXPECT_FALSE(f->ValueAtFrquencyReadOutMenu->isChecked());
+}
+
+TEST_F(MainWindowTest, WorstCaseReadsTheRunCountExceptForSteppers) {
+  CompSelectForm->WorstCaseMaxBox->setText("abc");
+  f->WorstButton->click();
+  EXPECT_FALSE(f->PlotPulseBox->isEnabled());
+  EXPECT_EQ(CompSelectForm->WorstCaseMaxBox->text(), "10");
+  EXPECT_EQ(FieldTextUtf8(D().PartsModeName), "WorstButton");
+  EXPECT_FALSE(WaitCursorShown());  // the pass puts the arrow back
+
+  // Stepping a capacitor or the section recomputes only the nominal response.
+  CompSelectForm->WorstCaseMaxBox->setText("abc");
+  f->C1UpDown->Press(TUpDownDirection::Up);
+  f->SectionUpDown->Press(TUpDownDirection::Up);
+  EXPECT_EQ(CompSelectForm->WorstCaseMaxBox->text(), "abc");
+  f->ExactButton->click();
+  EXPECT_TRUE(f->PlotPulseBox->isEnabled());
+}
+
+TEST_F(MainWindowTest, ListingOfAThreePoleButterworthLowPass) {
+  f->FilterMenuClick(f->ButterworthMenu);
+  // 5 kHz, 100 pF: the first-order R1 is 1/(w C1) = 318 k; the unity-gain
+  // Sallen-Key pair has R1 + R2 = 1/(w C1) and R1 R2 = 1/(w^2 C1 C2): 35.9 k and 282 k.
+  const QString ohm = QString::fromUtf8("\u03A9");
+  QStringList expected = {"Section 0",
+                          "R1 = 318 k" + ohm,
+                          "R2 = 0.00 " + ohm,
+                          "R3 = Not Used",
+                          "R4 = 0.00 " + ohm,
+                          "C1 = 100 pF",
+                          "C2 = Not Used",
+                          "",
+                          "Section 1",
+                          "R1 = 35.9 k" + ohm,
+                          "R2 = 282 k" + ohm,
+                          "R3 = Not Used",
+                          "R4 = 0.00 " + ohm,
+                          "C1 = 100 pF",
+                          "C2 = 1.00 nF",
+                          ""};
+  EXPECT_EQ(MemoLines(), expected);
+  EXPECT_EQ(f->Memo->textCursor().position(), 0);
+}
+
+TEST_F(MainWindowTest, ResizeMovesTheSectionColumnToTheRightEdge) {
+  f->show();
+  f->resize(900, 700);
+  const int w = f->ClientArea->width(), h = f->ClientArea->height();
+  EXPECT_EQ(f->BasePanel->geometry(), QRect(w - 130, 0, 130, 149));
+  EXPECT_EQ(f->Memo->geometry(), QRect(w - 130, 149, 130, h - 149 - 1));
+  // Redrawn for the new size without a new calculation.
+  EXPECT_GE(f->BitMap->Picture.width(), w);
+  f->hide();
+}
+
+TEST_F(MainWindowTest, ThresholdBoxIsStoredAsANegativeMagnitude) {
+  OptionsForm->GDPhaseThresholdBox->setText("30");
+  OptionsForm->ApplyButton->click();
+  EXPECT_DOUBLE_EQ(f->State.GdPhaseThresholdDb, -30.0);
+  OptionsForm->GDPhaseThresholdBox->setText("-40");
+  OptionsForm->ApplyButton->click();
+  EXPECT_DOUBLE_EQ(f->State.GdPhaseThresholdDb, -40.0);
+  EXPECT_EQ(OptionsForm->windowTitle(), "OptionsForm");
+}
+
+TEST_F(MainWindowTest, ResizeBeforeStartUpDoesNothingHarmful) {
+  TTopForm early;  // no FormShow yet: no buffers, no design
+  early.resize(800, 600);
+  early.RedrawResults(0);
+  early.CalcButtonClick(early.CalcButton);
+  EXPECT_TRUE(early.BitMap->Picture.isNull());
+  TopForm = f;  // the early window's destructor cleared nothing of ours
+}
