@@ -1,0 +1,70 @@
+#include "io/AtomicFile.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class AtomicFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/veltrane-atomic-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir = pattern;
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+  std::string dir;
+};
+
+TEST_F(AtomicFileTest, NewFileGetsTheUsualModeAndTheBytes) {
+  const mode_t old = umask(022);
+  const std::string path = dir + "/new.txt";
+  ASSERT_TRUE(WriteFileAtomically(path, std::string("a\0b", 3)));
+  umask(old);
+  EXPECT_EQ(Read(path), std::string("a\0b", 3));
+  struct stat st {};
+  ASSERT_EQ(stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0644u);
+}
+
+TEST_F(AtomicFileTest, LinkedFileIsReplacedBehindItsLink) {
+  const std::string target = dir + "/target.kv_opamp";
+  const std::string link = dir + "/link.kv_opamp";
+  std::ofstream(target) << "old";
+  fs::create_symlink(target, link);
+  ASSERT_TRUE(WriteFileAtomically(link, "new"));
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(Read(target), "new");
+}
+
+TEST_F(AtomicFileTest, FolderOrMissingFolderIsRefusedAndLeavesNothingBehind) {
+  fs::create_directory(dir + "/folder");
+  EXPECT_FALSE(WriteFileAtomically(dir + "/folder", "x"));
+  EXPECT_FALSE(WriteFileAtomically(dir + "/missing/file", "x"));
+  EXPECT_FALSE(WriteFileAtomically("", "x"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+  EXPECT_TRUE(fs::is_empty(dir + "/folder"));
+}
+
+TEST_F(AtomicFileTest, FileExistsMeansARegularFile) {
+  std::ofstream(dir + "/f") << "x";
+  fs::create_directory(dir + "/d");
+  EXPECT_TRUE(FileExists(dir + "/f"));
+  EXPECT_FALSE(FileExists(dir + "/d"));
+  EXPECT_FALSE(FileExists(dir + "/none"));
+  EXPECT_FALSE(FileExists(""));
+}
+
+}  // namespace
