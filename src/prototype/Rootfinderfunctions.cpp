@@ -434,7 +434,7 @@ void RootsOfRealPolynomial(const double* op, int& degree, double* zeror, double*
       double xm = x * 0.1;
       double ff = pt[0];
       for (int i = 1; i < nn; ++i) ff = ff * xm + pt[i];
-      if (ff <= 0) break;
+      if (!(ff > 0)) break;  // also ends on a NaN, which would chop forever
       x = xm;
     }
     double dx = x;
