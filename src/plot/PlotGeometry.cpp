@@ -9,10 +9,6 @@
 
 namespace {
 
-// A window too small for a plot still gets a rectangle of one grid cell, so
-// that no scale or read-out divides by zero.
-constexpr int MIN_PLOT_SIZE = 10;
-
 // y clamped in 64 bits: NearestInt saturates huge values at +-2^31 - 1.
 int ClampY(int64_t y, int lo, int hi) {
   if (y < lo) return lo;
@@ -44,10 +40,8 @@ void LayoutPlotRect(TDesignState& s, const TPlotLayoutInput& in) {
   s.PlotLeft = (in.PlotGD && in.PlotMag) ? 80 : 60;
   s.PlotRight = in.ClientWidth - in.MemoWidth - 20;
   if (in.PlotPhase) s.PlotRight -= 30;
-  if (s.PlotRight < s.PlotLeft + MIN_PLOT_SIZE) s.PlotRight = s.PlotLeft + MIN_PLOT_SIZE;
   s.PlotTop = in.FreqPanelBottom + 35;
   s.PlotBottom = in.ClientHeight - 30;
-  if (s.PlotBottom < s.PlotTop) s.PlotBottom = s.PlotTop;
   // Ten divisions of whole pixels: the height becomes the next multiple of 10
   // above it, so one that already is grows by 10.
   s.PlotBottom += 10 - (s.PlotBottom - s.PlotTop) % 10;

@@ -19,7 +19,8 @@ int ReadOutIndex(const TDesignState& s, int x) {
 std::vector<TReadOutPiece> ReadOutPieces(const TDesignState& s, const TReadOutView& view, int x,
                                          int y) {
   std::vector<TReadOutPiece> pieces;
-  if (!InsidePlot(s, x, y) || s.PlotHeight <= 0) return pieces;
+  // A window too small for a plot has no inside to read.
+  if (!InsidePlot(s, x, y) || s.PlotHeight <= 0 || s.PlotWidth <= 0) return pieces;
   if (s.Freq == nullptr || s.MagDb == nullptr || s.MagLin == nullptr || s.Phase == nullptr ||
       s.HilbertPhase == nullptr || s.GroupDelay == nullptr)
     return pieces;

@@ -52,14 +52,6 @@ TEST(PlotRect, FollowsTheWindowAndTheLabelColumns) {
   }
 }
 
-TEST(PlotRect, TinyWindowStillGivesADrawableRectangle) {
-  TDesignState s;
-  LayoutPlotRect(s, Layout(100, 100, true, true, true));
-  EXPECT_GE(s.PlotWidth, 10);
-  EXPECT_GE(s.PlotHeight, 10);
-  EXPECT_EQ(s.PlotHeight % 10, 0);
-}
-
 // A 400-pixel plot at y 240..640, x 60..460.
 class PlotPixels : public ::testing::Test {
  protected:

@@ -143,4 +143,15 @@ TEST_F(ReadOut, OutsideThePlotNothingButTheTitle) {
   EXPECT_TRUE(InsidePlot(s, 460, 640));
 }
 
+TEST_F(ReadOut, WindowTooSmallForAPlotReadsNothing) {
+  // A collapsed rectangle: the pointer can sit on it, but there is no scale.
+  s.PlotRight = s.PlotLeft;
+  s.PlotWidth = 0;
+  EXPECT_TRUE(ReadOutPieces(s, View(true), s.PlotLeft, 300).empty());
+  s.PlotRight = 460, s.PlotWidth = 400;
+  s.PlotBottom = s.PlotTop;
+  s.PlotHeight = 0;
+  EXPECT_TRUE(ReadOutPieces(s, View(false), 100, s.PlotTop).empty());
+}
+
 }  // namespace
