@@ -219,6 +219,9 @@ class TTopForm : public QMainWindow {
 
   // Resizes stop redrawing once the window closes.
   bool ResizeRedraws = true;
+  // The start-up opens the first command-line argument as a design file
+  // (batch runs have their own arguments).
+  bool OpenCommandLineFile = true;
   // Set by the first FormShow, so that later showings do nothing.
   bool StartupDone = false;
 

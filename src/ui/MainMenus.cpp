@@ -23,7 +23,7 @@ void TTopForm::FormShow() {
   InitDesignState();
 #if VELTRANE_HAVE_FILE_COMMANDS
   ReadSettings(*this);
-  OpenCommandLineDesign(*this, QApplication::arguments());
+  if (OpenCommandLineFile) OpenCommandLineDesign(*this, QApplication::arguments());
 #endif
   SyncOptionControls();
   CalcButtonClick(CalcButton);

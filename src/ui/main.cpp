@@ -1,6 +1,7 @@
 // The program's entry: the application object, every window created once in a
 // fixed order, the message loop, and an escaping exception shown in a box.
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <string>
 
@@ -60,6 +61,12 @@ void CreateWindows() {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef VELTRANE_HAVE_BATCH
+  // A batch run needs no display.
+  if (IsBatchCommandLine(argc, argv) && !std::getenv("QT_QPA_PLATFORM")) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  }
+#endif
   TApplication app(argc, argv);
   QApplication::setApplicationName("Veltrane");
   InitLocaleSeparator();
@@ -77,7 +84,20 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n%s", error.c_str(), BatchUsageText().c_str());
         return BATCH_BAD_USAGE;
       }
+      if (request.help) {
+        std::fputs(BatchUsageText().c_str(), stdout);
+        return BATCH_OK;
+      }
+      if (request.version) {
+        std::puts("Corvella Veltrane  Version 2.2");
+        return BATCH_OK;
+      }
       CreateWindows();
+      // The start-up of the first showing, without a window and without
+      // taking "--batch" for a design file.
+      TopForm->OpenCommandLineFile = false;
+      TopForm->FormShow();
+      if (ApplicationTerminateRequested()) return BATCH_FAILED;
       return RunBatch(request);
     }
 #endif
