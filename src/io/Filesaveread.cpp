@@ -36,9 +36,8 @@ bool IsDesignCompatible(FILT_STRUCT& record, int count, const std::string& progr
   if (count != FILT_STRUCT_SIZE || record.StructSize != FILT_STRUCT_SIZE) return false;
   if (FieldText(record.Title) != Utf8ToUtf16(programTitle)) return false;
 
-  const bool versionKnown =
-      (record.VersionMajor == 2 && Magnitude(record.VersionMinor) <= 2) ||
-      (record.VersionMajor == 1 && Magnitude(record.VersionMinor) <= 1);
+  const bool versionKnown = (record.VersionMajor == 2 && Magnitude(record.VersionMinor) <= 2) ||
+                            (record.VersionMajor == 1 && Magnitude(record.VersionMinor) <= 1);
   if (!versionKnown) return false;
 
   // Both select rows of fixed tables (titles, schematics, prototypes).
@@ -160,9 +159,9 @@ std::string ShortPathText(const std::string& path) {
 }
 
 std::string DesignTitle(const FILT_STRUCT& design) {
-  static const char* const FAMILY[NUM_RESPONSE_TYPES] = {
-      " Pole Butterworth", " Pole Chebyshev", " Pole Papoulis",
-      " Pole Bessel",      " Pole Gaussian",  " Pole Adj Gauss"};
+  static const char* const FAMILY[NUM_RESPONSE_TYPES] = {" Pole Butterworth", " Pole Chebyshev",
+                                                         " Pole Papoulis",    " Pole Bessel",
+                                                         " Pole Gaussian",    " Pole Adj Gauss"};
   static const char* const CIRCUIT[NUM_CIRCUIT_TYPES] = {
       " VCVS LPF", " MFB LPF", " VCVS HPF", " MFB HPF", " VCVS BPF", " MFB_BPF", " NOTCH"};
   std::string title = IntText(design.NumPoles);

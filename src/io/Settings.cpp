@@ -73,8 +73,8 @@ std::string SettingsText(const TSettings& s) {
   text += Line(SETTINGS_VERSION, s.VersionText, "Version String");
   text += Line(SETTINGS_SAMPLING_FREQ, s.SamplingFreqText, "Sampling Frequency");
   text += Line(SETTINGS_PLOT_THRESHOLD, s.ThresholdText, "Plot Threshold");
-  text += Line(SETTINGS_READ_OUT_MODE, IntText(s.GraphPositionReadOut ? 0 : 1),
-               "Mouse Read Out Menu");
+  text +=
+      Line(SETTINGS_READ_OUT_MODE, IntText(s.GraphPositionReadOut ? 0 : 1), "Mouse Read Out Menu");
   for (const std::string& path : s.RecentFiles) {
     text += Line(SETTINGS_PREVIOUS_FILE, path, "Previous File");
   }

@@ -10,12 +10,12 @@
 #include <QMenuBar>
 #include <cmath>
 #include <cstdlib>
-#include <limits>
-#include <optional>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,9 +71,8 @@ class FileCommandsTest : public ::testing::Test {
     savedCurrentDir = fs::current_path();
 
     SetDialogMode(TDialogMode::Record);
-    SetMessageSink([](const std::string& text, const std::string& caption) {
-      ShowMessageBox(text, caption);
-    });
+    SetMessageSink(
+        [](const std::string& text, const std::string& caption) { ShowMessageBox(text, caption); });
     TopForm = new TTopForm();
     CompSelectForm = new TCompSelectForm(TopForm);
     MathErrForm = new TMathErrForm();
@@ -135,14 +134,12 @@ class FileCommandsTest : public ::testing::Test {
                            f.GammaBox, f.SectionBox, f.C1ValueBox, f.C2ValueBox}) {
       s.texts.push_back(box->text());
     }
-    for (QAbstractButton* b :
-         std::initializer_list<QAbstractButton*>{
+    for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{
              f.IdealOpAmpCheckBox, f.ExactButton, f.StdButton, f.WorstButton,
-             c.OnePercentResistorButton, c.TwoPercentResistorButton,
-             c.FivePercentResistorButton, c.TenPercentResistorButton,
-             c.TwentyPercentResistorButton, c.OnePercentCapacitorButton,
-             c.TwoPercentCapacitorButton, c.FivePercentCapacitorButton,
-             c.TenPercentCapacitorButton, c.TwentyPercentCapacitorButton}) {
+             c.OnePercentResistorButton, c.TwoPercentResistorButton, c.FivePercentResistorButton,
+             c.TenPercentResistorButton, c.TwentyPercentResistorButton, c.OnePercentCapacitorButton,
+             c.TwoPercentCapacitorButton, c.FivePercentCapacitorButton, c.TenPercentCapacitorButton,
+             c.TwentyPercentCapacitorButton}) {
       s.checks.push_back(b->isChecked());
     }
     return s;
@@ -173,8 +170,7 @@ class FileCommandsTest : public ::testing::Test {
   void EnterFirstDesign() {
     TCompSelectForm& c = *CompSelectForm;
     EnterDesign(form().MFBLowPass, form().ChebyshevMenu, "5", "2.500", "6.000", "0.500", "0.000",
-                false, form().StdButton, c.FivePercentResistorButton,
-                c.TenPercentCapacitorButton);
+                false, form().StdButton, c.FivePercentResistorButton, c.TenPercentCapacitorButton);
     form().C1UpDown->Press(TUpDownDirection::Up);  // a per-section capacitor of its own
   }
 
@@ -237,9 +233,8 @@ TEST_F(FileCommandsTest, SaveThenOpenRestoresEveryControlAndTheListing) {
 TEST_F(FileCommandsTest, WorstCaseModeSurvivesSaveAndOpen) {
   TCompSelectForm& c = *CompSelectForm;
   CompSelectForm->WorstCaseMaxBox->setText("5");
-  EnterDesign(form().VCVSLowPass, form().BesselMenu, "4", "1.000", "0.000", "0.200", "0.000",
-              false, form().WorstButton, c.OnePercentResistorButton,
-              c.OnePercentCapacitorButton);
+  EnterDesign(form().VCVSLowPass, form().BesselMenu, "4", "1.000", "0.000", "0.200", "0.000", false,
+              form().WorstButton, c.OnePercentResistorButton, c.OnePercentCapacitorButton);
   ASSERT_FALSE(form().PlotPulseBox->isEnabled());
   const std::string path = Path("worst.kv_opamp");
   PushFileDialogAnswer(QString::fromStdString(path));
@@ -352,8 +347,8 @@ TEST_F(FileCommandsTest, SettingsRoundTripThroughTheControls) {
   form().SamplingFreqBox->setText("legacy");
   WriteSettings(form());
   const std::string text = ReadBytes(Path("Settings.txt"));
-  EXPECT_EQ(text.substr(0, text.find("\r\n") + 2), "1 , " + form().State.VersionText +
-                                                       " , Version String\r\n");
+  EXPECT_EQ(text.substr(0, text.find("\r\n") + 2),
+            "1 , " + form().State.VersionText + " , Version String\r\n");
   EXPECT_NE(text.find("30 , 1 , Mouse Read Out Menu\r\n"), std::string::npos);
 
   form().State.RecentFiles = {};

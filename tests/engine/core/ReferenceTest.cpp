@@ -1,11 +1,10 @@
-#include "core/Reference.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
 #include <vector>
 
+#include "core/Reference.h"
 #include "io/Formatfunctions.h"
 
 namespace {
@@ -14,9 +13,9 @@ class ReferenceTest : public ::testing::Test {
  protected:
   void SetUp() override {
     SetDecimalSeparatorForTesting('.');
-    double** curves[] = {&s.MagDb,  &s.RefMagDb,      &s.MagLin,     &s.RefMagLin,
-                         &s.Phase,  &s.RefPhase,      &s.HilbertPhase, &s.RefHilbertPhase,
-                         &s.GroupDelay, &s.RefGroupDelay, &s.Pulse,    &s.RefPulse};
+    double** curves[] = {&s.MagDb,      &s.RefMagDb,      &s.MagLin,       &s.RefMagLin,
+                         &s.Phase,      &s.RefPhase,      &s.HilbertPhase, &s.RefHilbertPhase,
+                         &s.GroupDelay, &s.RefGroupDelay, &s.Pulse,        &s.RefPulse};
     for (double** c : curves) {
       storage.emplace_back(CURVE_BUFFER_SIZE, 0.0);
       *c = storage.back().data();
@@ -54,8 +53,9 @@ TEST_F(ReferenceTest, SetCopiesRecordPartsTitleAndWholeCurveBuffers) {
   EXPECT_TRUE(SameParts(s.RefParts, s.Parts));
   EXPECT_EQ(s.RefPlotTitle, s.PlotTitle);
   const std::pair<double*, double*> pairs[] = {
-      {s.MagDb, s.RefMagDb},   {s.MagLin, s.RefMagLin},         {s.Phase, s.RefPhase},
-      {s.HilbertPhase, s.RefHilbertPhase}, {s.GroupDelay, s.RefGroupDelay}, {s.Pulse, s.RefPulse}};
+      {s.MagDb, s.RefMagDb},           {s.MagLin, s.RefMagLin},
+      {s.Phase, s.RefPhase},           {s.HilbertPhase, s.RefHilbertPhase},
+      {s.GroupDelay, s.RefGroupDelay}, {s.Pulse, s.RefPulse}};
   for (const auto& [cur, ref] : pairs) {
     EXPECT_EQ(std::memcmp(cur, ref, sizeof(double) * CURVE_BUFFER_SIZE), 0);
   }
@@ -97,8 +97,13 @@ TEST_F(ReferenceTest, BuffersNotYetAllocatedAreSkipped) {
 
 TEST(SectionGainDb, ZeroAndTinyGainsShowAsMinus120) {
   const std::pair<double, double> cases[] = {
-      {0.0, -120.0}, {1e-7, -120.0}, {-1e-7, -120.0}, {1.0, 0.0},
-      {10.0, 20.0},  {0.5, 20 * std::log10(0.5)},     {-2.0, 20 * std::log10(2.0)},
+      {0.0, -120.0},
+      {1e-7, -120.0},
+      {-1e-7, -120.0},
+      {1.0, 0.0},
+      {10.0, 20.0},
+      {0.5, 20 * std::log10(0.5)},
+      {-2.0, 20 * std::log10(2.0)},
   };
   for (const auto& [gain, db] : cases) EXPECT_NEAR(SectionGainDb(gain), db, 1e-12) << gain;
 }

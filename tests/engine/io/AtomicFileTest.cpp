@@ -1,5 +1,3 @@
-#include "io/AtomicFile.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +6,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+
+#include "io/AtomicFile.h"
 
 namespace fs = std::filesystem;
 

@@ -1,5 +1,3 @@
-#include "io/Exports.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -9,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "io/Exports.h"
 #include "plot/ValuesListing.h"
 
 namespace fs = std::filesystem;
@@ -31,12 +30,14 @@ TEST(CircuitValuesExport, ThreeSectionsFollowTheTwoFixedLines) {
   EXPECT_EQ(CircuitValuesFileText(CircuitValuesListing(state)),
             "Sections are listed in order of highest damping factor to lowest.\r\n"
             "The highest damping factors will have the least overshoot.\r\n"
-            "Section 0\r\nR1 = 1.00 k" + ohm + "\r\nR2 = 2.20 k" + ohm +
+            "Section 0\r\nR1 = 1.00 k" +
+                ohm + "\r\nR2 = 2.20 k" + ohm +
                 "\r\nC1 = 100 pF\r\nC2 = 1.00 nF\r\n\r\n"
-                "Section 1\r\nR1 = 2.00 k" + ohm + "\r\nR2 = 2.20 k" + ohm +
+                "Section 1\r\nR1 = 2.00 k" +
+                ohm + "\r\nR2 = 2.20 k" + ohm +
                 "\r\nC1 = 100 pF\r\nC2 = 1.00 nF\r\n\r\n"
-                "Section 2\r\nR1 = 3.00 k" + ohm + "\r\nR2 = 2.20 k" + ohm +
-                "\r\nC1 = 100 pF\r\n\r\n");
+                "Section 2\r\nR1 = 3.00 k" +
+                ohm + "\r\nR2 = 2.20 k" + ohm + "\r\nC1 = 100 pF\r\n\r\n");
 }
 
 TEST(CircuitValuesExport, FileIsReplacedWhole) {

@@ -1,5 +1,3 @@
-#include "io/Filesaveread.h"
-
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -18,6 +16,7 @@
 #include <vector>
 
 #include "core/Messages.h"
+#include "io/Filesaveread.h"
 
 namespace fs = std::filesystem;
 
@@ -145,7 +144,9 @@ TEST_F(DesignFileTest, WriteFailingPartWayKeepsThePreviousFile) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     signal(SIGXFSZ, SIG_IGN);
-    struct rlimit limit {1000, 1000};
+    struct rlimit limit {
+      1000, 1000
+    };
     setrlimit(RLIMIT_FSIZE, &limit);
     FILT_STRUCT next = ValidRecord();
     _exit(WriteDesignRecord(path, next) ? 0 : 1);
@@ -175,13 +176,12 @@ TEST_F(DesignFileTest, SaveReplacesAnExistingFileAndKeepsItsPermissions) {
 
 struct SizeCase {
   const char* name;
-  int fileBytes;        // bytes of the file
-  int32_t structSize;   // size field of the record
+  int fileBytes;       // bytes of the file
+  int32_t structSize;  // size field of the record
   bool opens;
 };
 
-class DesignFileSizeTest : public DesignFileTest,
-                           public ::testing::WithParamInterface<SizeCase> {};
+class DesignFileSizeTest : public DesignFileTest, public ::testing::WithParamInterface<SizeCase> {};
 
 TEST_P(DesignFileSizeTest, OnlyWholeRecordsAndLegacyRecordsOpen) {
   const SizeCase& c = GetParam();
@@ -245,10 +245,8 @@ TEST(DesignCompatibility, VersionsTitlesAndEnumerations) {
       {"1.-1", [](FILT_STRUCT& r) { r.VersionMajor = 1, r.VersionMinor = -1; }, true},
       {"1.2", [](FILT_STRUCT& r) { r.VersionMajor = 1, r.VersionMinor = 2; }, false},
       {"0.0", [](FILT_STRUCT& r) { r.VersionMajor = 0, r.VersionMinor = 0; }, false},
-      {"other title", [](FILT_STRUCT& r) { SetFieldTextUtf8(r.Title, "Corvella Veltran"); },
-       false},
-      {"title with junk after its terminator",
-       [](FILT_STRUCT& r) { r.Title[40] = u'z'; }, true},
+      {"other title", [](FILT_STRUCT& r) { SetFieldTextUtf8(r.Title, "Corvella Veltran"); }, false},
+      {"title with junk after its terminator", [](FILT_STRUCT& r) { r.Title[40] = u'z'; }, true},
       {"title without terminator",
        [](FILT_STRUCT& r) {
          for (int i = 17; i < 64; ++i) r.Title[i] = u'!';
@@ -271,8 +269,8 @@ TEST(DesignCompatibility, VersionsTitlesAndEnumerations) {
 
 TEST_F(DesignFileTest, WrongExtensionIsIgnoredWithoutAMessage) {
   const FILT_STRUCT before = state.Design;
-  for (const char* name : {"design.KV_OPAMP", "design.kv_opamp.bak", "design", "kv_opamp",
-                           "design.kv_opam"}) {
+  for (const char* name :
+       {"design.KV_OPAMP", "design.kv_opamp.bak", "design", "kv_opamp", "design.kv_opam"}) {
     const std::string path = Path(name);
     WriteBytes(path, RecordBytes(ValidRecord()));
     EXPECT_FALSE(Open(path)) << name;
@@ -434,18 +432,19 @@ std::string RunTool(const std::string& args, int& rc) {
 TEST_F(DesignFileTest, RecordPackedFromTheLayoutTableOpens) {
   const std::string path = Path("packed.kv_opamp");
   int rc = 0;
-  RunTool("pack '" + path +
-              "' ResponseType=5 CircuitType=6 NumPoles=7 NumSections=7 SelectedSection=3"
-              " F0=1234.5 BandWidth=321.25 Gamma=-0.75 SectionGain=0.125 OpAmpGBW=2500000.0"
-              " OpAmpRo=12.5 VersionMinor=-1 PartsModeName=StdButton"
-              " RTolName=TwoPercentResistorButton CTolName=OnePercentCapacitorButton"
-              " IdealOpAmp=0 C1Value=" +
-              [] {
-                std::string v;
-                for (int i = 0; i < 20; ++i) v += (i ? "," : "") + std::to_string(i + 1) + "e-9";
-                return v;
-              }(),
-          rc);
+  RunTool(
+      "pack '" + path +
+          "' ResponseType=5 CircuitType=6 NumPoles=7 NumSections=7 SelectedSection=3"
+          " F0=1234.5 BandWidth=321.25 Gamma=-0.75 SectionGain=0.125 OpAmpGBW=2500000.0"
+          " OpAmpRo=12.5 VersionMinor=-1 PartsModeName=StdButton"
+          " RTolName=TwoPercentResistorButton CTolName=OnePercentCapacitorButton"
+          " IdealOpAmp=0 C1Value=" +
+          [] {
+            std::string v;
+            for (int i = 0; i < 20; ++i) v += (i ? "," : "") + std::to_string(i + 1) + "e-9";
+            return v;
+          }(),
+      rc);
   ASSERT_EQ(rc, 0);
   ASSERT_TRUE(Open(path)) << (messages.empty() ? "" : messages[0].first);
   const FILT_STRUCT& d = state.Design;

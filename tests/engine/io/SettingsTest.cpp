@@ -1,5 +1,3 @@
-#include "io/Settings.h"
-
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -14,6 +12,7 @@
 #include <vector>
 
 #include "core/Messages.h"
+#include "io/Settings.h"
 
 namespace fs = std::filesystem;
 
@@ -79,8 +78,8 @@ TEST_F(SettingsTest, WrittenSettingsReadBackExactly) {
 TEST_F(SettingsTest, MalformedLines) {
   struct Case {
     const char* what;
-    std::string line;             // put in place of the read-out line of a good file
-    bool graphPosition;           // read-out mode afterwards
+    std::string line;    // put in place of the read-out line of a good file
+    bool graphPosition;  // read-out mode afterwards
     std::vector<std::string> expectedMessages;
   };
   const Case cases[] = {
@@ -99,12 +98,13 @@ TEST_F(SettingsTest, MalformedLines) {
     messages.clear();
     settings = TSettings{};
     settings.GraphPositionReadOut = true;
-    const std::string text = "1 , Version 2.2 , Version String\r\n"
-                             "10 , sf , Sampling Frequency\r\n" +
-                             c.line +
-                             "\r\n"
-                             "12 , -25 , Plot Threshold\r\n"
-                             "50 ,  , Previous File\r\n";
+    const std::string text =
+        "1 , Version 2.2 , Version String\r\n"
+        "10 , sf , Sampling Frequency\r\n" +
+        c.line +
+        "\r\n"
+        "12 , -25 , Plot Threshold\r\n"
+        "50 ,  , Previous File\r\n";
     EXPECT_TRUE(Apply(text)) << c.what;
     EXPECT_EQ(settings.GraphPositionReadOut, c.graphPosition) << c.what;
     EXPECT_EQ(messages, c.expectedMessages) << c.what;
@@ -116,10 +116,11 @@ TEST_F(SettingsTest, MalformedLines) {
 
 TEST_F(SettingsTest, FewerThanFiveLinesApplyNothing) {
   settings.ThresholdText = "20";
-  EXPECT_FALSE(Apply("12 , -50 , Plot Threshold\r\n"
-                     "30 , 1 , Mouse Read Out Menu\r\n"
-                     "10 , x , Sampling Frequency\r\n"
-                     "1 , Version 2.2 , Version String\r\n"));
+  EXPECT_FALSE(
+      Apply("12 , -50 , Plot Threshold\r\n"
+            "30 , 1 , Mouse Read Out Menu\r\n"
+            "10 , x , Sampling Frequency\r\n"
+            "1 , Version 2.2 , Version String\r\n"));
   EXPECT_EQ(messages, std::vector<std::string>{"Error|Incomplete ini File"});
   EXPECT_EQ(settings.ThresholdText, "20");
   EXPECT_TRUE(settings.GraphPositionReadOut);
@@ -203,7 +204,9 @@ TEST_F(SettingsFileTest, InterruptedWriteKeepsThePreviousFile) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     signal(SIGXFSZ, SIG_IGN);
-    struct rlimit limit {40, 40};
+    struct rlimit limit {
+      40, 40
+    };
     setrlimit(RLIMIT_FSIZE, &limit);
     TSettings next;
     next.ThresholdText = "-45";

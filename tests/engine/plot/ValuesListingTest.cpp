@@ -1,9 +1,9 @@
-#include "plot/ValuesListing.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "plot/ValuesListing.h"
 
 namespace {
 
@@ -36,11 +36,25 @@ TEST_F(ValuesListingTest, ThreeSectionsListEveryComponentThatTheCircuitHas) {
   SetSection(3, 1, 1, 1, 1, 1, 1);
 
   const std::vector<std::string> expected = {
-      "Section 0",  "R1 = 10.0 k" + OHM, "R2 = 4.70 k" + OHM, "C1 = 100 pF",
-      "C2 = 1.00 nF", "",
-      "Section 1",  "R1 = 22.0 k" + OHM, "R2 = 1.50 k" + OHM, "R3 = Not Used",
-      "R4 = 0.00 " + OHM, "C1 = 22.0 pF", "C2 = 47.0 nF", "",
-      "Section 2",  "R1 = 1.00 M" + OHM, "R2 = 330 " + OHM, "C1 = 100 pF", "",
+      "Section 0",
+      "R1 = 10.0 k" + OHM,
+      "R2 = 4.70 k" + OHM,
+      "C1 = 100 pF",
+      "C2 = 1.00 nF",
+      "",
+      "Section 1",
+      "R1 = 22.0 k" + OHM,
+      "R2 = 1.50 k" + OHM,
+      "R3 = Not Used",
+      "R4 = 0.00 " + OHM,
+      "C1 = 22.0 pF",
+      "C2 = 47.0 nF",
+      "",
+      "Section 2",
+      "R1 = 1.00 M" + OHM,
+      "R2 = 330 " + OHM,
+      "C1 = 100 pF",
+      "",
   };
   EXPECT_EQ(CircuitValuesListing(state), expected);
 }
