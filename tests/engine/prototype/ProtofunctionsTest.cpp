@@ -159,4 +159,119 @@ INSTANTIATE_TEST_SUITE_P(
                       FamilyCase{"AdjGauss_1", ADJ_GAUSS, 0, 1.0}),
     [](const ::testing::TestParamInfo<FamilyCase>& info) { return std::string(info.param.name); });
 
+// ---- classes, pairing and ordering ----------------------------------------
+
+TEST(ClassifyRoots, MagnitudeFirstThenTheAngleBands) {
+  struct Case {
+    std::complex<double> z;
+    int cls;
+  };
+  const double d = M_PI / 180;
+  const Case cases[] = {
+      {{0.0005, 0.0005}, ROOT_AT_ORIGIN},  // tiny, whatever the angle
+      {{-0.001, 0}, ROOT_AT_ORIGIN},       // magnitude exactly 0.001
+      {{2, 0}, ROOT_POSITIVE_REAL},
+      {std::polar(1.0, 0.4 * d), ROOT_POSITIVE_REAL},
+      {std::polar(1.0, -0.6 * d), ROOT_RIGHT_HALF},
+      {std::polar(1.0, 89.4 * d), ROOT_RIGHT_HALF},
+      {std::polar(1.0, 89.6 * d), ROOT_IMAGINARY},
+      {{0, -3}, ROOT_IMAGINARY},
+      {std::polar(1.0, -90.4 * d), ROOT_IMAGINARY},
+      {std::polar(1.0, 90.6 * d), ROOT_LEFT_HALF},
+      {std::polar(1.0, -179.4 * d), ROOT_LEFT_HALF},
+      {std::polar(1.0, 179.6 * d), ROOT_NEGATIVE_REAL},
+      {{-5, 0}, ROOT_NEGATIVE_REAL},
+  };
+  TRootList roots;
+  roots.Count = 0;
+  for (const Case& c : cases) roots.Root[roots.Count++] = c.z;
+  int classes[MAX_ROOTS];
+  ClassifyRoots(roots, classes);
+  for (int i = 0; i < roots.Count; ++i) EXPECT_EQ(classes[i], cases[i].cls) << cases[i].z;
+}
+
+class RootsToSectionsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (int i = 0; i < MAX_SECTIONS; ++i) {
+      s->SectA[i] = 0;
+      s->SectB[i] = 0;
+      s->SectC[i] = 1;
+    }
+  }
+  void Add(std::complex<double> z) { roots.Root[roots.Count++] = z; }
+  std::unique_ptr<TDesignState> s = std::make_unique<TDesignState>();
+  TRootList roots;
+  int classes[MAX_ROOTS];
+};
+
+// Axis pairs first, then left-half-plane pairs in root order, then real
+// poles; right-half-plane roots, origin roots and repeats are not used.
+TEST_F(RootsToSectionsTest, WritesAxisPairsThenPairsThenRealPoles) {
+  roots.Count = 0;
+  Add({-2, 0});       // real pole
+  Add({-1, 1});       // pair with root 3
+  Add({0, 2});        // axis pair with root 4
+  Add({-1, -1});
+  Add({0, -2});
+  Add({0, 2.0002});   // a repeat of the axis pair: dropped
+  Add({-2.0004, 0});  // a repeat of the real pole: dropped
+  Add({1, 1});        // right half plane: a mirror image
+  Add({1, -1});
+  Add({0, 0});        // origin
+  ASSERT_EQ(RootsToSections(roots, classes, *s), 3);
+  EXPECT_EQ(s->SectA[0], 1.0);
+  EXPECT_EQ(s->SectB[0], 0.0);
+  EXPECT_NEAR(s->SectC[0], 4.0, 1e-15);
+  EXPECT_EQ(s->SectA[1], 1.0);
+  EXPECT_NEAR(s->SectB[1], 2.0, 1e-15);
+  EXPECT_NEAR(s->SectC[1], 2.0, 1e-15);
+  EXPECT_EQ(s->SectA[2], 0.0);
+  EXPECT_EQ(s->SectB[2], 1.0);
+  EXPECT_EQ(s->SectC[2], 2.0);
+  EXPECT_EQ(s->SectC[3], 1.0);  // untouched
+  for (int i : {0, 1, 2, 3, 4, 5, 6}) EXPECT_EQ(classes[i], ROOT_USED) << i;
+  EXPECT_EQ(classes[7], ROOT_RIGHT_HALF);
+  EXPECT_EQ(classes[9], ROOT_AT_ORIGIN);
+}
+
+// A pole pair within half a degree of the axis is classed as an axis pair;
+// it keeps its small damping instead of becoming a lossless section.
+TEST_F(RootsToSectionsTest, NearAxisPairKeepsItsDamping) {
+  roots.Count = 0;
+  Add({-0.004, 1.0});
+  Add({-0.004, -1.0});
+  ASSERT_EQ(RootsToSections(roots, classes, *s), 1);
+  EXPECT_NEAR(s->SectB[0], 0.008, 1e-15);
+  EXPECT_NEAR(s->SectC[0], 1.000016, 1e-15);
+}
+
+TEST(BuildPrototype, HighOrderChebyshevKeepsEveryPairDamped) {
+  // 20 poles, 2 dB: the highest-Q pair lies about 0.24 degrees off the axis.
+  auto s = Design(CHEBYSHEV, 20, 2.0);
+  BuildPrototype(*s);
+  for (int i = 0; i < 10; ++i) EXPECT_GT(s->SectB[i], 0.0) << i;
+  // Built last: damping about 0.0042 before normalisation, unchanged by it.
+  EXPECT_NEAR(0.5 * s->SectB[9] / std::sqrt(s->SectC[9]), 0.0042, 0.0002);
+}
+
+TEST(SortSections, FallingDampingWithTheFirstOrderSectionAsOne) {
+  auto s = Design(BUTTERWORTH, 7);
+  const double a[] = {1, 1, 0, 1, 1};
+  const double b[] = {0.2, 3.0, 1, 1.0, 0.6};  // dampings 0.1, 1.5, (1), 0.5, 0.3
+  const double c[] = {1, 1, 0.7, 1, 1};
+  for (int i = 0; i < 5; ++i) {
+    s->SectA[i] = a[i];
+    s->SectB[i] = b[i];
+    s->SectC[i] = c[i];
+  }
+  s->SectC[5] = 123;  // beyond the count: untouched
+  SortSections(*s, 5);
+  const double expectB[] = {3.0, 1, 1.0, 0.6, 0.2};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(s->SectB[i], expectB[i]) << i;
+  EXPECT_EQ(s->SectA[1], 0.0);
+  EXPECT_EQ(s->SectC[1], 0.7);  // the rows move together
+  EXPECT_EQ(s->SectC[5], 123.0);
+}
+
 }  // namespace
