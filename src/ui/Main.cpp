@@ -12,6 +12,7 @@
 #include <QStyle>
 
 #include "core/Initializevars.h"
+#include "platform/Dialogs.h"
 
 TTopForm* TopForm = nullptr;
 
@@ -89,7 +90,8 @@ TTopForm::TTopForm(QWidget* parent) : QMainWindow(parent) {
   CreateControls();
   CreateMenus();
   ConnectHandlers();
-  resize(652, 619 - menuBar()->sizeHint().height());
+  // The outer size less the desktop's decoration, which the window manager adds.
+  resize(652, 619);
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
     QRect avail = screen->availableGeometry();
     move(avail.center() - QPoint(652 / 2, 619 / 2));
@@ -387,6 +389,9 @@ void TTopForm::showEvent(QShowEvent* e) {
 void TTopForm::closeEvent(QCloseEvent* e) {
   FormClose();
   e->accept();
+  // Closing the main window ends the program, also while a secondary window
+  // (the DC bias tool, say) is still open.
+  if (DialogMode() == TDialogMode::Interactive) QCoreApplication::quit();
 }
 
 void TTopForm::resizeEvent(QResizeEvent* e) {

@@ -3,6 +3,7 @@
 #include <QMenuBar>
 #include <QSignalSpy>
 
+#include "core/Initializevars.h"
 #include "io/Formatfunctions.h"
 #include "platform/Controls.h"
 #include "MainWindowFixture.h"
@@ -390,4 +391,27 @@ TEST_F(MainWindowTest, ResizeBeforeStartUpDoesNothingHarmful) {
   early.CalcButtonClick(early.CalcButton);
   EXPECT_TRUE(early.BitMap->Picture.isNull());
   TopForm = f;  // the early window's destructor cleared nothing of ours
+}
+
+TEST_F(MainWindowTest, FailedBufferIsReportedOnceAndStopsThePass) {
+  TTopForm g;
+  ClearRecordedMessages();
+  SetBufferAllocationLimitForTesting(3);  // Freq, MagDb, RefMagDb, then failures
+  g.FormShow();
+  SetBufferAllocationLimitForTesting(-1);
+  ASSERT_GE(RecordedMessages().size(), 1u);
+  EXPECT_EQ(RecordedMessages()[0].text, "Memory not Allocated in Main Init");
+  int initMessages = 0;
+  for (const TRecordedMessage& m : RecordedMessages()) {
+    initMessages += m.text == "Memory not Allocated in Main Init";
+  }
+  EXPECT_EQ(initMessages, 1);
+  // The first pass and every later one stop with a message instead of
+  // writing into missing buffers.
+  const size_t before = RecordedMessages().size();
+  g.F0UpDown->Press(TUpDownDirection::Up);
+  g.resize(800, 600);
+  EXPECT_EQ(RecordedMessages().size(), before + 1);
+  EXPECT_TRUE(g.Memo->toPlainText().isEmpty());
+  TopForm = f;
 }
