@@ -16,10 +16,10 @@ constexpr int MAX_GROUP_DEPTH = 256;
 constexpr int DEFAULT_HALF_POINTS = 24;  // RTF's default font size, 12 pt
 
 // Windows-1252 differs from Latin-1 only in 0x80..0x9F.
-const char16_t CP1252_HIGH[32] = {
-    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
+const char16_t CP1252_HIGH[32] = {0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                  0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD,
+                                  0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                  0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
 
 QChar Cp1252ToChar(unsigned char c) {
   if (c >= 0x80 && c < 0xA0) return QChar(CP1252_HIGH[c - 0x80]);
@@ -52,12 +52,38 @@ struct GroupState {
 };
 
 bool IsDestination(const QByteArray& word) {
-  static const char* const kWords[] = {
-      "fonttbl",   "colortbl", "stylesheet", "info",     "pict",     "header",  "footer",
-      "headerl",   "headerr",  "headerf",    "footerl",  "footerr",  "footerf", "footnote",
-      "generator", "listtable", "listoverridetable", "rsidtbl", "xmlnstbl", "themedata",
-      "colorschememapping", "latentstyles", "datastore", "object", "fldinst", "filetbl",
-      "revtbl",    "pgdsctbl", "shp",        "nonshppict", "bkmkstart", "bkmkend"};
+  static const char* const kWords[] = {"fonttbl",
+                                       "colortbl",
+                                       "stylesheet",
+                                       "info",
+                                       "pict",
+                                       "header",
+                                       "footer",
+                                       "headerl",
+                                       "headerr",
+                                       "headerf",
+                                       "footerl",
+                                       "footerr",
+                                       "footerf",
+                                       "footnote",
+                                       "generator",
+                                       "listtable",
+                                       "listoverridetable",
+                                       "rsidtbl",
+                                       "xmlnstbl",
+                                       "themedata",
+                                       "colorschememapping",
+                                       "latentstyles",
+                                       "datastore",
+                                       "object",
+                                       "fldinst",
+                                       "filetbl",
+                                       "revtbl",
+                                       "pgdsctbl",
+                                       "shp",
+                                       "nonshppict",
+                                       "bkmkstart",
+                                       "bkmkend"};
   for (const char* w : kWords) {
     if (word == w) return true;
   }

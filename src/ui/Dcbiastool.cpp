@@ -3,8 +3,8 @@
 #include <QCheckBox>
 #include <QFont>
 #include <QLabel>
-#include <QLineF>
 #include <QLineEdit>
+#include <QLineF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -55,8 +55,7 @@ void DrawNode(QPainter& p, QPointF c) {
 }
 
 // Triangle pointing right; returns nothing, the caller knows its pins.
-void DrawOpAmp(QPainter& p, double left, double top, double bottom, double tip,
-               bool plusOnTop) {
+void DrawOpAmp(QPainter& p, double left, double top, double bottom, double tip, bool plusOnTop) {
   const double mid = (top + bottom) / 2;
   QPolygonF tri;
   tri << QPointF(left, top) << QPointF(tip, mid) << QPointF(left, bottom);
@@ -111,9 +110,9 @@ QPixmap OpAmpPicture() {
   BeginPicture(p);
   DrawOpAmp(p, 100, 40, 110, 160, true);
   // Vin at the non-inverting input.
-  DrawTerminal(p, {64, 57.5});
-  p.drawLine(QPointF(68, 57.5), QPointF(100, 57.5));
-  p.drawText(QPointF(56, 46), "Vin");
+  DrawTerminal(p, {76, 57.5});
+  p.drawLine(QPointF(80, 57.5), QPointF(100, 57.5));
+  p.drawText(QPointF(66, 46), "Vin");
   // Inverting input node and the branch node of R1 and R2.
   p.drawLine(QPointF(100, 92.5), QPointF(30, 92.5));
   DrawNode(p, {70, 92.5});
@@ -211,8 +210,7 @@ constexpr double MIN_RESISTANCE = 0.01;
 }  // namespace
 
 QLineEdit* TDCBiasForm::AddRow(const QString& name, const QString& suffix, const QString& text,
-                               int x, int y,
-                               QPushButton*& button, void (TDCBiasForm::*handler)()) {
+                               int x, int y, QPushButton*& button, void (TDCBiasForm::*handler)()) {
   button = new QPushButton(name, this);
   button->setObjectName(name + "Button" + suffix);
   button->setGeometry(x, y, 48, 24);
@@ -262,17 +260,16 @@ TDCBiasForm::TDCBiasForm(QWidget* parent) : QWidget(parent, Qt::Window) {
   gainFont.setPixelSize(12);
   GainLabel->setFont(gainFont);
   SetTextColour(GainLabel, Qt::black);
-  NegResistanceLabel =
-      TextLabel(this, "NegResistanceLabel",
-                "The voltage settings are creating zero or negative resistance.", dx, 478, 380,
-                18, true);
+  NegResistanceLabel = TextLabel(this, "NegResistanceLabel",
+                                 "The voltage settings are creating zero or negative resistance.",
+                                 dx, 478, 380, 18, true);
   SetTextColour(NegResistanceLabel, Qt::red);
   NegResistanceLabel->hide();
   DivByZeroLabel = TextLabel(this, "DivByZeroLabel", "", dx, 500, 380, 36, true);
   SetTextColour(DivByZeroLabel, Qt::red);
   DivByZeroLabel->hide();
-  ExpandLabel = TextLabel(this, "ExpandLabel", "Expand this window for help information -->",
-                          dx, 548, 380, 18, false);
+  ExpandLabel = TextLabel(this, "ExpandLabel", "Expand this window for help information -->", dx,
+                          548, 380, 18, false);
 
   // The help lies beyond the first width; widening the window shows it.
   const int hx = 440;
@@ -305,7 +302,9 @@ void TDCBiasForm::ReadCells1() {
 }
 
 void TDCBiasForm::WriteCells1() {
-  auto volts = [](double v) { return QString::fromStdString(FloatToText(v, FloatFormat::General, 4, 2)); };
+  auto volts = [](double v) {
+    return QString::fromStdString(FloatToText(v, FloatFormat::General, 4, 2));
+  };
   V1Box->setText(volts(Divider.V1));
   RxBox->setText(QString::fromStdString(EngExpFormat(Divider.Rx, 2)));
   VoutBox->setText(volts(Divider.Vout));
@@ -382,7 +381,9 @@ double TDCBiasForm::SafeDivide(const std::string& term, double denominator, doub
 
 void TDCBiasForm::WriteCells2() {
   const auto& b = Bias;
-  auto fixed = [](double v, int decimals) { return QString::fromStdString(FixedFormat(v, decimals)); };
+  auto fixed = [](double v, int decimals) {
+    return QString::fromStdString(FixedFormat(v, decimals));
+  };
   if (b.R1 < MIN_RESISTANCE) SetBoxColour(R1Box2, TBoxColour::Yellow);
   if (b.R2 < MIN_RESISTANCE) SetBoxColour(R2Box2, TBoxColour::Yellow);
   if (b.R3 < MIN_RESISTANCE) SetBoxColour(R3Box2, TBoxColour::Yellow);

@@ -50,8 +50,7 @@ const TextCase kTextCases[] = {
     {"StarredDestinationSkipped", R"({\rtf1{\*\generator Writer 1.0;}{\*\unknownthing x}Shown})",
      u"Shown"},
     {"PictureSkipped", R"({\rtf1 A{\pict\wmetafile8 0102abcdef}B})", u"AB"},
-    {"UnknownWordsIgnored", R"({\rtf1\viewkind4\madeup123 Hello\nosuch-5  world})",
-     u"Hello world"},
+    {"UnknownWordsIgnored", R"({\rtf1\viewkind4\madeup123 Hello\nosuch-5  world})", u"Hello world"},
     {"TypographicSymbols", R"({\rtf1\bullet\tab\ldblquote Q\rdblquote\emdash x})",
      u"\u2022\t\u201cQ\u201d\u2014x"},
     {"BinaryDataSkipped", "{\\rtf1 a{\\pict\\bin3 }}}}b}", u"ab"},
@@ -93,9 +92,9 @@ TEST(RtfReaderTest, BoldItalicAndSizeFollowGroups) {
   ASSERT_TRUE(ReadRtf(R"({\rtf1\fs20 a{\b\fs32 B{\i C}}\i d\i0 e\plain f})", &doc));
   const std::vector<TextRun> runs = Runs(doc);
   ASSERT_EQ(runs.size(), 6u);
-  const TextRun expected[] = {{"a", false, false, 10},  {"B", true, false, 16},
-                          {"C", true, true, 16},    {"d", false, true, 10},
-                          {"e", false, false, 10},  {"f", false, false, 12}};
+  const TextRun expected[] = {{"a", false, false, 10}, {"B", true, false, 16},
+                              {"C", true, true, 16},   {"d", false, true, 10},
+                              {"e", false, false, 10}, {"f", false, false, 12}};
   for (size_t k = 0; k < runs.size(); ++k) {
     EXPECT_EQ(runs[k].text, expected[k].text) << k;
     EXPECT_EQ(runs[k].bold, expected[k].bold) << k;

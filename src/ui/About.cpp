@@ -1,0 +1,53 @@
+#include "ui/About.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QStringList>
+
+#include "platform/Controls.h"
+
+TAboutForm* AboutForm = nullptr;
+
+namespace {
+constexpr const char* RELEASE_DATE = "12/18/2026";  // month/day/year
+}  // namespace
+
+TAboutForm::TAboutForm(QWidget* parent) : QWidget(parent, Qt::Window) {
+  setObjectName("AboutForm");
+  setWindowTitle("Corvella");
+  AboutLabel = new QLabel(this);
+  AboutLabel->setObjectName("AboutLabel");
+  AboutLabel->move(16, 12);
+  CloseButton = new QPushButton("Close", this);
+  CloseButton->setObjectName("CloseButton");
+  CloseButton->resize(75, 25);
+  connect(CloseButton, &QPushButton::clicked, this, &TAboutForm::CloseButtonClick);
+  FormShow();
+}
+
+QString TAboutForm::AboutText() const {
+  const std::string title = ProgramTitleSource ? ProgramTitleSource() : "Corvella Veltrane";
+  const std::string version = VersionTextSource ? VersionTextSource() : "Version 2.2";
+  QStringList lines;
+  lines << QText(title) << QText(version) << QString("Release Date: ") + RELEASE_DATE << "";
+  lines << "Corvella"
+        << "Design software for active analog filters";
+  lines << "No implied or expressed warranty. ";
+  lines << "";
+  lines << "The polynomial root solver is based on ACM TOMS Algorithm 493 (RPOLY).";
+  return lines.join("\n");
+}
+
+void TAboutForm::FormShow() {
+  AboutLabel->setText(AboutText());
+  AboutLabel->adjustSize();
+  CloseButton->move(AboutLabel->x(), AboutLabel->y() + AboutLabel->height() + 10);
+  resize(AboutLabel->x() + AboutLabel->width() + 20, CloseButton->y() + CloseButton->height() + 5);
+}
+
+void TAboutForm::CloseButtonClick() { close(); }
+
+void TAboutForm::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  FormShow();
+}

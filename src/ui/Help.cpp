@@ -1,0 +1,131 @@
+#include "ui/Help.h"
+
+#include <QEvent>
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
+#include <QTextEdit>
+#include <algorithm>
+
+#include "core/DesignState.h"
+#include "platform/Controls.h"
+#include "platform/Platform.h"
+#include "platform/RtfReader.h"
+
+THelpForm* HelpForm = nullptr;
+
+namespace {
+constexpr int PICTURE_WIDTH = 500;
+constexpr int PICTURE_HEIGHT = 200;
+}  // namespace
+
+THelpForm::THelpForm(QWidget* parent) : QWidget(parent, Qt::Window) {
+  setObjectName("HelpForm");
+  setWindowTitle("Help");
+  setAutoFillBackground(true);
+  SetBackgroundColour(this, Qt::white);
+
+  Image1 = new QLabel(this);
+  Image1->setObjectName("Image1");
+  Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  Image1->setGeometry(0, 0, PICTURE_WIDTH, PICTURE_HEIGHT);
+
+  RichEdit1 = new QTextEdit(this);
+  RichEdit1->setObjectName("RichEdit1");
+  RichEdit1->setReadOnly(true);
+  RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  RichEdit1->setFrameShape(QFrame::NoFrame);
+
+  resize(PICTURE_WIDTH + 20, 620);
+  FormResize();
+}
+
+QString THelpForm::HelpFileBaseName(int circuitType) {
+  switch (circuitType) {
+    case VCVS_LPF:
+      return "VCVS_LPF Help";
+    case MFB_LPF:
+      return "MFB_LPF Help";
+    case VCVS_HPF:
+      return "VCVS_HPF Help";
+    case MFB_HPF:
+      return "MFB_HPF Help";
+    case VCVS_BPF:
+    case MFB_BPF:
+      return "BPF Help";
+    case NOTCH:
+      return "NOTCH Help";
+    default:
+      return "";
+  }
+}
+
+void THelpForm::StartHelp(QObject* /*sender*/) {
+  Image1->setFixedHeight(PICTURE_HEIGHT);
+  Image1->setVisible(true);
+  FormResize();
+  const bool wasVisible = isVisible();
+  show();
+  raise();
+  activateWindow();
+  // An open window gets no show event; read the page of the current circuit anyway.
+  if (wasVisible) FormShow();
+}
+
+void THelpForm::FormShow() {
+  const int type = CircuitTypeSource ? CircuitTypeSource() : VCVS_LPF;
+  const QString folder =
+      HelpDirSource ? QText(HelpDirSource()) : ExecutableDir() + "/RunTime Files/Help Files";
+  const QString base = HelpFileBaseName(type);
+  if (base.isEmpty()) {
+    Image1->clear();
+    ShowMissingPage(QString("There is no help page for circuit type %1.").arg(type));
+    FormResize();
+    return;
+  }
+
+  const QString textPath = folder + "/" + base + ".rtf";
+  QString error;
+  if (!LoadRtfFile(textPath, RichEdit1->document(), &error)) {
+    ShowMissingPage(QString("The help page \"%1\" could not be read (%2).")
+                        .arg(QFileInfo(textPath).fileName(), error));
+  }
+  const QImage picture(folder + "/" + base + ".bmp");
+  if (picture.isNull()) {
+    Image1->clear();
+  } else {
+    Image1->setPixmap(QPixmap::fromImage(picture));
+  }
+  FormResize();
+}
+
+void THelpForm::ShowMissingPage(const QString& what) {
+  RichEdit1->setPlainText(what +
+                          "\n\nThe \"Help Files\" folder inside \"RunTime Files\" beside "
+                          "the program is incomplete. Reinstalling the program restores it.");
+}
+
+void THelpForm::FormResize() {
+  const int top = Image1->y() + Image1->height() + 8;
+  RichEdit1->move(0, top);
+  // The text box ends at the bottom of the window, so its last line and its
+  // scroll arrow stay in view.
+  RichEdit1->resize(std::max(0, width() - 10), std::max(0, height() - top));
+}
+
+void THelpForm::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  FormShow();
+}
+
+void THelpForm::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  FormResize();
+}
+
+bool THelpForm::event(QEvent* e) {
+  const bool handled = QWidget::event(e);
+  if (e->type() == QEvent::WindowActivate) FormShow();
+  return handled;
+}

@@ -1,0 +1,52 @@
+// The circuit help window ("Help"): a picture and a formatted page about the
+// circuit type of the current design. Both files are read again every time
+// the window is shown or activated, so it follows a change of circuit made in
+// the main window while it is open.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <string>
+
+class QLabel;
+class QTextEdit;
+
+class THelpForm : public QWidget {
+  Q_OBJECT
+ public:
+  explicit THelpForm(QWidget* parent = nullptr);
+
+  // The main window tells the help window what to show: the CircuitType of
+  // the current design and the "Help Files" folder. Without a source the
+  // window shows the VCVS low pass from the folder beside the executable.
+  std::function<int()> CircuitTypeSource;
+  std::function<std::string()> HelpDirSource;
+
+  // "Circuit Info": lays the window out and shows it, not modal.
+  void StartHelp(QObject* sender);
+  // Loads the page and the picture of the current circuit type.
+  void FormShow();
+  // Keeps the text box below the picture and 10 pixels narrower than the window.
+  void FormResize();
+
+  // "VCVS_LPF Help", ... ; both band passes share "BPF Help"; "" for a type
+  // that names no circuit.
+  static QString HelpFileBaseName(int circuitType);
+
+  QLabel* Image1;
+  QTextEdit* RichEdit1;
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  bool event(QEvent* e) override;
+
+ private:
+  void ShowMissingPage(const QString& what);
+};
+
+extern THelpForm* HelpForm;
+
+// The main window's "Circuit Info" entry in the form it calls it.
+inline void StartHelp(THelpForm* form, QObject* sender) { form->StartHelp(sender); }

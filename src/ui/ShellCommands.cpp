@@ -1,0 +1,53 @@
+#include "ui/ShellCommands.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPixmap>
+#include <QPrinter>
+#include <QUrl>
+#include <QWidget>
+
+#include "platform/Controls.h"
+#include "platform/Dialogs.h"
+
+QString ProgramHelpPath(const std::string& runTimeDir) {
+  return QText(runTimeDir) + "/Help Files/Program Help.rtf";
+}
+
+bool OpenProgramHelp(const std::string& runTimeDir) {
+  const QString path = ProgramHelpPath(runTimeDir);
+  if (!QFileInfo(path).isFile()) {
+    ShowMessageBox("The program help document is missing:\n" + StdText(path) +
+                       "\nReinstalling the program restores it.",
+                   "Error");
+    return false;
+  }
+  if (DialogMode() != TDialogMode::Interactive) return true;
+  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path))) {
+    ShowMessageBox("No program on this desktop opens the program help document:\n" + StdText(path),
+                   "Error");
+    return false;
+  }
+  return true;
+}
+
+bool PrintWindowImage(QWidget* window, QPrinter* printer) {
+  if (!window || !printer) return false;
+  if (!ConfirmPrintDialog(window, printer)) return false;
+  PaintWindowImage(window, printer);
+  return true;
+}
+
+void PaintWindowImage(QWidget* window, QPrinter* printer) {
+  // Grab first: the print dialog has closed by now, the window shows again.
+  const QPixmap shot = window->grab();
+  QPainter p(printer);
+  if (!p.isActive() || shot.isNull()) return;
+  const QRect page = p.viewport();
+  const QSize size = shot.size().scaled(page.size(), Qt::KeepAspectRatio);
+  const QRect target(page.x() + (page.width() - size.width()) / 2, page.y(), size.width(),
+                     size.height());
+  p.setRenderHint(QPainter::SmoothPixmapTransform);
+  p.drawPixmap(target, shot);
+}

@@ -1,0 +1,68 @@
+// "Program Info" and "Print Screen": the program help document and printing a
+// window's image, without a desktop or a printer.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QLabel>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTextDocument>
+
+#include "platform/Dialogs.h"
+#include "platform/RtfReader.h"
+#include "ui/ShellCommands.h"
+
+namespace {
+
+const std::string kRunTimeDir = std::string(VELTRANE_BIN_DIR) + "/RunTime Files";
+
+class ShellCommandsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetDialogMode(TDialogMode::Record);
+    ClearRecordedMessages();
+  }
+};
+
+TEST_F(ShellCommandsTest, ProgramHelpDocumentIsThereAndReadable) {
+  EXPECT_EQ(ProgramHelpPath("/opt/v/RunTime Files"),
+            "/opt/v/RunTime Files/Help Files/Program Help.rtf");
+  EXPECT_TRUE(OpenProgramHelp(kRunTimeDir));
+  EXPECT_TRUE(RecordedMessages().empty());
+  QTextDocument doc;
+  QString error;
+  ASSERT_TRUE(LoadRtfFile(ProgramHelpPath(kRunTimeDir), &doc, &error)) << error.toStdString();
+  EXPECT_TRUE(doc.toPlainText().contains("Circuit Info"));
+}
+
+TEST_F(ShellCommandsTest, MissingProgramHelpIsReported) {
+  QTemporaryDir empty;
+  EXPECT_FALSE(OpenProgramHelp(empty.path().toStdString()));
+  ASSERT_EQ(RecordedMessages().size(), 1u);
+  EXPECT_EQ(RecordedMessages()[0].caption, "Error");
+  EXPECT_NE(RecordedMessages()[0].text.find("Program Help.rtf"), std::string::npos);
+}
+
+TEST_F(ShellCommandsTest, PrintsTheWindowImageOnlyWhenConfirmed) {
+  QTemporaryDir dir;
+  QLabel window("Print me");
+  window.resize(300, 200);
+  for (const bool confirmed : {false, true}) {
+    const QString pdf = dir.filePath(confirmed ? "yes.pdf" : "no.pdf");
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    PushPrintDialogAnswer(confirmed);
+    EXPECT_EQ(PrintWindowImage(&window, &printer), confirmed);
+    QFile file(pdf);
+    if (confirmed) {
+      ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+      EXPECT_TRUE(file.read(5).startsWith("%PDF"));
+      EXPECT_GT(file.size(), 1000);
+    } else {
+      EXPECT_FALSE(file.exists());
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,114 @@
+// The circuit help window: the page and picture of the current circuit, read
+// again on every activation, and its layout.
+#include <gtest/gtest.h>
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPixmap>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <memory>
+
+#include "core/DesignState.h"
+#include "ui/Help.h"
+
+namespace {
+
+const std::string kHelpDir = std::string(VELTRANE_BIN_DIR) + "/RunTime Files/Help Files";
+
+class HelpWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    form = std::make_unique<THelpForm>();
+    form->CircuitTypeSource = [this] { return circuitType; };
+    form->HelpDirSource = [this] { return helpDir; };
+  }
+
+  QString Title() const { return form->RichEdit1->document()->firstBlock().text(); }
+
+  int circuitType = VCVS_LPF;
+  std::string helpDir = kHelpDir;
+  std::unique_ptr<THelpForm> form;
+};
+
+struct PageCase {
+  int circuitType;
+  const char* base;
+  const char* title;
+};
+
+class HelpPageTest : public HelpWindowTest, public ::testing::WithParamInterface<PageCase> {};
+
+TEST_P(HelpPageTest, ShowsTheTextAndPictureOfTheCircuit) {
+  const PageCase& c = GetParam();
+  EXPECT_EQ(THelpForm::HelpFileBaseName(c.circuitType), c.base);
+  circuitType = c.circuitType;
+  form->StartHelp(nullptr);
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(Title(), c.title);
+  // Real help: a page of several paragraphs, not a stub.
+  EXPECT_GT(form->RichEdit1->document()->blockCount(), 8);
+  const QPixmap picture = form->Image1->pixmap();
+  ASSERT_FALSE(picture.isNull());
+  EXPECT_EQ(picture.size(), QSize(500, 200));
+  EXPECT_EQ(form->Image1->height(), 200);
+}
+
+const PageCase kPages[] = {
+    {VCVS_LPF, "VCVS_LPF Help", "VCVS Low Pass (Sallen-Key)"},
+    {MFB_LPF, "MFB_LPF Help", "MFB Low Pass (Multiple Feedback)"},
+    {VCVS_HPF, "VCVS_HPF Help", "VCVS High Pass (Sallen-Key)"},
+    {MFB_HPF, "MFB_HPF Help", "MFB High Pass (Multiple Feedback)"},
+    {VCVS_BPF, "BPF Help", "Band Pass (VCVS and MFB)"},
+    {MFB_BPF, "BPF Help", "Band Pass (VCVS and MFB)"},
+    {NOTCH, "NOTCH Help", "VCVS Notch (Twin T)"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Circuits, HelpPageTest, ::testing::ValuesIn(kPages),
+                         [](const auto& info) { return std::to_string(info.param.circuitType); });
+
+TEST_F(HelpWindowTest, FollowsACircuitChangeOnActivation) {
+  form->StartHelp(nullptr);
+  ASSERT_EQ(Title(), "VCVS Low Pass (Sallen-Key)");
+  circuitType = NOTCH;  // chosen in the main window while the help stays open
+  QEvent activate(QEvent::WindowActivate);
+  QCoreApplication::sendEvent(form.get(), &activate);
+  EXPECT_EQ(Title(), "VCVS Notch (Twin T)");
+  // "Circuit Info" again on the open window reads the page as well.
+  circuitType = MFB_BPF;
+  form->StartHelp(nullptr);
+  EXPECT_EQ(Title(), "Band Pass (VCVS and MFB)");
+}
+
+TEST_F(HelpWindowTest, TextBoxStaysBelowThePictureAndTenPixelsNarrower) {
+  form->StartHelp(nullptr);
+  for (const QSize size : {QSize(700, 500), QSize(520, 900), QSize(300, 260)}) {
+    form->resize(size);
+    EXPECT_EQ(form->RichEdit1->x(), 0);
+    EXPECT_EQ(form->RichEdit1->width(), form->width() - 10);
+    EXPECT_EQ(form->RichEdit1->y(), form->Image1->y() + form->Image1->height() + 8);
+    EXPECT_LE(form->RichEdit1->geometry().bottom(), form->height());
+  }
+}
+
+TEST_F(HelpWindowTest, MissingFilesShowAClearMessage) {
+  QTemporaryDir empty;
+  helpDir = empty.path().toStdString();
+  form->StartHelp(nullptr);
+  const QString text = form->RichEdit1->toPlainText();
+  EXPECT_TRUE(text.contains("VCVS_LPF Help.rtf")) << text.toStdString();
+  EXPECT_TRUE(text.contains("could not be read")) << text.toStdString();
+  EXPECT_TRUE(form->Image1->pixmap().isNull());
+}
+
+TEST_F(HelpWindowTest, ACircuitTypeOutsideTheTableNamesNoFile) {
+  circuitType = 42;
+  form->StartHelp(nullptr);
+  EXPECT_TRUE(form->RichEdit1->toPlainText().contains("no help page for circuit type 42"));
+  EXPECT_EQ(THelpForm::HelpFileBaseName(-1), "");
+}
+
+}  // namespace

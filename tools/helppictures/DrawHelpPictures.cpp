@@ -1,0 +1,360 @@
+// Draws the pictures of the circuit help pages (500 x 200, 24-bit bitmaps):
+// one section of each circuit with its component names as the values listing
+// uses them, and beside it the relations that set the section's frequency,
+// Q and gain. Both band passes share one picture. Usage: draw_help_pictures <folder>.
+//
+// Node names follow the circuit descriptions: X and Y internal nodes, P the
+// non-inverting input, N the inverting input, OUT the op-amp output.
+#include <QFont>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPolygonF>
+#include <QString>
+#include <QStringList>
+#include <cstdio>
+
+namespace {
+
+constexpr int WIDTH = 500;
+constexpr int HEIGHT = 200;
+const QColor WIRE(0, 0, 0);
+const QColor NAME(0, 0, 160);
+const QColor NOTE(60, 60, 60);
+
+class Sheet {
+ public:
+  explicit Sheet(QPainter& p) : p_(p) {
+    p_.setRenderHint(QPainter::Antialiasing, true);
+    p_.setPen(QPen(WIRE, 1.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    QFont f(QStringLiteral("Arial"));
+    f.setPixelSize(12);
+    p_.setFont(f);
+  }
+
+  void Wire(double x1, double y1, double x2, double y2) {
+    p_.drawLine(QPointF(x1, y1), QPointF(x2, y2));
+  }
+
+  void Dot(double x, double y) {
+    p_.save();
+    p_.setBrush(WIRE);
+    p_.drawEllipse(QPointF(x, y), 2.5, 2.5);
+    p_.restore();
+  }
+
+  // An open terminal with its name above it.
+  void Terminal(double x, double y, const char* name) {
+    p_.save();
+    p_.setBrush(Qt::white);
+    p_.drawEllipse(QPointF(x, y), 3.5, 3.5);
+    p_.restore();
+    Text(name, x, y - 8, Qt::AlignHCenter, WIRE);
+  }
+
+  // A resistor or a capacitor between (x1, y) and (x2, y); its name above.
+  void Horizontal(bool resistor, const char* name, double x1, double x2, double y) {
+    const double cx = (x1 + x2) / 2;
+    const double half = resistor ? 14 : 3;
+    Wire(x1, y, cx - half, y);
+    Wire(cx + half, y, x2, y);
+    if (resistor) {
+      QPolygonF zig;
+      zig << QPointF(cx - 14, y);
+      for (int i = 0; i < 6; ++i) zig << QPointF(cx - 11.7 + 4.67 * i, y + (i % 2 ? 5 : -5));
+      zig << QPointF(cx + 14, y);
+      p_.drawPolyline(zig);
+    } else {
+      Plate(cx - 3, y, true);
+      Plate(cx + 3, y, true);
+    }
+    Text(name, cx, y - 10, Qt::AlignHCenter, NAME);
+  }
+
+  // The same between (x, y1) and (x, y2); its name at the side.
+  void Vertical(bool resistor, const char* name, double x, double y1, double y2, bool nameLeft) {
+    const double cy = (y1 + y2) / 2;
+    const double half = resistor ? 14 : 3;
+    Wire(x, y1, x, cy - half);
+    Wire(x, cy + half, x, y2);
+    if (resistor) {
+      QPolygonF zig;
+      zig << QPointF(x, cy - 14);
+      for (int i = 0; i < 6; ++i) zig << QPointF(x + (i % 2 ? 5 : -5), cy - 11.7 + 4.67 * i);
+      zig << QPointF(x, cy + 14);
+      p_.drawPolyline(zig);
+    } else {
+      Plate(x, cy - 3, false);
+      Plate(x, cy + 3, false);
+    }
+    Text(name, nameLeft ? x - 10 : x + 10, cy + 4, nameLeft ? Qt::AlignRight : Qt::AlignLeft, NAME);
+  }
+
+  void Ground(double x, double y) {
+    Wire(x, y, x, y + 5);
+    Wire(x - 8, y + 5, x + 8, y + 5);
+    Wire(x - 5, y + 8.5, x + 5, y + 8.5);
+    Wire(x - 2, y + 12, x + 2, y + 12);
+  }
+
+  // Op amp with its left edge at x and its inputs at topY and topY + 30; the
+  // top input is inverting when minusTop. Returns the output pin.
+  QPointF OpAmp(double x, double topY, bool minusTop) {
+    const double cy = topY + 15;
+    QPolygonF tri;
+    tri << QPointF(x, cy - 28) << QPointF(x, cy + 28) << QPointF(x + 48, cy) << QPointF(x, cy - 28);
+    p_.drawPolyline(tri);
+    const double minusY = minusTop ? topY : topY + 30;
+    const double plusY = minusTop ? topY + 30 : topY;
+    Wire(x + 5, minusY, x + 13, minusY);
+    Wire(x + 5, plusY, x + 13, plusY);
+    Wire(x + 9, plusY - 4, x + 9, plusY + 4);
+    return {x + 48, cy};
+  }
+
+  void Title(const char* text, double x) {
+    p_.save();
+    QFont f = p_.font();
+    f.setBold(true);
+    p_.setFont(f);
+    Text(text, x, 14, Qt::AlignLeft, WIRE);
+    p_.restore();
+  }
+
+  // Lines of notes from (x, y) down.
+  void Notes(const QStringList& lines, double x, double y) {
+    p_.save();
+    QFont f = p_.font();
+    f.setPixelSize(11);
+    p_.setFont(f);
+    for (const QString& line : lines) {
+      Text(line.toUtf8().constData(), x, y, Qt::AlignLeft, NOTE);
+      y += 16;
+    }
+    p_.restore();
+  }
+
+ private:
+  void Plate(double x, double y, bool vertical) {
+    p_.save();
+    p_.setPen(QPen(WIRE, 2.2, Qt::SolidLine, Qt::FlatCap));
+    if (vertical)
+      p_.drawLine(QPointF(x, y - 9), QPointF(x, y + 9));
+    else
+      p_.drawLine(QPointF(x - 9, y), QPointF(x + 9, y));
+    p_.restore();
+  }
+
+  void Text(const char* text, double x, double y, Qt::Alignment align, const QColor& colour) {
+    const QString s = QString::fromUtf8(text);
+    const double w = p_.fontMetrics().horizontalAdvance(s);
+    double left = x;
+    if (align & Qt::AlignHCenter) left = x - w / 2;
+    if (align & Qt::AlignRight) left = x - w;
+    p_.save();
+    p_.setPen(colour);
+    p_.drawText(QPointF(left, y), s);
+    p_.restore();
+  }
+
+  QPainter& p_;
+};
+
+constexpr bool R = true;   // resistor
+constexpr bool C = false;  // capacitor
+
+// Sallen-Key section with its non-inverting gain stage:
+// IN-s1-X, X-s2-P, X-top-OUT, P-shunt-ground, N-R3-ground, OUT-R4-N.
+void DrawVcvs(Sheet& s, bool s1, const char* n1, bool s2, const char* n2, bool top,
+              const char* nTop, bool shunt, const char* nShunt) {
+  const double y = 90, xX = 110, xP = 190, xAmp = 225, xOut = 300, xN = 212, yN = 154;
+  s.Terminal(24, y, "IN");
+  s.Horizontal(s1, n1, 28, xX, y);
+  s.Dot(xX, y);
+  s.Horizontal(s2, n2, xX, xP, y);
+  s.Dot(xP, y);
+  s.Wire(xP, y, xAmp, y);
+  const QPointF out = s.OpAmp(xAmp, y, false);
+  s.Wire(out.x(), out.y(), 326, out.y());
+  s.Dot(xOut, out.y());
+  s.Terminal(330, out.y(), "OUT");
+  s.Wire(xX, y, xX, 44);
+  s.Horizontal(top, nTop, xX, xOut, 44);
+  s.Wire(xOut, 44, xOut, out.y());
+  s.Vertical(shunt, nShunt, xP, y, 172, true);
+  s.Ground(xP, 172);
+  s.Wire(xAmp, y + 30, xN, y + 30);
+  s.Wire(xN, y + 30, xN, yN);
+  s.Dot(xN, yN);
+  s.Horizontal(R, "R4", xN, xOut, yN);
+  s.Wire(xOut, out.y(), xOut, yN);
+  s.Vertical(R, "R3", xN, yN, 184, false);
+  s.Ground(xN, 184);
+}
+
+// Multiple-feedback section around an inverting amplifier:
+// IN-s1-X, X-shunt-ground, X-toN-N, X-top-OUT, N-fb-OUT, P grounded.
+void DrawMfb(Sheet& s, double x0, bool s1, const char* n1, bool shunt, const char* nShunt, bool toN,
+             const char* nToN, bool top, const char* nTop, bool fb, const char* nFb, double right) {
+  const double y = 108, xX = x0 + 80, xN = x0 + 150, xAmp = x0 + 175, xOut = right - 24;
+  s.Terminal(x0 + 14, y, "IN");
+  s.Horizontal(s1, n1, x0 + 18, xX, y);
+  s.Dot(xX, y);
+  s.Vertical(shunt, nShunt, xX, y, 172, true);
+  s.Ground(xX, 172);
+  s.Horizontal(toN, nToN, xX, xN, y);
+  s.Dot(xN, y);
+  s.Wire(xN, y, xAmp, y);
+  const QPointF out = s.OpAmp(xAmp, y, true);
+  s.Wire(out.x(), out.y(), right - 8, out.y());
+  s.Dot(xOut, out.y());
+  s.Terminal(right - 4, out.y(), "OUT");
+  s.Wire(xN, y, xN, 74);
+  s.Horizontal(fb, nFb, xN, xOut, 74);
+  s.Wire(xX, y, xX, 44);
+  s.Horizontal(top, nTop, xX, xOut, 44);
+  s.Wire(xOut, 44, xOut, out.y());
+  s.Wire(xAmp, y + 30, xAmp - 10, y + 30);
+  s.Ground(xAmp - 10, y + 30);
+}
+
+void DrawVcvsLpf(Sheet& s) {
+  s.Title("VCVS (Sallen-Key) low pass, one section", 8);
+  DrawVcvs(s, R, "R1", R, "R2", C, "C2", C, "C1");
+  s.Notes({"f0 = 1/(2\u03c0\u221a(R1R2C1C2))", "K = 1 + R4/R3", "Q rises with C2/C1 and K",
+           "C1 < the \"Set <\" limit", "K = 1: R3 open, R4 a wire"},
+          352, 50);
+}
+
+void DrawMfbLpf(Sheet& s) {
+  s.Title("Multiple-feedback low pass, one section", 8);
+  DrawMfb(s, 8, R, "R1", C, "C2", R, "R3", R, "R2", C, "C1", 336);
+  s.Notes({"f0 = 1/(2\u03c0\u221a(R2R3C1C2))", "DC gain = \u2212R2/R1", "Q rises with C2/C1",
+           "C1 < the \"Set <\" limit"},
+          352, 50);
+}
+
+void DrawVcvsHpf(Sheet& s) {
+  s.Title("VCVS (Sallen-Key) high pass, one section", 8);
+  DrawVcvs(s, C, "C1", C, "C2 = C1", R, "R1", R, "R2");
+  s.Notes({"f0 = 1/(2\u03c0 C1\u221a(R1R2))", "K = 1 + R4/R3", "Q rises with R2/R1 and K",
+           "K = 1: R3 open, R4 a wire"},
+          352, 50);
+}
+
+void DrawMfbHpf(Sheet& s) {
+  s.Title("Multiple-feedback high pass, one section", 8);
+  DrawMfb(s, 8, C, "C1", R, "R1", C, "C1", C, "C2", R, "R2", 336);
+  s.Notes({"f0 = 1/(2\u03c0\u221a(R1R2C1C2))", "HF gain = \u2212C1/C2", "both C1 are equal",
+           "Q rises with R2/R1"},
+          352, 50);
+}
+
+// VCVS band pass (left) and MFB band pass (right) share the page.
+void DrawBpf(Sheet& s) {
+  s.Title("VCVS band pass", 8);
+  {
+    const double y = 90, xX = 70, xP = 122, xAmp = 150, xOut = 218, xN = 140, yN = 154;
+    s.Terminal(18, y, "IN");
+    s.Horizontal(R, "R1", 22, xX, y);
+    s.Dot(xX, y);
+    s.Horizontal(C, "C1", xX, xP, y);
+    s.Dot(xP, y);
+    s.Wire(xP, y, xAmp, y);
+    const QPointF out = s.OpAmp(xAmp, y, false);
+    s.Wire(out.x(), out.y(), 232, out.y());
+    s.Dot(xOut, out.y());
+    s.Terminal(236, out.y(), "OUT");
+    s.Wire(xX, y, xX, 44);
+    s.Horizontal(R, "R2", xX, xOut, 44);
+    s.Wire(xOut, 44, xOut, out.y());
+    s.Vertical(C, "C1", xX, y, 172, true);
+    s.Ground(xX, 172);
+    s.Vertical(R, "R3", xP, y, 172, true);
+    s.Ground(xP, 172);
+    s.Wire(xAmp, y + 30, xN, y + 30);
+    s.Wire(xN, y + 30, xN, yN);
+    s.Dot(xN, yN);
+    s.Horizontal(R, "R4", xN, xOut, yN);
+    s.Wire(xOut, out.y(), xOut, yN);
+    s.Vertical(R, "R4", xN, yN, 184, false);
+    s.Ground(xN, 184);
+  }
+  s.Title("MFB band pass", 262);
+  DrawMfb(s, 250, R, "R1", R, "R2", C, "C2", C, "C1", R, "R3", 484);
+}
+
+void DrawNotch(Sheet& s) {
+  s.Title("VCVS notch: twin T with a bootstrapped leg", 8);
+  const double yR = 150, yC = 70, xIn = 40, xMid = 130, xP = 210, xAmp = 240, xOut = 320;
+  s.Terminal(16, 110, "IN");
+  s.Wire(20, 110, xIn, 110);
+  s.Dot(xIn, 110);
+  s.Wire(xIn, yC, xIn, yR);
+  s.Horizontal(R, "R1", xIn, xMid, yR);
+  s.Dot(xMid, yR);
+  s.Horizontal(R, "R2", xMid, xP, yR);
+  s.Vertical(C, "C2 = 2\u00b7C1", xMid, yR, 178, false);
+  s.Ground(xMid, 178);
+  s.Horizontal(C, "C1", xIn, xMid, yC);
+  s.Dot(xMid, yC);
+  s.Horizontal(C, "C1", xMid, xP, yC);
+  s.Wire(xP, yC, xP, yR);
+  s.Dot(xP, 95);
+  s.Wire(xP, 95, xAmp, 95);
+  const QPointF out = s.OpAmp(xAmp, 95, false);
+  s.Wire(out.x(), out.y(), 338, out.y());
+  s.Dot(xOut, out.y());
+  s.Terminal(342, out.y(), "OUT");
+  s.Wire(xMid, yC, xMid, 40);
+  s.Horizontal(R, "R3", xMid, xOut, 40);
+  s.Wire(xOut, 40, xOut, out.y());
+  // Voltage follower: the output drives the inverting input.
+  s.Wire(xAmp, 125, xAmp - 8, 125);
+  s.Wire(xAmp - 8, 125, xAmp - 8, 136);
+  s.Wire(xAmp - 8, 136, xOut, 136);
+  s.Wire(xOut, 136, xOut, out.y());
+  s.Notes({"fn = 1/(2\u03c0 C1\u221a(R1R2))", "R2/R1 = 4 Qn\u00b2, Qn = F0/BW",
+           "R3 = R1 R2 / (R1 + R2)", "gain 1 outside the notch"},
+          360, 128);
+}
+
+bool Save(const QImage& image, const QString& path) {
+  return image.convertToFormat(QImage::Format_RGB888).save(path, "BMP");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QGuiApplication app(argc, argv);
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: %s <Help Files folder>\n", argv[0]);
+    return 2;
+  }
+  const QString folder = QString::fromLocal8Bit(argv[1]);
+  struct Page {
+    const char* file;
+    void (*draw)(Sheet&);
+  };
+  const Page pages[] = {
+      {"VCVS_LPF Help.bmp", DrawVcvsLpf}, {"MFB_LPF Help.bmp", DrawMfbLpf},
+      {"VCVS_HPF Help.bmp", DrawVcvsHpf}, {"MFB_HPF Help.bmp", DrawMfbHpf},
+      {"BPF Help.bmp", DrawBpf},          {"NOTCH Help.bmp", DrawNotch},
+  };
+  int failures = 0;
+  for (const Page& page : pages) {
+    QImage image(WIDTH, HEIGHT, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+      QPainter p(&image);
+      Sheet sheet(p);
+      page.draw(sheet);
+    }
+    const QString path = folder + "/" + page.file;
+    if (!Save(image, path)) {
+      std::fprintf(stderr, "cannot write %s\n", path.toLocal8Bit().constData());
+      ++failures;
+    }
+  }
+  return failures == 0 ? 0 : 1;
+}
