@@ -76,8 +76,9 @@ int PapoulisPolynomial(int n, double rippleDb, long double* coeffs) {
   SetEvenCoefficient(coeffs, n, 0, 1);
   for (int m = 1; m <= n; ++m) {
     long double sign = (m % 2 == 0) ? 1 : -1;
-    SetEvenCoefficient(coeffs, n, m, sign * static_cast<long double>(eps) *
-                                         static_cast<long double>(PapoulisTable(n, m)));
+    SetEvenCoefficient(
+        coeffs, n, m,
+        sign * static_cast<long double>(eps) * static_cast<long double>(PapoulisTable(n, m)));
   }
   return 2 * n;
 }

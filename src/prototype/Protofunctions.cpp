@@ -97,14 +97,18 @@ int RootsToSections(const TRootList& roots, int* classes, TDesignState& s) {
 }
 
 double NormaliseTo3dB(TDesignState& s) {
-  // |H(jw)| with H(0) = 1; sections that no root filled contribute 1.
+  // |H(jw)| with H(0) = 1, as the root of the product of the squared section
+  // magnitudes c^2 / ((c - a w^2)^2 + (b w)^2). Sections that no root filled
+  // (0 s^2 + 0 s + 1) contribute exactly 1.
   auto magnitude = [&s](double w) {
-    std::complex<double> h = 1.0;
+    double h2 = 1.0;
     for (int i = 0; i < MAX_SECTIONS; ++i) {
-      std::complex<double> den(s.SectC[i] - s.SectA[i] * w * w, s.SectB[i] * w);
-      h *= s.SectC[i] / den;
+      if (s.SectA[i] == 0 && s.SectB[i] == 0) continue;
+      double re = s.SectC[i] - s.SectA[i] * w * w;
+      double im = s.SectB[i] * w;
+      h2 *= s.SectC[i] * s.SectC[i] / (re * re + im * im);
     }
-    return ComplexAbs(h.real(), h.imag());
+    return vm::sqrt(h2);
   };
   // The first grid point below -3 dB, not an interpolated crossing.
   double w = 0;

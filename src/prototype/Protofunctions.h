@@ -9,13 +9,13 @@
 
 // Root classes of ClassifyRoots.
 enum RootClass : int {
-  ROOT_AT_ORIGIN = 0,     // magnitude <= 0.001
-  ROOT_POSITIVE_REAL = 1, // angle <= 0.5 degrees
-  ROOT_RIGHT_HALF = 2,    // angle <= 89.5 degrees
-  ROOT_IMAGINARY = 3,     // angle <= 90.5 degrees
-  ROOT_LEFT_HALF = 4,     // angle <= 179.5 degrees
-  ROOT_NEGATIVE_REAL = 5, // angle above 179.5 degrees
-  ROOT_USED = 6,          // already in a section
+  ROOT_AT_ORIGIN = 0,      // magnitude <= 0.001
+  ROOT_POSITIVE_REAL = 1,  // angle <= 0.5 degrees
+  ROOT_RIGHT_HALF = 2,     // angle <= 89.5 degrees
+  ROOT_IMAGINARY = 3,      // angle <= 90.5 degrees
+  ROOT_LEFT_HALF = 4,      // angle <= 179.5 degrees
+  ROOT_NEGATIVE_REAL = 5,  // angle above 179.5 degrees
+  ROOT_USED = 6,           // already in a section
 };
 
 // Fills s.SectA/SectB/SectC from s.Design (ResponseType, NumPoles, Ripple,

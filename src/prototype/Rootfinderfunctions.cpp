@@ -11,12 +11,12 @@ namespace {
 constexpr int MAX_COEFFS = MAX_POLY_DEGREE + 1;
 
 // Machine constants of the iteration.
-constexpr double ETA = 2.220446049250313e-16;         // relative spacing of doubles
-constexpr double SMALNO = 2.2250738585072014e-308;    // smallest normal double
-constexpr double INFIN = 1.7e307;                     // stands in for the largest double
-constexpr double BASE = 2.0;                          // scaling uses exact powers of the base
-constexpr double ARE = ETA;                           // error bound of an addition
-constexpr double MRE = ETA;                           // error bound of a multiplication
+constexpr double ETA = 2.220446049250313e-16;       // relative spacing of doubles
+constexpr double SMALNO = 2.2250738585072014e-308;  // smallest normal double
+constexpr double INFIN = 1.7e307;                   // stands in for the largest double
+constexpr double BASE = 2.0;                        // scaling uses exact powers of the base
+constexpr double ARE = ETA;                         // error bound of an addition
+constexpr double MRE = ETA;                         // error bound of a multiplication
 
 // Working state of one solve. Everything lives in fixed arrays on the stack.
 struct TJenkinsTraub {
@@ -36,8 +36,7 @@ struct TJenkinsTraub {
 
 // Divides p[0..nn-1] by the quadratic 1 + u s + v s^2 (in reversed powers):
 // quotient in q, remainder a, b.
-void QuadraticDivide(int nn, double u, double v, const double* p, double* q, double& a,
-                     double& b) {
+void QuadraticDivide(int nn, double u, double v, const double* p, double* q, double& a, double& b) {
   b = p[0];
   q[0] = b;
   a = p[1] - u * b;
@@ -52,8 +51,7 @@ void QuadraticDivide(int nn, double u, double v, const double* p, double* q, dou
 
 // Roots of a s^2 + b1 s + c: the smaller (sr, si) and the larger (lr, li),
 // with the discriminant formed so that it cannot overflow.
-void SolveQuadratic(double a, double b1, double c, double& sr, double& si, double& lr,
-                    double& li) {
+void SolveQuadratic(double a, double b1, double c, double& sr, double& si, double& lr, double& li) {
   si = 0;
   li = 0;
   if (a == 0) {

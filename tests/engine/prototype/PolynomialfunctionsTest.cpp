@@ -113,7 +113,8 @@ TEST(FamilyPolynomials, CoefficientsOfSmallOrders) {
   // Papoulis ripple 0: eps = 0 is clamped to 0.001. N = 3: 1 + eps(-3 s^6 - 3 s^4 - s^2).
   ASSERT_EQ(PapoulisPolynomial(3, 0.0, c), 6);
   const long double pap3[] = {-0.003L, 0, -0.003L, 0, -0.001L, 0, 1};
-  for (int i = 0; i <= 6; ++i) EXPECT_NEAR(static_cast<double>(c[i]), static_cast<double>(pap3[i]), 1e-18) << i;
+  for (int i = 0; i <= 6; ++i)
+    EXPECT_NEAR(static_cast<double>(c[i]), static_cast<double>(pap3[i]), 1e-18) << i;
   // 1 dB: eps = sqrt(10^(0.5 x 1) - 1), multiplying L_N directly.
   ASSERT_EQ(PapoulisPolynomial(1, 1.0, c), 2);
   EXPECT_NEAR(static_cast<double>(c[0]), -std::sqrt(std::pow(10.0, 0.5) - 1), 1e-15);
@@ -167,7 +168,7 @@ struct SweepCase {
 std::vector<SweepCase> SweepCases() {
   std::vector<SweepCase> cases;
   for (int i = 0; i <= 40; ++i) {
-    double ripple = i * 0.05;      // 0 .. 2 dB
+    double ripple = i * 0.05;        // 0 .. 2 dB
     double gamma = (i - 20) / 20.0;  // -1 .. 1 in steps of 0.05
     cases.push_back({"papoulis " + std::to_string(ripple), PAPOULIS, ripple});
     cases.push_back({"adjgauss " + std::to_string(gamma), ADJ_GAUSS, gamma});
@@ -179,10 +180,14 @@ std::vector<SweepCase> SweepCases() {
 
 int SweepRoots(const SweepCase& c, int n, TRootList& roots) {
   switch (c.family) {
-    case PAPOULIS: return PapoulisRoots(n, c.param, roots);
-    case BESSEL: return BesselRoots(n, roots);
-    case GAUSS: return GaussRoots(n, roots);
-    default: return AdjGaussRoots(n, c.param, roots);
+    case PAPOULIS:
+      return PapoulisRoots(n, c.param, roots);
+    case BESSEL:
+      return BesselRoots(n, roots);
+    case GAUSS:
+      return GaussRoots(n, roots);
+    default:
+      return AdjGaussRoots(n, c.param, roots);
   }
 }
 
@@ -206,7 +211,8 @@ TEST(FamilySweep, EveryPolynomialGivesAllItsRoots) {
         if (even) {
           // -z is among the right-half-plane roots.
           double toMirror = 1e300;
-          for (int k = 0; k < degree; ++k) toMirror = std::min(toMirror, std::abs(roots.Root[k] + left[i]));
+          for (int k = 0; k < degree; ++k)
+            toMirror = std::min(toMirror, std::abs(roots.Root[k] + left[i]));
           EXPECT_LT(toMirror, 1e-9 * std::abs(left[i])) << c.name << " N=" << n << " " << left[i];
         }
       }

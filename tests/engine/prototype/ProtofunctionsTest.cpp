@@ -146,18 +146,20 @@ TEST_P(EveryFamily, SectionsAreSortedAndThreeDbDownAtOne) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Families, EveryFamily,
-    ::testing::Values(FamilyCase{"Butterworth", BUTTERWORTH, 0, 0},
-                      FamilyCase{"Chebyshev_001dB", CHEBYSHEV, 0.01, 0},
-                      FamilyCase{"Chebyshev_2dB", CHEBYSHEV, 2.0, 0},
-                      FamilyCase{"Papoulis_0dB", PAPOULIS, 0.0, 0},
-                      FamilyCase{"Papoulis_1dB", PAPOULIS, 1.0, 0},
-                      FamilyCase{"Bessel", BESSEL, 0, 0}, FamilyCase{"Gauss", GAUSS, 0, 0},
-                      FamilyCase{"AdjGauss_m1", ADJ_GAUSS, 0, -1.0},
-                      FamilyCase{"AdjGauss_0", ADJ_GAUSS, 0, 0.0},
-                      FamilyCase{"AdjGauss_1", ADJ_GAUSS, 0, 1.0}),
-    [](const ::testing::TestParamInfo<FamilyCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Families, EveryFamily,
+                         ::testing::Values(FamilyCase{"Butterworth", BUTTERWORTH, 0, 0},
+                                           FamilyCase{"Chebyshev_001dB", CHEBYSHEV, 0.01, 0},
+                                           FamilyCase{"Chebyshev_2dB", CHEBYSHEV, 2.0, 0},
+                                           FamilyCase{"Papoulis_0dB", PAPOULIS, 0.0, 0},
+                                           FamilyCase{"Papoulis_1dB", PAPOULIS, 1.0, 0},
+                                           FamilyCase{"Bessel", BESSEL, 0, 0},
+                                           FamilyCase{"Gauss", GAUSS, 0, 0},
+                                           FamilyCase{"AdjGauss_m1", ADJ_GAUSS, 0, -1.0},
+                                           FamilyCase{"AdjGauss_0", ADJ_GAUSS, 0, 0.0},
+                                           FamilyCase{"AdjGauss_1", ADJ_GAUSS, 0, 1.0}),
+                         [](const ::testing::TestParamInfo<FamilyCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // ---- classes, pairing and ordering ----------------------------------------
 
@@ -209,16 +211,16 @@ class RootsToSectionsTest : public ::testing::Test {
 // poles; right-half-plane roots, origin roots and repeats are not used.
 TEST_F(RootsToSectionsTest, WritesAxisPairsThenPairsThenRealPoles) {
   roots.Count = 0;
-  Add({-2, 0});       // real pole
-  Add({-1, 1});       // pair with root 3
-  Add({0, 2});        // axis pair with root 4
+  Add({-2, 0});  // real pole
+  Add({-1, 1});  // pair with root 3
+  Add({0, 2});   // axis pair with root 4
   Add({-1, -1});
   Add({0, -2});
   Add({0, 2.0002});   // a repeat of the axis pair: dropped
   Add({-2.0004, 0});  // a repeat of the real pole: dropped
   Add({1, 1});        // right half plane: a mirror image
   Add({1, -1});
-  Add({0, 0});        // origin
+  Add({0, 0});  // origin
   ASSERT_EQ(RootsToSections(roots, classes, *s), 3);
   EXPECT_EQ(s->SectA[0], 1.0);
   EXPECT_EQ(s->SectB[0], 0.0);

@@ -57,14 +57,16 @@ INSTANTIATE_TEST_SUITE_P(
     RootFinder, KnownPolynomial,
     ::testing::Values(
         // s^3: three roots at the origin, removed before any iteration.
-        PolyCase{"CubeAtOrigin", {1, 0, 0, 0}, {0, 0, 0}},
-        PolyCase{"Linear", {2, -3}, {1.5}},
+        PolyCase{"CubeAtOrigin", {1, 0, 0, 0}, {0, 0, 0}}, PolyCase{"Linear", {2, -3}, {1.5}},
         PolyCase{"ComplexQuadratic", {1, 2, 5}, {{-1, 2}, {-1, -2}}},
-        PolyCase{"OriginPlusQuadratic", {1, 3, 3, 0}, {0, {-1.5, std::sqrt(0.75)}, {-1.5, -std::sqrt(0.75)}}},
+        PolyCase{"OriginPlusQuadratic",
+                 {1, 3, 3, 0},
+                 {0, {-1.5, std::sqrt(0.75)}, {-1.5, -std::sqrt(0.75)}}},
         PolyCase{"RealCubic", {1, 6, 11, 6}, {-1, -2, -3}},
         PolyCase{"RealQuartic", {1, 10, 35, 50, 24}, {-1, -2, -3, -4}},
         // (s^2 + 1)(s^2 + 4)(s + 0.5): pairs on the imaginary axis and a real root.
-        PolyCase{"ImaginaryPairs", {1, 0.5, 5, 2.5, 4, 2}, {{0, 1}, {0, -1}, {0, 2}, {0, -2}, -0.5}},
+        PolyCase{
+            "ImaginaryPairs", {1, 0.5, 5, 2.5, 4, 2}, {{0, 1}, {0, -1}, {0, 2}, {0, -2}, -0.5}},
         // Widely spread magnitudes force the scaling step.
         PolyCase{"SpreadRoots", {1, -1001001, 1001001000, -1e9}, {1, 1000, 1e6}},
         // Large coefficients (s + 1e30)(s + 2e30)(s + 3e30) in units of 1e30.
@@ -77,7 +79,8 @@ TEST(FindRoots, LeadingZeroStopsWithOneLogLine) {
   TRootList roots;
   EXPECT_EQ(FindRoots(coeffs, 3, roots), 0);
   EXPECT_EQ(roots.Count, 0);
-  EXPECT_EQ(LogSince(mark), std::vector<std::string>{"Stopped because the leading coefficient is zero. "});
+  EXPECT_EQ(LogSince(mark),
+            std::vector<std::string>{"Stopped because the leading coefficient is zero. "});
 }
 
 TEST(FindRoots, DegreeAbove100GivesNoRootsAndNoLogLine) {
@@ -115,7 +118,8 @@ TEST(FindRoots, NoConvergenceIsLoggedAndKeepsTheRootsFoundBefore) {
   TRootList roots;
   EXPECT_EQ(FindRoots(coeffs, 4, roots), 1);
   EXPECT_EQ(roots.Root[0], Z(0, 0));
-  EXPECT_EQ(LogSince(mark), std::vector<std::string>{"Failed because of no convergence after 20 shifts."});
+  EXPECT_EQ(LogSince(mark),
+            std::vector<std::string>{"Failed because of no convergence after 20 shifts."});
 }
 
 TEST(FindRoots, GaussOfOrder20GivesFortyRootsInMirrorPairs) {
