@@ -21,18 +21,12 @@ struct TSectionPoly {
   double D0 = 0, D1 = 0, D2 = 0, D3 = 0;
 };
 
-// Complex division by Smith's method: no overflow in |b|^2 for the large
-// coefficients of high-impedance sections; a zero denominator gives NaN.
+// Complex division a / b as a conj(b) / |b|^2. The section denominators stay
+// far inside the range where |b|^2 is finite; a zero denominator gives NaN.
 inline Complex Divide(Complex a, Complex b) {
-  const double ar = a.real(), ai = a.imag(), br = b.real(), bi = b.imag();
-  if (std::fabs(br) >= std::fabs(bi)) {
-    const double r = bi / br;
-    const double den = br + bi * r;
-    return {(ar + ai * r) / den, (ai - ar * r) / den};
-  }
-  const double r = br / bi;
-  const double den = br * r + bi;
-  return {(ar * r + ai) / den, (ai * r - ar) / den};
+  const double br = b.real(), bi = b.imag();
+  const double inv = 1.0 / (br * br + bi * bi);
+  return {(a.real() * br + a.imag() * bi) * inv, (a.imag() * br - a.real() * bi) * inv};
 }
 
 inline Complex Multiply(Complex a, Complex b) {
@@ -167,21 +161,77 @@ inline TSectionPoly NotchPoly(const TComponentSet& w, double A, double Ro) {
   return p;
 }
 
-// Applies one model over points 0..n-1. The Work adjustments of the VCVS
-// circuits are idempotent, so they are made once for the section.
-template <TSectionPoly (*Poly)(const TComponentSet&, double, double)>
-void ApplyOverGrid(TDesignState& s, int n) {
-  const double gbw = s.Design.OpAmpGBW;
-  const double Ro = s.Design.OpAmpRo;
-  const TComponentSet w = s.Work;
-  const double* freq = s.Freq;
-  Complex* resp = s.Response;
+// Op-amp gain and angular frequency of every grid point; the same for every
+// section and every run of a simulation.
+struct TGridPoints {
+  double A[CURVE_BUFFER_SIZE];
+  double omega[CURVE_BUFFER_SIZE];
+};
+
+void FillGridPoints(const TDesignState& s, int n, TGridPoints& g) {
   for (int k = 0; k < n; ++k) {
-    const double f = freq[k];
-    const TSectionPoly p = Poly(w, OpAmpGain(gbw, f), Ro);
-    Complex num, den;
-    EvaluatePoly(p, TWO_PI * f, num, den);
-    resp[k] = Divide(Multiply(resp[k], num), den);
+    g.A[k] = OpAmpGain(s.Design.OpAmpGBW, s.Freq[k]);
+    g.omega[k] = TWO_PI * s.Freq[k];
+  }
+}
+
+// Two grid points side by side (SSE2 lanes): the points are independent, and
+// the pair halves the instruction count of the worst-case loop.
+using TPointPair = double __attribute__((vector_size(16)));
+
+// r <- (r * N(j omega)) / D(j omega) for the section whose coefficients are
+// p0 + A * slope; T is one point (double) or a pair of points. Only the MFB
+// high pass and the notch have s^3 terms.
+template <bool CUBIC, class T>
+inline void MultiplyBySection(const TSectionPoly& p0, const TSectionPoly& slope, T A, T omega,
+                              T& rRe, T& rIm) {
+  const T w2 = omega * omega;
+  const T N0 = p0.N0 + A * slope.N0, N1 = p0.N1 + A * slope.N1, N2 = p0.N2 + A * slope.N2;
+  const T D0 = p0.D0 + A * slope.D0, D1 = p0.D1 + A * slope.D1, D2 = p0.D2 + A * slope.D2;
+  // s = j omega: s^2 = -omega^2, s^3 = -j omega^3.
+  const T nRe = N0 - N2 * w2, dRe = D0 - D2 * w2;
+  T nIm = N1 * omega, dIm = D1 * omega;
+  if constexpr (CUBIC) {
+    const T w3 = w2 * omega;
+    nIm = nIm - (p0.N3 + A * slope.N3) * w3;
+    dIm = dIm - (p0.D3 + A * slope.D3) * w3;
+  }
+  const T pRe = rRe * nRe - rIm * nIm, pIm = rRe * nIm + rIm * nRe;
+  // (p / d) as p conj(d) / |d|^2; a zero denominator gives NaN.
+  const T inv = 1.0 / (dRe * dRe + dIm * dIm);
+  rRe = (pRe * dRe + pIm * dIm) * inv;
+  rIm = (pIm * dRe - pRe * dIm) * inv;
+}
+
+// Applies one model over points 0..n-1. Every coefficient of every model is
+// affine in the op-amp gain A, so the section's formulas are evaluated once at
+// A = 0 and once at the gain cap, and each point blends the two with its own A.
+// The Work adjustments of the VCVS circuits are idempotent and made beforehand.
+template <TSectionPoly (*Poly)(const TComponentSet&, double, double), bool CUBIC = false>
+void ApplyOverGrid(TDesignState& s, int n, const TGridPoints& g) {
+  const double Ro = s.Design.OpAmpRo;
+  const TSectionPoly p0 = Poly(s.Work, 0.0, Ro);
+  const TSectionPoly pCap = Poly(s.Work, GAIN_CAP, Ro);
+  const double perGain = 1.0 / GAIN_CAP;
+  const TSectionPoly slope = {(pCap.N0 - p0.N0) * perGain, (pCap.N1 - p0.N1) * perGain,
+                              (pCap.N2 - p0.N2) * perGain, (pCap.N3 - p0.N3) * perGain,
+                              (pCap.D0 - p0.D0) * perGain, (pCap.D1 - p0.D1) * perGain,
+                              (pCap.D2 - p0.D2) * perGain, (pCap.D3 - p0.D3) * perGain};
+  Complex* resp = s.Response;
+  int k = 0;
+  for (; k + 1 < n; k += 2) {
+    const TPointPair A = {g.A[k], g.A[k + 1]};
+    const TPointPair omega = {g.omega[k], g.omega[k + 1]};
+    TPointPair re = {resp[k].real(), resp[k + 1].real()};
+    TPointPair im = {resp[k].imag(), resp[k + 1].imag()};
+    MultiplyBySection<CUBIC>(p0, slope, A, omega, re, im);
+    resp[k] = Complex(re[0], im[0]);
+    resp[k + 1] = Complex(re[1], im[1]);
+  }
+  for (; k < n; ++k) {
+    double re = resp[k].real(), im = resp[k].imag();
+    MultiplyBySection<CUBIC>(p0, slope, g.A[k], g.omega[k], re, im);
+    resp[k] = Complex(re, im);
   }
 }
 
@@ -220,6 +270,21 @@ double RandomFactor(double tolerance) {
   return 1.0 + (100 - n) * 0.01 * tolerance;
 }
 
+// The model of circuitType over the grid, with the section in Work.
+void ApplyOnGrid(TDesignState& s, int circuitType, int n, const TGridPoints& g) {
+  AdjustWork(s, circuitType);
+  switch (circuitType) {
+    case VCVS_LPF: ApplyOverGrid<VcvsLpfPoly>(s, n, g); break;
+    case MFB_LPF: ApplyOverGrid<MfbLpfPoly>(s, n, g); break;
+    case VCVS_HPF: ApplyOverGrid<VcvsHpfPoly>(s, n, g); break;
+    case MFB_HPF: ApplyOverGrid<MfbHpfPoly, true>(s, n, g); break;
+    case VCVS_BPF: ApplyOverGrid<VcvsBpfPoly>(s, n, g); break;
+    case MFB_BPF: ApplyOverGrid<MfbBpfPoly>(s, n, g); break;
+    case NOTCH: ApplyOverGrid<NotchPoly, true>(s, n, g); break;
+    default: break;  // an unknown circuit applies no model
+  }
+}
+
 }  // namespace
 
 double OpAmpGain(double gbw, double freqHz) {
@@ -246,17 +311,10 @@ void MfbBpfResponse(TDesignState& s, int k) { ApplyAtPoint<MfbBpfPoly>(s, k); }
 void NotchResponse(TDesignState& s, int k) { ApplyAtPoint<NotchPoly>(s, k); }
 
 void ApplySectionModel(TDesignState& s, int circuitType, int numPoints) {
-  AdjustWork(s, circuitType);
-  switch (circuitType) {
-    case VCVS_LPF: ApplyOverGrid<VcvsLpfPoly>(s, numPoints); break;
-    case MFB_LPF: ApplyOverGrid<MfbLpfPoly>(s, numPoints); break;
-    case VCVS_HPF: ApplyOverGrid<VcvsHpfPoly>(s, numPoints); break;
-    case MFB_HPF: ApplyOverGrid<MfbHpfPoly>(s, numPoints); break;
-    case VCVS_BPF: ApplyOverGrid<VcvsBpfPoly>(s, numPoints); break;
-    case MFB_BPF: ApplyOverGrid<MfbBpfPoly>(s, numPoints); break;
-    case NOTCH: ApplyOverGrid<NotchPoly>(s, numPoints); break;
-    default: break;  // an unknown circuit applies no model
-  }
+  numPoints = ClampInt(0, numPoints, CURVE_BUFFER_SIZE);
+  static TGridPoints grid;  // 64 KB, kept off the stack
+  FillGridPoints(s, numPoints, grid);
+  ApplyOnGrid(s, circuitType, numPoints, grid);
 }
 
 Complex SectionTransfer(TDesignState& s, int circuitType, double freqHz) {
@@ -301,12 +359,20 @@ void SimulateCircuitRuns(TDesignState& s, int numRuns, int numPoints,
   // the per-section arrays.
   const int numSections = ClampInt(0, s.Design.NumSections, MAX_SECTIONS);
   const TComponentSettings& cs = ComponentSettings();
+  static TGridPoints grid;  // 64 KB, kept off the stack; filled before use
+  FillGridPoints(s, numPoints, grid);
   for (int run = 0; run < numRuns; ++run) {
-    ResetResponse(s.Response);
+    // Points from numPoints on are 1 after the first reset and no model
+    // touches them, so later runs only need to reset the points they use.
+    if (run == 0) {
+      ResetResponse(s.Response);
+    } else {
+      for (int k = 0; k < numPoints; ++k) s.Response[k] = Complex(1.0, 0.0);
+    }
     for (int sec = 0; sec < numSections; ++sec) {
       LoadWork(s.Work, s.Parts, sec);
       if (run > 0) RandomizeWork(s.Work, cs.ResTolerance, cs.CapTolerance);
-      ApplySectionModel(s, s.Design.CircuitType, numPoints);
+      ApplyOnGrid(s, s.Design.CircuitType, numPoints, grid);
     }
     if (afterRun) afterRun(run);
   }

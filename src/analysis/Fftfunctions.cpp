@@ -32,16 +32,24 @@ void FFT(double* data, int n, int type) {
     ShowMessage("Invalid FFT type or size.", "FFT Error");
     return;
   }
-  auto re0 = TryAllocate<double>(n), im0 = TryAllocate<double>(n);
-  auto re1 = TryAllocate<double>(n), im1 = TryAllocate<double>(n);
+  // The four working arrays share one block, each one cache line further on
+  // than a whole number of pages: arrays a multiple of 4 KiB apart make every
+  // load look like it depends on the store just made to the other array.
+  constexpr int SKEW = 8;
+  auto work = TryAllocate<double>(4 * (n + SKEW));
   auto wr = TryAllocate<double>(n / 2), wi = TryAllocate<double>(n / 2);
   auto rev = TryAllocate<int>(n);
-  if (!re0 || !im0 || !re1 || !im1 || !wr || !wi || !rev) {
+  if (!work || !wr || !wi || !rev) {
     ShowMessage("FFT Memory Allocation Error", "FFT Error");
     return;
   }
 
   // Bit-reversed order, built by doubling.
+  double* re0 = work.get();
+  double* im0 = re0 + n + SKEW;
+  double* re1 = im0 + n + SKEW;
+  double* im1 = re1 + n + SKEW;
+
   rev[0] = 0;
   for (int h = n / 2, len = 1; h >= 1; len *= 2, h /= 2) {
     for (int i = 0; i < len; ++i) rev[len + i] = rev[i] + h;
@@ -69,19 +77,20 @@ void FFT(double* data, int n, int type) {
   }
 
   // Radix-2 decimation in time, alternating between the two array pairs.
-  double *srcRe = re0.get(), *srcIm = im0.get(), *dstRe = re1.get(), *dstIm = im1.get();
+  double *srcRe = re0, *srcIm = im0, *dstRe = re1, *dstIm = im1;
   for (int h = 1; h < n; h *= 2) {
     const int stride = n / (2 * h);
     for (int g = 0; g < n; g += 2 * h) {
       for (int j = 0; j < h; ++j) {
         const int a = g + j, b = a + h;
         const double cr = wr[j * stride], ci = wi[j * stride];
-        const double tr = srcRe[b] * cr - srcIm[b] * ci;
-        const double ti = srcRe[b] * ci + srcIm[b] * cr;
-        dstRe[a] = srcRe[a] + tr;
-        dstIm[a] = srcIm[a] + ti;
-        dstRe[b] = srcRe[a] - tr;
-        dstIm[b] = srcIm[a] - ti;
+        const double aRe = srcRe[a], aIm = srcIm[a], bRe = srcRe[b], bIm = srcIm[b];
+        const double tr = bRe * cr - bIm * ci;
+        const double ti = bRe * ci + bIm * cr;
+        dstRe[a] = aRe + tr;
+        dstIm[a] = aIm + ti;
+        dstRe[b] = aRe - tr;
+        dstIm[b] = aIm - ti;
       }
     }
     std::swap(srcRe, dstRe);
@@ -120,7 +129,8 @@ void CalcPulseResponse(TDesignState& s, int n) {
   for (int k = 0; k < PULSE_GRID_POINTS; ++k) {
     const double w = TWO_PI * s.Freq[k];
     const double wt = w * tau;
-    const Complex pulse = Complex(1.0 - vm::cos(wt), vm::sin(wt)) / Complex(0.0, w);
+    // (1 - cos wt + j sin wt) / (j w); w is never 0 on this grid.
+    const Complex pulse(vm::sin(wt) / w, -(1.0 - vm::cos(wt)) / w);
     bin[k] = s.Response[k] * pulse;
     if (k >= 1) bin[PULSE_BINS - k] = std::conj(bin[k]);
   }

@@ -58,12 +58,15 @@ void PhaseCurve(const Complex* resp, double* out, int n, double threshold) {
 void GroupDelayCurve(const Complex* resp, double* out, const double* freq, int n,
                      double threshold) {
   if (n < 2) return;
+  double prevArg = Arg(resp[0]);
   for (int k = 1; k < n; ++k) {
+    const double arg = Arg(resp[k]);
+    const double d = arg - prevArg;
+    prevArg = arg;
     if (Db(resp[k]) < threshold) {
       out[k] = NOT_PLOTTED;
       continue;
     }
-    const double d = Arg(resp[k]) - Arg(resp[k - 1]);
     // A small positive step or one beyond half a turn backwards is not a delay.
     if (d < -PI || (d > 0 && d < QUARTER_PI)) {
       out[k] = NOT_PLOTTED;
@@ -75,15 +78,19 @@ void GroupDelayCurve(const Complex* resp, double* out, const double* freq, int n
 }
 
 double GroupDelayScale(const Complex* resp, const double* gd, int n) {
+  // The magnitudes are needed twice; a curve's worth is kept on the stack.
+  double dbCache[CURVE_BUFFER_SIZE];
+  const bool cached = n <= CURVE_BUFFER_SIZE;
   double peak = -1e30;
   for (int k = 0; k < n; ++k) {
     const double db = Db(resp[k]);
+    if (cached) dbCache[k] = db;
     if (db > peak) peak = db;
   }
   double min3 = 1e30;    // smallest delay within 3 dB of the peak
   double max20 = -1e30;  // largest delay within 20 dB of the peak
   for (int k = 1; k < n; ++k) {
-    const double db = Db(resp[k]);
+    const double db = cached ? dbCache[k] : Db(resp[k]);
     if (db > peak - 3.0 && gd[k] < min3) min3 = gd[k];
     if (db > peak - 20.0 && gd[k] > max20) max20 = gd[k];
   }

@@ -1,0 +1,123 @@
+// Speed of the analysis: one nominal pass (simulation, curves, pulse) and the
+// worst-case runs without drawing, for a 10-section design at 1024 points.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "analysis/Circuitanalysis.h"
+#include "analysis/Fftfunctions.h"
+#include "analysis/Magphasefunctions.h"
+#include "core/FrequencyGrid.h"
+
+namespace {
+
+struct BenchState {
+  TDesignState s;
+  std::vector<double> bufs[13];
+  std::vector<Complex> resp, refResp;
+
+  explicit BenchState(int circuit) {
+    for (auto& b : bufs) b.assign(CURVE_BUFFER_SIZE, 0.0);
+    resp.assign(CURVE_BUFFER_SIZE, Complex(1, 0));
+    refResp = resp;
+    double** fields[] = {&s.Freq,  &s.MagDb,         &s.RefMagDb,        &s.Phase, &s.RefPhase,
+                         &s.GroupDelay, &s.RefGroupDelay, &s.Pulse,    &s.RefPulse,
+                         &s.HilbertPhase, &s.RefHilbertPhase, &s.MagLin, &s.RefMagLin};
+    for (int i = 0; i < 13; ++i) *fields[i] = bufs[i].data();
+    s.Response = resp.data();
+    s.RefResponse = refResp.data();
+    s.Design.F0 = 5000;
+    s.Design.OpAmpGBW = 1e7;
+    s.Design.OpAmpRo = 10;
+    s.Design.CircuitType = circuit;
+    s.Design.NumSections = 10;
+    s.SweepType = SWEEP_ONE_DECADE;
+    // Ten second-order sections of a 20-pole low pass (values of a 5 kHz design).
+    for (int i = 0; i < 10; ++i) {
+      s.Parts.R1[i] = 3.3e3 + 100 * i;
+      s.Parts.R2[i] = 12e3 + 500 * i;
+      s.Parts.R3[i] = 27e3;
+      s.Parts.R4[i] = 33e3;
+      s.Parts.C1[i] = 1e-9;
+      s.Parts.C2[i] = 10e-9;
+    }
+    BuildFrequencyGrid(s);
+  }
+};
+
+// What one calculation pass of the analysis costs in exact parts mode.
+void BM_NominalPassWithCurvesAndPulse(benchmark::State& state) {
+  BenchState b(VCVS_LPF);
+  TDesignState& s = b.s;
+  for (auto _ : state) {
+    SimulateCircuitRuns(s, 1, NUM_GRID_POINTS);
+    MagnitudeCurve(s.Response, s.MagLin, NUM_GRID_POINTS, MAG_LINEAR);
+    MagnitudeCurve(s.Response, s.MagDb, NUM_GRID_POINTS, MAG_DB);
+    HilbertPhaseCurve(s.Response, s.HilbertPhase, s.Freq, NUM_GRID_POINTS, -30.0, 0,
+                      HILBERT_LOW_PASS);
+    PhaseCurve(s.Response, s.Phase, NUM_GRID_POINTS, -30.0);
+    GroupDelayCurve(s.Response, s.GroupDelay, s.Freq, NUM_GRID_POINTS, -30.0);
+    s.PlotTopGd = GroupDelayScale(s.Response, s.GroupDelay, NUM_GRID_POINTS);
+    CalcPulseResponse(s, NUM_GRID_POINTS);
+    benchmark::DoNotOptimize(s.Pulse[100]);
+  }
+}
+BENCHMARK(BM_NominalPassWithCurvesAndPulse)->Unit(benchmark::kMicrosecond);
+
+// The simulation alone, one nominal run.
+void BM_NominalSimulation(benchmark::State& state) {
+  BenchState b(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    SimulateCircuitRuns(b.s, 1, NUM_GRID_POINTS);
+    benchmark::DoNotOptimize(b.s.Response[512]);
+  }
+}
+BENCHMARK(BM_NominalSimulation)->DenseRange(VCVS_LPF, NOTCH)->Unit(benchmark::kMicrosecond);
+
+// The curves of one pass, without the simulation.
+void BM_Curves(benchmark::State& state) {
+  BenchState b(VCVS_LPF);
+  TDesignState& s = b.s;
+  SimulateCircuitRuns(s, 1, NUM_GRID_POINTS);
+  for (auto _ : state) {
+    MagnitudeCurve(s.Response, s.MagLin, NUM_GRID_POINTS, MAG_LINEAR);
+    MagnitudeCurve(s.Response, s.MagDb, NUM_GRID_POINTS, MAG_DB);
+    HilbertPhaseCurve(s.Response, s.HilbertPhase, s.Freq, NUM_GRID_POINTS, -30.0, 0,
+                      HILBERT_LOW_PASS);
+    PhaseCurve(s.Response, s.Phase, NUM_GRID_POINTS, -30.0);
+    GroupDelayCurve(s.Response, s.GroupDelay, s.Freq, NUM_GRID_POINTS, -30.0);
+    s.PlotTopGd = GroupDelayScale(s.Response, s.GroupDelay, NUM_GRID_POINTS);
+    benchmark::DoNotOptimize(s.GroupDelay[100]);
+  }
+}
+BENCHMARK(BM_Curves)->Unit(benchmark::kMicrosecond);
+
+void BM_PulseResponse(benchmark::State& state) {
+  BenchState b(VCVS_LPF);
+  for (auto _ : state) {
+    CalcPulseResponse(b.s, NUM_GRID_POINTS);
+    benchmark::DoNotOptimize(b.s.Pulse[100]);
+  }
+}
+BENCHMARK(BM_PulseResponse)->Unit(benchmark::kMicrosecond);
+
+void BM_FFT4096(benchmark::State& state) {
+  std::vector<double> data(2 * 4096, 0.5);
+  for (auto _ : state) {
+    FFT(data.data(), 4096, FFT_INVERSE);
+    benchmark::DoNotOptimize(data[7]);
+  }
+}
+BENCHMARK(BM_FFT4096)->Unit(benchmark::kMicrosecond);
+
+// 1000 worst-case runs of 10 sections at 1024 points, without drawing.
+void BM_WorstCase1000Runs(benchmark::State& state) {
+  BenchState b(VCVS_LPF);
+  for (auto _ : state) {
+    SimulateCircuitRuns(b.s, 1000, NUM_GRID_POINTS, {});
+    benchmark::DoNotOptimize(b.s.Response[512]);
+  }
+}
+BENCHMARK(BM_WorstCase1000Runs)->Unit(benchmark::kMillisecond);
+
+}  // namespace
