@@ -7,6 +7,7 @@
 #include <QPalette>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <climits>
 
 #include "io/Formatfunctions.h"
@@ -136,9 +137,13 @@ int EditBoxToInt(QLineEdit* box, const std::string& minText, const std::string& 
 
 // ----- TUpDown -----
 
-TUpDown::TUpDown(QWidget* parent) : QWidget(parent) {
+TUpDown::TUpDown(QWidget* parent) : QWidget(parent), repeat_(new QTimer(this)) {
   setFocusPolicy(Qt::NoFocus);
   setFixedWidth(16);
+  connect(repeat_, &QTimer::timeout, this, [this] {
+    repeat_->setInterval(80);
+    if (held_ >= 0) Press(held_ == 0 ? TUpDownDirection::Up : TUpDownDirection::Down);
+  });
 }
 
 void TUpDown::Press(TUpDownDirection direction) {
@@ -154,7 +159,7 @@ void TUpDown::paintEvent(QPaintEvent*) {
                              : palette().color(QPalette::Disabled, QPalette::ButtonText);
   for (int i = 0; i < 2; ++i) {
     QRect r(0, i == 0 ? 0 : half, w, i == 0 ? half : h - half);
-    p.fillRect(r, face);
+    p.fillRect(r, held_ == i ? face.darker(115) : face);
     p.setPen(edge);
     p.drawRect(r.adjusted(0, 0, -1, -1));
     const int cx = w / 2, cy = r.center().y();
@@ -174,12 +179,27 @@ void TUpDown::paintEvent(QPaintEvent*) {
 }
 
 void TUpDown::mousePressEvent(QMouseEvent* e) {
-  if (e->button() != Qt::LeftButton) return;
-  Press(e->position().y() < height() / 2.0 ? TUpDownDirection::Up : TUpDownDirection::Down);
+  if (e->button() != Qt::LeftButton || !isEnabled()) return;
+  held_ = e->position().y() < height() / 2.0 ? 0 : 1;
+  update();
+  repeat_->start(400);
+  Press(held_ == 0 ? TUpDownDirection::Up : TUpDownDirection::Down);
+}
+
+void TUpDown::mouseReleaseEvent(QMouseEvent*) {
+  repeat_->stop();
+  held_ = -1;
+  update();
 }
 
 void TUpDown::changeEvent(QEvent* e) {
-  if (e->type() == QEvent::EnabledChange) update();
+  if (e->type() == QEvent::EnabledChange) {
+    if (!isEnabled()) {
+      repeat_->stop();
+      held_ = -1;
+    }
+    update();
+  }
   QWidget::changeEvent(e);
 }
 

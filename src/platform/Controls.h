@@ -47,7 +47,8 @@ inline std::string StdText(const QString& s) { return s.toStdString(); }
 
 enum class TUpDownDirection { Up, Down };
 
-// Two arrow buttons stacked; a press emits Click with the direction.
+// Two arrow buttons stacked; a press emits Click with the direction, and an
+// arrow held down repeats.
 class TUpDown : public QWidget {
   Q_OBJECT
  public:
@@ -61,7 +62,12 @@ class TUpDown : public QWidget {
  protected:
   void paintEvent(QPaintEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
   void changeEvent(QEvent* e) override;
+
+ private:
+  class QTimer* repeat_ = nullptr;
+  int held_ = -1;  // 0 up, 1 down, -1 none
 };
 
 // The image control of the plot: shows Picture at its top-left corner and

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <QWidget>
 
 #include "io/Formatfunctions.h"
@@ -110,9 +111,16 @@ TEST_F(PlatformTest, UpDownEmitsItsDirectionWhenEnabled) {
   ASSERT_EQ(spy.count(), 2);
   EXPECT_EQ(spy[0][0].value<TUpDownDirection>(), TUpDownDirection::Up);
   EXPECT_EQ(spy[1][0].value<TUpDownDirection>(), TUpDownDirection::Down);
+  // A click on the upper half steps up, on the lower half down.
+  QTest::mouseClick(&updown, Qt::LeftButton, Qt::NoModifier, QPoint(8, 4));
+  QTest::mouseClick(&updown, Qt::LeftButton, Qt::NoModifier, QPoint(8, 18));
+  ASSERT_EQ(spy.count(), 4);
+  EXPECT_EQ(spy[2][0].value<TUpDownDirection>(), TUpDownDirection::Up);
+  EXPECT_EQ(spy[3][0].value<TUpDownDirection>(), TUpDownDirection::Down);
   updown.setEnabled(false);
   updown.Press(TUpDownDirection::Up);
-  EXPECT_EQ(spy.count(), 2);
+  QTest::mouseClick(&updown, Qt::LeftButton, Qt::NoModifier, QPoint(8, 4));
+  EXPECT_EQ(spy.count(), 4);
 }
 
 TEST_F(PlatformTest, DialogsAreAnsweredFromTheQueue) {
