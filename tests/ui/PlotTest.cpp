@@ -318,6 +318,26 @@ TEST_F(PlotRender, ReadOutStripShowsTitleAlwaysAndValuesInsideOnly) {
   EXPECT_GT(Ink(title, right), 30);
 }
 
+TEST_F(PlotRender, LongReadOutTakesTheTitlesPlaceAndStaysInTheStrip) {
+  view.PlotPhase = view.PlotGD = view.PlotPulse = true;
+  view.PlotPulseEnabled = false;  // no pulse computation needed for the texts
+  PlotDesign(s, view, canvas, QImage());
+  const QImage before = canvas.copy();
+  ShowReadOut(s, view, canvas, s.PlotLeft + 10, s.PlotTop + 10);
+  // No title pixels where the read-out ran into it.
+  const QRect right(s.PlotRight - 100, s.PlotTop - 20, 100, 20);
+  EXPECT_EQ(Ink(0x202020, right), 0);
+  // Nothing changes outside the strip, so the phase labels stay whole.
+  const QRect strip(QPoint(s.PlotLeft, s.PlotTop - 20), QPoint(s.PlotRight - 1, s.PlotTop - 2));
+  for (int y = 0; y < canvas.height(); y += 1)
+    for (int x = 0; x < canvas.width(); ++x)
+      if (!strip.contains(x, y)) ASSERT_EQ(canvas.pixel(x, y), before.pixel(x, y)) << x << "," << y;
+  // Back outside the plot: the title again, the values gone.
+  ShowReadOut(s, view, canvas, 0, 0);
+  EXPECT_GT(Ink(0x202020, right), 30);
+  EXPECT_EQ(Ink(0x444444, QRect(s.PlotLeft, s.PlotTop - 20, 200, 20)), 0);
+}
+
 TEST_F(PlotRender, ReferenceLabelAndSchematicPlace) {
   s.RefDesign.ResponseType = BESSEL;
   view.PlotReference = true;

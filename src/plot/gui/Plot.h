@@ -115,5 +115,6 @@ void DrawTrace(const TDesignState& s, QImage& canvas, const double* values, int 
 
 // Redraws the read-out strip above the plot for the pointer at (x, y) in
 // picture pixels: the title at the right, and the values when the pointer is
-// inside the plot. Returns the strip rectangle (to repaint).
+// inside the plot (a read-out that reaches the title takes its place; it ends
+// at the strip's right edge). Returns the strip rectangle (to repaint).
 QRect ShowReadOut(const TDesignState& s, const TPlotView& view, QImage& canvas, int x, int y);

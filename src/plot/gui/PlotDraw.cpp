@@ -102,21 +102,30 @@ QRect ShowReadOut(const TDesignState& s, const TPlotView& view, QImage& canvas, 
   p.fillRect(strip, BACKGROUND);
   const int top = s.PlotTop - p.fontMetrics().height() - 2;
 
-  const QString title = QText(s.PlotTitle);
-  p.setPen(TITLE_COLOUR);
-  TextAt(p, s.PlotRight - 2 - TextWidth(p, title), top, title);
+  const std::vector<TReadOutPiece> pieces = ReadOutPieces(s, ReadOutViewOf(view), x, y);
+  int end = s.PlotLeft;
+  for (const TReadOutPiece& piece : pieces) end += TextWidth(p, QText(piece.Text));
 
-  // Long read-outs run on over the title; the opaque text stays legible.
+  // The title at the right end; a read-out long enough to reach it takes the
+  // strip alone, so that neither text is left half covered.
+  const QString title = QText(s.PlotTitle);
+  const int titleLeft = s.PlotRight - 2 - TextWidth(p, title);
+  if (pieces.empty() || end <= titleLeft) {
+    p.setPen(TITLE_COLOUR);
+    TextAt(p, titleLeft, top, title);
+  }
+
+  // Only the strip is cleared on the next move, so text beyond it would stay
+  // behind over the phase labels: the read-out ends at the strip's edge.
+  p.setClipRect(strip);
   int at = s.PlotLeft;
-  int right = s.PlotRight;
-  for (const TReadOutPiece& piece : ReadOutPieces(s, ReadOutViewOf(view), x, y)) {
+  for (const TReadOutPiece& piece : pieces) {
     const QString text = QText(piece.Text);
     p.setPen(QColor(piece.R, piece.G, piece.B));
     TextAt(p, at, top, text);
     at += TextWidth(p, text);
-    right = std::max(right, at);
   }
-  return QRect(QPoint(s.PlotLeft, s.PlotTop - 20), QPoint(right, s.PlotTop - 1));
+  return QRect(QPoint(s.PlotLeft, s.PlotTop - 20), QPoint(s.PlotRight, s.PlotTop - 1));
 }
 
 void DrawPlotFrame(TDesignState& s, const TPlotView& view, QImage& canvas,

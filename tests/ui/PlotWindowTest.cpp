@@ -1,0 +1,86 @@
+// The plot as the main window draws it after a calculation pass: curves of
+// every kind appear in their colours, and a worst-case run adds its curves
+// over the nominal plot. With VELTRANE_PLOT_SNAPSHOTS set to a folder, the
+// window is also written there as PNG files to be looked at.
+#include <QDir>
+#include <QPixmap>
+
+#include "MainWindowFixture.h"
+#include "plot/gui/Plot.h"
+
+namespace {
+
+class PlotWindowTest : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    f->resize(652, 619);
+    f->show();
+    QApplication::processEvents();
+    f->FormResize();
+  }
+
+  void Calc() { f->CalcButtonClick(f->CalcButton); }
+
+  // Pixels of exactly this colour inside the plot rectangle.
+  int InPlot(const QColor& c) const {
+    const TDesignState& s = f->State;
+    const QImage& img = f->BitMap->Picture;
+    int n = 0;
+    for (int y = s.PlotTop - 10; y <= s.PlotBottom; ++y)
+      for (int x = s.PlotLeft; x < s.PlotRight; ++x)
+        if ((img.pixel(x, y) & 0xFFFFFF) == (c.rgb() & 0xFFFFFF)) ++n;
+    return n;
+  }
+
+  void Snapshot(const char* name) {
+    const char* dir = std::getenv("VELTRANE_PLOT_SNAPSHOTS");
+    if (!dir) return;
+    QDir().mkpath(dir);
+    f->grab().save(QString(dir) + "/" + name + ".png");
+  }
+};
+
+TEST_F(PlotWindowTest, LowPassWithMagnitudePhaseAndGroupDelay) {
+  f->PlotPhaseBox->setChecked(true);
+  f->PlotGDBox->setChecked(true);
+  Calc();
+  const TDesignState& s = f->State;
+  EXPECT_EQ(s.PlotLeft, 80);
+  EXPECT_EQ(s.PlotHeight % 10, 0);
+  EXPECT_GT(InPlot(TraceColour(KindMag10dB, false)), 200);
+  EXPECT_GT(InPlot(TraceColour(KindPhase, false)), 200);
+  EXPECT_GT(InPlot(TraceColour(KindGroupDelay, false)), 100);
+  EXPECT_TRUE(f->AutoScaleCheckBox->isVisible());
+  EXPECT_EQ(StdText(f->ScaleBox->text()), ScaleBoxAutoText(s.PlotTopGd));
+  EXPECT_EQ(s.PlotTitle, "3 Pole Adj Gauss");
+  Snapshot("lowpass_mag_phase_gd");
+
+  // The read-out strip over the pass band.
+  f->BitMapMouseMove(Qt::NoModifier, s.PlotLeft + 40, s.PlotTop + 60);
+  Snapshot("lowpass_readout");
+}
+
+TEST_F(PlotWindowTest, BandPassWithPulseResponse) {
+  f->FilterMenuClick(f->VCVSBandPass);
+  f->PlotPulseBox->setChecked(true);
+  Calc();
+  EXPECT_EQ(f->State.Design.CircuitType, VCVS_BPF);
+  EXPECT_GT(InPlot(TraceColour(KindPulse, false)), 200);
+  Snapshot("bandpass_pulse");
+}
+
+TEST_F(PlotWindowTest, WorstCaseRunsAddTheirCurves) {
+  Calc();
+  const int nominal = InPlot(TraceColour(KindMag10dB, false));
+  CompSelectForm->WorstCaseMaxBox->setText("20");
+  f->WorstButton->setChecked(true);
+  f->PlotPhaseBox->setChecked(true);
+  Calc();
+  const int runs = InPlot(TraceColour(KindMag10dB, false));
+  // Twenty spread curves cover more of the plot than the one nominal curve.
+  EXPECT_GT(runs, nominal * 3 / 2);
+  Snapshot("worstcase_20");
+}
+
+}  // namespace
