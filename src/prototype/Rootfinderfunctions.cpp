@@ -34,7 +34,7 @@ struct TJenkinsTraub {
   void NewEstimate(int type, double& uu, double& vv);
 };
 
-// Divides p[0..nn-1] by the quadratic 1 + u s + v s^2 (in reversed powers):
+// Divides p[0..nn-1] (highest power first) by the quadratic s^2 + u s + v:
 // quotient in q, remainder a, b.
 void QuadraticDivide(int nn, double u, double v, const double* p, double* q, double& a, double& b) {
   b = p[0];
@@ -120,41 +120,45 @@ void TJenkinsTraub::FixedShift(int l2, int& nz) {
         for (int i = 0; i < n; ++i) svk[i] = k[i];
         double s = ss;
         bool vtry = false, stry = false;
-        // Start with the faster of the two sequences.
-        bool tryQuadratic = !(spass && (!vpass || tss < tvv));
+        // Third stage, starting with the faster of the two sequences. A
+        // failed iteration tightens its own test and hands over to the other
+        // one if that sequence is converging and has not been tried yet.
+        enum {
+          QUADRATIC,
+          LINEAR,
+          RESTORE
+        } step = (spass && (!vpass || tss < tvv)) ? LINEAR : QUADRATIC;
         for (;;) {
-          if (tryQuadratic) {
+          if (step == QUADRATIC) {
             QuadraticIteration(ui, vi, nz);
             if (nz > 0) return;
             vtry = true;
             betav *= 0.25;
-            tryQuadratic = false;
-            if (stry || !spass) goto restore;
-            for (int i = 0; i < n; ++i) k[i] = svk[i];
-          }
-          {
+            step = RESTORE;
+            if (!stry && spass) {
+              for (int i = 0; i < n; ++i) k[i] = svk[i];
+              step = LINEAR;
+            }
+          } else if (step == LINEAR) {
             int iflag = 0;
             RealIteration(s, nz, iflag);
             if (nz > 0) return;
             stry = true;
             betas *= 0.25;
+            step = RESTORE;
             if (iflag != 0) {
               // A nearly double real root: try the quadratic iteration on it.
               ui = -(s + s);
               vi = s * s;
-              tryQuadratic = true;
-              continue;
+              step = QUADRATIC;
             }
+          } else {
+            u = svu;
+            v = svv;
+            for (int i = 0; i < n; ++i) k[i] = svk[i];
+            if (!(vpass && !vtry)) break;
+            step = QUADRATIC;
           }
-        restore:
-          u = svu;
-          v = svv;
-          for (int i = 0; i < n; ++i) k[i] = svk[i];
-          if (vpass && !vtry) {
-            tryQuadratic = true;
-            continue;
-          }
-          break;
         }
         // Carry on with the second stage.
         QuadraticDivide(nn, u, v, p, qp, a, b);
@@ -168,7 +172,7 @@ void TJenkinsTraub::FixedShift(int l2, int& nz) {
   }
 }
 
-// Variable-shift iteration for a quadratic factor, started at 1 + uu s + vv s^2.
+// Variable-shift iteration for a quadratic factor, started at s^2 + uu s + vv.
 void TJenkinsTraub::QuadraticIteration(double uu, double vv, int& nz) {
   nz = 0;
   bool tried = false;
@@ -335,7 +339,7 @@ void TJenkinsTraub::NextK(int type) {
   for (int i = 2; i < n; ++i) k[i] = a3 * qk[i - 2] - a7 * qp[i - 1] + qp[i];
 }
 
-// New estimate of the quadratic factor 1 + uu s + vv s^2 from the current K.
+// New estimate of the quadratic factor s^2 + uu s + vv from the current K.
 void TJenkinsTraub::NewEstimate(int type, double& uu, double& vv) {
   uu = 0;
   vv = 0;
@@ -363,6 +367,10 @@ void TJenkinsTraub::NewEstimate(int type, double& uu, double& vv) {
 }  // namespace
 
 void RootsOfRealPolynomial(const double* op, int& degree, double* zeror, double* zeroi) {
+  if (degree < 1 || degree > MAX_POLY_DEGREE) {
+    degree = 0;  // nothing to solve, or more than the working arrays hold
+    return;
+  }
   if (op[0] == 0) {
     AppendRootSolverLog(ROOT_LOG_LEADING_ZERO);
     degree = 0;
