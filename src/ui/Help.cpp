@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QFileInfo>
+#include <QFont>
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
@@ -36,6 +37,10 @@ THelpForm::THelpForm(QWidget* parent) : QWidget(parent, Qt::Window) {
   RichEdit1->setReadOnly(true);
   RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   RichEdit1->setFrameShape(QFrame::NoFrame);
+  // The pages name no font of their own; Arial (Liberation Sans here) reads
+  // like the rest of the program.
+  RichEdit1->document()->setDefaultFont(QFont("Arial"));
+  RichEdit1->document()->setDocumentMargin(8);
 
   resize(PICTURE_WIDTH + 20, 620);
   FormResize();

@@ -1,6 +1,7 @@
 #include "ui/Matherrmain.h"
 
 #include <QLabel>
+#include <QMetaObject>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -49,8 +50,22 @@ void TMathErrForm::resizeEvent(QResizeEvent* e) {
 TMathErrForm::~TMathErrForm() { SetMathErrorLogSink(nullptr); }
 
 void TMathErrForm::AppendLogLine(const std::string& line) {
-  show();
-  MathErrMemo->appendPlainText(QString::fromStdString(line));
+  if (!isVisible()) show();
+  PendingLines.append(QString::fromStdString(line));
+  // During one long calculation keep only what the memo would keep.
+  const qsizetype limit = 2 * static_cast<qsizetype>(MATH_ERROR_LOG_LIMIT);
+  if (PendingLines.size() > limit) PendingLines.remove(0, PendingLines.size() - limit);
+  if (!FlushQueued) {
+    FlushQueued = true;
+    QMetaObject::invokeMethod(this, &TMathErrForm::FlushLog, Qt::QueuedConnection);
+  }
+}
+
+void TMathErrForm::FlushLog() {
+  FlushQueued = false;
+  if (PendingLines.isEmpty()) return;
+  MathErrMemo->appendPlainText(PendingLines.join('\n'));
+  PendingLines.clear();
 }
 
 void TMathErrForm::Button1Click() { close(); }

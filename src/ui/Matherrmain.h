@@ -3,6 +3,7 @@
 // and keeps collecting; "Close" only hides it.
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
 #include <string>
 
@@ -17,8 +18,12 @@ class TMathErrForm : public QWidget {
   explicit TMathErrForm(QWidget* parent = nullptr);
   ~TMathErrForm() override;
 
-  // Shows the window (not modal) and appends one line to the memo.
+  // Shows the window (not modal) and appends one line to the memo. Lines
+  // reach the memo in one batch when control returns to the event loop, so a
+  // calculation that meets thousands of faults is not slowed by the memo.
   void AppendLogLine(const std::string& line);
+  // Moves the waiting lines into the memo now.
+  void FlushLog();
   void Button1Click();
 
   QPlainTextEdit* MathErrMemo;
@@ -27,6 +32,10 @@ class TMathErrForm : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent* e) override;
+
+ private:
+  QStringList PendingLines;
+  bool FlushQueued = false;
 };
 
 extern TMathErrForm* MathErrForm;

@@ -1,6 +1,7 @@
 // The "Math Err" window fed by the real handler through the checked maths.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -9,6 +10,7 @@
 
 #include "core/CheckedMath.h"
 #include "core/MathErrors.h"
+#include "io/Formatfunctions.h"
 #include "ui/Matherrmain.h"
 
 namespace {
@@ -21,7 +23,9 @@ class MathErrWindowTest : public ::testing::Test {
   }
   void TearDown() override { form.reset(); }
 
+  // The lines as the memo shows them once the event loop has run.
   QStringList Lines() const {
+    QCoreApplication::processEvents();
     return form->MathErrMemo->toPlainText().split('\n', Qt::SkipEmptyParts);
   }
 
@@ -73,6 +77,17 @@ TEST_F(MathErrWindowTest, CloseHidesAndTheNextFaultShowsAgainKeepingTheLog) {
   ASSERT_EQ(lines.size(), 4);
   EXPECT_TRUE(lines[0].contains("name= sqrt"));
   EXPECT_TRUE(lines[2].contains("name= log10"));
+}
+
+TEST_F(MathErrWindowTest, AFloodOfFaultsKeepsTheLatestLines) {
+  const int faults = static_cast<int>(MATH_ERROR_LOG_LIMIT) + 50;
+  for (int k = 1; k <= faults; ++k) vm::sqrt(-static_cast<double>(k));
+  const QStringList lines = Lines();
+  ASSERT_EQ(lines.size(), 2 * static_cast<qsizetype>(MATH_ERROR_LOG_LIMIT));
+  EXPECT_TRUE(lines.back().startsWith("Math Error was Side Stepped."));
+  EXPECT_TRUE(lines[lines.size() - 2].contains(
+      QString("arg1= ") +
+      QString::fromStdString(FloatToText(-faults, FloatFormat::General, 4, 1))));
 }
 
 TEST_F(MathErrWindowTest, AWindowGoneNoLongerReceivesLines) {
