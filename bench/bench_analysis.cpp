@@ -20,9 +20,10 @@ struct BenchState {
     for (auto& b : bufs) b.assign(CURVE_BUFFER_SIZE, 0.0);
     resp.assign(CURVE_BUFFER_SIZE, Complex(1, 0));
     refResp = resp;
-    double** fields[] = {&s.Freq,  &s.MagDb,         &s.RefMagDb,        &s.Phase, &s.RefPhase,
-                         &s.GroupDelay, &s.RefGroupDelay, &s.Pulse,    &s.RefPulse,
-                         &s.HilbertPhase, &s.RefHilbertPhase, &s.MagLin, &s.RefMagLin};
+    double** fields[] = {&s.Freq,     &s.MagDb,        &s.RefMagDb,        &s.Phase,
+                         &s.RefPhase, &s.GroupDelay,   &s.RefGroupDelay,   &s.Pulse,
+                         &s.RefPulse, &s.HilbertPhase, &s.RefHilbertPhase, &s.MagLin,
+                         &s.RefMagLin};
     for (int i = 0; i < 13; ++i) *fields[i] = bufs[i].data();
     s.Response = resp.data();
     s.RefResponse = refResp.data();

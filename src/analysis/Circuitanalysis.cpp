@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr double GAIN_CAP = 100000.0;     // 100 dB: even the ideal op amp is finite
+constexpr double GAIN_CAP = 100000.0;      // 100 dB: even the ideal op amp is finite
 constexpr double FLAT_GAIN_BELOW = 100.0;  // Hz: the gain is flat below this
 constexpr double WIRE_LIMIT = 0.0001;      // R4 below this is a unity-gain stage
 
@@ -139,7 +139,8 @@ inline TSectionPoly MfbBpfPoly(const TComponentSet& w, double A, double Ro) {
   p.N2 = Ro * R2 * R3 * C1 * C2;
   p.N1 = (Ro * C1 + Ro * C2 - A * R3 * C2) * R2;
   p.D2 = ((A + 1) * R1 * R2 + Ro * R1 + Ro * R2) * R3 * C1 * C2;
-  p.D1 = ((A + 1) * R1 * R2 + (R1 + R2) * Ro) * C1 + ((A * R2 + R2 + R3) * R1 + R2 * R3 + (R1 + R2) * Ro) * C2;
+  p.D1 = ((A + 1) * R1 * R2 + (R1 + R2) * Ro) * C1 +
+         ((A * R2 + R2 + R3) * R1 + R2 * R3 + (R1 + R2) * Ro) * C2;
   p.D0 = (A + 1) * (R1 + R2);
   return p;
 }
@@ -274,14 +275,29 @@ double RandomFactor(double tolerance) {
 void ApplyOnGrid(TDesignState& s, int circuitType, int n, const TGridPoints& g) {
   AdjustWork(s, circuitType);
   switch (circuitType) {
-    case VCVS_LPF: ApplyOverGrid<VcvsLpfPoly>(s, n, g); break;
-    case MFB_LPF: ApplyOverGrid<MfbLpfPoly>(s, n, g); break;
-    case VCVS_HPF: ApplyOverGrid<VcvsHpfPoly>(s, n, g); break;
-    case MFB_HPF: ApplyOverGrid<MfbHpfPoly, true>(s, n, g); break;
-    case VCVS_BPF: ApplyOverGrid<VcvsBpfPoly>(s, n, g); break;
-    case MFB_BPF: ApplyOverGrid<MfbBpfPoly>(s, n, g); break;
-    case NOTCH: ApplyOverGrid<NotchPoly, true>(s, n, g); break;
-    default: break;  // an unknown circuit applies no model
+    case VCVS_LPF:
+      ApplyOverGrid<VcvsLpfPoly>(s, n, g);
+      break;
+    case MFB_LPF:
+      ApplyOverGrid<MfbLpfPoly>(s, n, g);
+      break;
+    case VCVS_HPF:
+      ApplyOverGrid<VcvsHpfPoly>(s, n, g);
+      break;
+    case MFB_HPF:
+      ApplyOverGrid<MfbHpfPoly, true>(s, n, g);
+      break;
+    case VCVS_BPF:
+      ApplyOverGrid<VcvsBpfPoly>(s, n, g);
+      break;
+    case MFB_BPF:
+      ApplyOverGrid<MfbBpfPoly>(s, n, g);
+      break;
+    case NOTCH:
+      ApplyOverGrid<NotchPoly, true>(s, n, g);
+      break;
+    default:
+      break;  // an unknown circuit applies no model
   }
 }
 
@@ -323,14 +339,29 @@ Complex SectionTransfer(TDesignState& s, int circuitType, double freqHz) {
   const double Ro = s.Design.OpAmpRo;
   TSectionPoly p;
   switch (circuitType) {
-    case VCVS_LPF: p = VcvsLpfPoly(s.Work, A, Ro); break;
-    case MFB_LPF: p = MfbLpfPoly(s.Work, A, Ro); break;
-    case VCVS_HPF: p = VcvsHpfPoly(s.Work, A, Ro); break;
-    case MFB_HPF: p = MfbHpfPoly(s.Work, A, Ro); break;
-    case VCVS_BPF: p = VcvsBpfPoly(s.Work, A, Ro); break;
-    case MFB_BPF: p = MfbBpfPoly(s.Work, A, Ro); break;
-    case NOTCH: p = NotchPoly(s.Work, A, Ro); break;
-    default: return Complex(1.0, 0.0);
+    case VCVS_LPF:
+      p = VcvsLpfPoly(s.Work, A, Ro);
+      break;
+    case MFB_LPF:
+      p = MfbLpfPoly(s.Work, A, Ro);
+      break;
+    case VCVS_HPF:
+      p = VcvsHpfPoly(s.Work, A, Ro);
+      break;
+    case MFB_HPF:
+      p = MfbHpfPoly(s.Work, A, Ro);
+      break;
+    case VCVS_BPF:
+      p = VcvsBpfPoly(s.Work, A, Ro);
+      break;
+    case MFB_BPF:
+      p = MfbBpfPoly(s.Work, A, Ro);
+      break;
+    case NOTCH:
+      p = NotchPoly(s.Work, A, Ro);
+      break;
+    default:
+      return Complex(1.0, 0.0);
   }
   Complex num, den;
   EvaluatePoly(p, TWO_PI * freqHz, num, den);
@@ -351,8 +382,7 @@ void RandomizeWork(TDesignState& s) {
   RandomizeWork(s.Work, cs.ResTolerance, cs.CapTolerance);
 }
 
-void SimulateCircuitRuns(TDesignState& s, int numRuns, int numPoints,
-                         const RunCallback& afterRun) {
+void SimulateCircuitRuns(TDesignState& s, int numRuns, int numPoints, const RunCallback& afterRun) {
   if (s.Freq == nullptr || s.Response == nullptr) return;
   numPoints = ClampInt(0, numPoints, CURVE_BUFFER_SIZE);
   // A record read from a file may carry any section count; never index past

@@ -25,8 +25,8 @@ inline double DelayOfStep(double d, double f1, double f0) { return -d / ((f1 - f
 
 // Phase of resp[k] with the linear phase of delay tau around freq[r] removed,
 // for k in [from, to).
-void RemoveDelay(const Complex* resp, double* out, const double* freq, int from, int to,
-                 double tau, int r) {
+void RemoveDelay(const Complex* resp, double* out, const double* freq, int from, int to, double tau,
+                 int r) {
   const double fr = freq[r];
   for (int k = from; k < to; ++k) {
     const double x = TWO_PI * (freq[k] - fr) * tau;

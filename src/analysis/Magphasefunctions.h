@@ -21,8 +21,7 @@ void PhaseCurve(const Complex* resp, double* out, int n, double threshold);
 // Group delay in seconds from the phase step between neighbours; a step
 // that is positive but below pi/4, or more negative than -pi, is invalid.
 // out[0] = out[1].
-void GroupDelayCurve(const Complex* resp, double* out, const double* freq, int n,
-                     double threshold);
+void GroupDelayCurve(const Complex* resp, double* out, const double* freq, int n, double threshold);
 
 // Group delay at the top of the plot: 5 x the smallest delay within 3 dB of
 // the peak, or 1.25 x the largest within 20 dB when that is larger, rounded to

@@ -58,9 +58,8 @@ struct TestDesignState {
 struct MessageRecorder {
   std::vector<std::pair<std::string, std::string>> messages;
   MessageRecorder() {
-    SetMessageSink([this](const std::string& t, const std::string& c) {
-      messages.emplace_back(t, c);
-    });
+    SetMessageSink(
+        [this](const std::string& t, const std::string& c) { messages.emplace_back(t, c); });
   }
   ~MessageRecorder() { SetMessageSink(nullptr); }
 };
@@ -251,8 +250,10 @@ inline TComponentSet Synthesize(int circuit, double a, double b, double c, doubl
         v.R2 = 1 / (c * v.C1 * v.C2 * v.R1 * w * w);
         sum = v.R1 + v.R2;
       }
-      if (G > 1.001) v.R3 = sum * G / (G - 1), v.R4 = sum * G;
-      else v.R4 = 0, v.R3 = 1e50;
+      if (G > 1.001)
+        v.R3 = sum * G / (G - 1), v.R4 = sum * G;
+      else
+        v.R4 = 0, v.R3 = 1e50;
       break;
     }
     case MFB_LPF:
@@ -277,8 +278,10 @@ inline TComponentSet Synthesize(int circuit, double a, double b, double c, doubl
         v.R2 = 4 * c / ((std::sqrt(8 * c * (G - 1) + b * b) + b) * v.C1 * w);
         v.R1 = c / (v.C1 * v.C1 * v.R2 * w * w);
       }
-      if (G > 1.001) v.R3 = G * v.R2 / (G - 1), v.R4 = G * v.R2;
-      else v.R4 = 0, v.R3 = 1e50;
+      if (G > 1.001)
+        v.R3 = G * v.R2 / (G - 1), v.R4 = G * v.R2;
+      else
+        v.R4 = 0, v.R3 = 1e50;
       break;
     case MFB_HPF:
       v.R3 = v.R4 = -1e50;
@@ -315,4 +318,3 @@ inline TComponentSet Synthesize(int circuit, double a, double b, double c, doubl
   }
   return v;
 }
-

@@ -86,8 +86,8 @@ TEST(GroupDelayScaleTest, FiveTimesSmallestOrQuarterMoreThanLargest) {
     double minPass, maxNear, expected;
   };
   const Case cases[] = {
-      {"LargestWins", 0.2e-3, 1.03e-3, 1.3e-3},   // 1.25 x 1.03 ms = 1.2875 ms
-      {"SmallestWins", 0.3e-3, 1.0e-3, 1.5e-3},   // 5 x 0.3 ms beats 1.25 ms
+      {"LargestWins", 0.2e-3, 1.03e-3, 1.3e-3},           // 1.25 x 1.03 ms = 1.2875 ms
+      {"SmallestWins", 0.3e-3, 1.0e-3, 1.5e-3},           // 5 x 0.3 ms beats 1.25 ms
       {"RoundsToTwoDigits", 0.1234e-3, 0.2e-3, 0.62e-3},  // 0.617 ms
   };
   for (const Case& c : cases) {

@@ -142,8 +142,8 @@ TEST_F(PulseTest, HighPassRestsAtHalfWithSpikesAtBothEdges) {
   const double* p = t.s.Pulse;
   EXPECT_NEAR(p[450], 0.5, 0.01);
   EXPECT_NEAR(p[1000], 0.5, 0.01);
-  EXPECT_GT(*std::max_element(p, p + 20), 0.9);          // rising edge at t = 0
-  EXPECT_LT(*std::min_element(p + 505, p + 530), 0.1);   // falling edge at t = tau
+  EXPECT_GT(*std::max_element(p, p + 20), 0.9);         // rising edge at t = 0
+  EXPECT_LT(*std::min_element(p + 505, p + 530), 0.1);  // falling edge at t = tau
 }
 
 TEST_F(PulseTest, WorstCaseStateStillGivesTheNominalPulse) {

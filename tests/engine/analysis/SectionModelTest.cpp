@@ -46,6 +46,8 @@ const ModelCase kExactCases[] = {
     {"Notch", NOTCH, {1.6e3, 39e3, 1.5e3, -1e50, 10e-9, 22e-9}},
 };
 
+void PrintTo(const ModelCase& c, std::ostream* os) { *os << c.name; }
+
 class ExactModelTest : public ::testing::TestWithParam<ModelCase> {};
 
 // These circuits' coefficients are their nodal analysis: agreement to rounding
@@ -61,9 +63,8 @@ TEST_P(ExactModelTest, MatchesNodalAnalysis) {
         const double A = OpAmpGain(gbw, f);
         const Complex model = ModelAt(t, c.circuit, c.w, f);
         const Complex nodal = NodalResponse(c.circuit, Adjusted(c.circuit, c.w, Ro), A, Ro, f);
-        EXPECT_LT(RelativeError(model, nodal), 1e-9)
-            << "GBW " << gbw << " Ro " << Ro << " f " << f << " model " << model << " nodal "
-            << nodal;
+        EXPECT_LT(RelativeError(model, nodal), 1e-9) << "GBW " << gbw << " Ro " << Ro << " f " << f
+                                                     << " model " << model << " nodal " << nodal;
       }
     }
   }
@@ -118,6 +119,8 @@ const CoefficientCase kCoefficientCases[] = {
     {"VcvsHpf", VCVS_HPF, {2, 3, 3, 4, 1, 2}, {0, 7, 882, 0}, {38, 57, 510, 0}},
 };
 
+void PrintTo(const CoefficientCase& c, std::ostream* os) { *os << c.name; }
+
 class CoefficientTableTest : public ::testing::TestWithParam<CoefficientCase> {};
 
 TEST_P(CoefficientTableTest, ModelIsItsOwnPolynomial) {
@@ -143,13 +146,20 @@ INSTANTIATE_TEST_SUITE_P(Circuits, CoefficientTableTest, ::testing::ValuesIn(kCo
 Complex IdealResponse(int circuit, double a, double b, double c, double G, double sn) {
   const Complex s(0, sn);
   switch (circuit) {
-    case VCVS_LPF: return G * c / (a * s * s + b * s + c);
-    case MFB_LPF: return -G * c / (a * s * s + b * s + c);
-    case VCVS_HPF: return G * c / (a / (s * s) + b / s + c);
-    case MFB_HPF: return -G * c / (a / (s * s) + b / s + c);
-    case VCVS_BPF: return G * s / (s * s + b * s + c);
-    case MFB_BPF: return -G * s / (s * s + b * s + c);
-    default: return (s * s + 1.0) / (s * s + s / b + 1.0);  // notch, b = Qn
+    case VCVS_LPF:
+      return G * c / (a * s * s + b * s + c);
+    case MFB_LPF:
+      return -G * c / (a * s * s + b * s + c);
+    case VCVS_HPF:
+      return G * c / (a / (s * s) + b / s + c);
+    case MFB_HPF:
+      return -G * c / (a / (s * s) + b / s + c);
+    case VCVS_BPF:
+      return G * s / (s * s + b * s + c);
+    case MFB_BPF:
+      return -G * s / (s * s + b * s + c);
+    default:
+      return (s * s + 1.0) / (s * s + s / b + 1.0);  // notch, b = Qn
   }
 }
 
@@ -176,6 +186,8 @@ const IdealSection kIdealCases[] = {
     {"Notch", NOTCH, 1, 5.0, 1, 1, 1e-3},
 };
 
+void PrintTo(const IdealSection& c, std::ostream* os) { *os << c.name; }
+
 class IdealLimitTest : public ::testing::TestWithParam<IdealSection> {};
 
 TEST_P(IdealLimitTest, TendsToTheIdealSection) {
@@ -191,7 +203,8 @@ TEST_P(IdealLimitTest, TendsToTheIdealSection) {
   for (double f = 20; f <= 1000; f *= 1.1) {
     const Complex ideal = IdealResponse(c.circuit, c.a, c.b, c.c, c.G, f / f0);
     const Complex model = ModelAt(t, c.circuit, v, f);
-    EXPECT_LT(std::abs(model - ideal), c.tolerance * peak) << "f " << f << " " << model << " " << ideal;
+    EXPECT_LT(std::abs(model - ideal), c.tolerance * peak)
+        << "f " << f << " " << model << " " << ideal;
   }
 }
 
@@ -203,7 +216,7 @@ TEST(OpAmpGainTest, FlatBelow100HzThenFallsAndIsCapped) {
   EXPECT_EQ(OpAmpGain(1e7, 100.0), 1e5);  // 100 Hz itself is on the flat part
   EXPECT_EQ(OpAmpGain(1e7, 1000.0), 1e4);
   EXPECT_EQ(OpAmpGain(1e6, 50.0), 1e4);
-  EXPECT_EQ(OpAmpGain(1e8, 999.0), 1e5);   // ideal setting: capped up to 1 kHz
+  EXPECT_EQ(OpAmpGain(1e8, 999.0), 1e5);  // ideal setting: capped up to 1 kHz
   EXPECT_EQ(OpAmpGain(1e8, 2000.0), 5e4);
 }
 
@@ -250,7 +263,7 @@ TEST(NotchModelTest, C2HasNoEffectAndDepthIsFiniteOnlyWithRo) {
 
 TEST(SectionModelTest, PerPointRoutinesMultiplyResponseInPlace) {
   using PointModel = void (*)(TDesignState&, int);
-  const PointModel models[] = {VcvsLpfResponse, MfbLpfResponse,  VcvsHpfResponse, MfbHpfResponse,
+  const PointModel models[] = {VcvsLpfResponse, MfbLpfResponse, VcvsHpfResponse, MfbHpfResponse,
                                VcvsBpfResponse, MfbBpfResponse, NotchResponse};
   const TComponentSet w{12e3, 22e3, 27e3, 33e3, 1e-9, 4.7e-9};
   for (int type = 0; type < 7; ++type) {

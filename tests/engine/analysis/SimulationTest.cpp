@@ -131,6 +131,77 @@ TEST_F(SimulationTest, LaterRunsArePerturbedWithinTolerance) {
   EXPECT_GT(maxDevDb, 0.01);
 }
 
+// The simulation evaluates the same formulas over the grid in its own way;
+// it must agree with the section transfer functions point by point, for
+// every circuit, an odd point count and gains on both sides of the cap.
+struct CircuitSections {
+  const char* name;
+  int circuit;
+  TComponentSet a, b;
+};
+
+const CircuitSections kCircuitSections[] = {
+    {"VcvsLpf", VCVS_LPF, {12e3, 45e3, 27e3, 33e3, 1e-9, 10e-9}, {31.8e3, 0, 1e50, 0, 1e-9, 1e50}},
+    {"MfbLpf",
+     MFB_LPF,
+     {22e3, 22e3, 8.2e3, -1e50, 1e-9, 22e-9},
+     {15.9e3, 31.8e3, 0, -1e50, 1e-9, 0}},
+    {"VcvsHpf",
+     VCVS_HPF,
+     {4.3e3, 12e3, 36e3, 24e3, 10e-9, 10e-9},
+     {1e50, 3.3e3, 1e50, 0, 1e50, 10e-9}},
+    {"MfbHpf",
+     MFB_HPF,
+     {1.5e3, 68e3, -1e50, -1e50, 10e-9, 4.7e-9},
+     {1e50, 15.9e3, -1e50, -1e50, 10e-9, 10e-9}},
+    {"VcvsBpf",
+     VCVS_BPF,
+     {18e3, 2.7e3, 39e3, 78e3, 2.2e-9, -1e50},
+     {15e3, 3.3e3, 33e3, 66e3, 2.2e-9, -1e50}},
+    {"MfbBpf",
+     MFB_BPF,
+     {33e3, 560, 150e3, -1e50, 1e-9, 1.2e-9},
+     {27e3, 680, 120e3, -1e50, 1e-9, 1e-9}},
+    {"Notch",
+     NOTCH,
+     {1.6e3, 39e3, 1.5e3, -1e50, 10e-9, 22e-9},
+     {1.6e3, 39e3, 1.5e3, -1e50, 10e-9, 22e-9}},
+};
+
+void PrintTo(const CircuitSections& c, std::ostream* os) { *os << c.name; }
+
+class CascadeTest : public ::testing::TestWithParam<CircuitSections> {};
+
+TEST_P(CascadeTest, SimulationEqualsProductOfSectionTransfers) {
+  const CircuitSections& c = GetParam();
+  TestDesignState t;
+  t.s.Design.CircuitType = c.circuit;
+  t.s.Design.NumSections = 2;
+  t.SetSection(0, c.a);
+  t.SetSection(1, c.b);
+  const int n = 1023;
+  for (int k = 0; k < n; ++k) t.s.Freq[k] = 20.0 * std::pow(1e5, k / double(n - 1));
+  for (double gbw : {1e6, 1e8}) {
+    for (double Ro : {0.0, 50.0}) {
+      t.s.Design.OpAmpGBW = gbw;
+      t.s.Design.OpAmpRo = Ro;
+      SimulateCircuitRuns(t.s, 1, n);
+      for (int k = 0; k < n; ++k) {
+        t.s.Work = c.a;
+        Complex h = SectionTransfer(t.s, c.circuit, t.s.Freq[k]);
+        t.s.Work = c.b;
+        h *= SectionTransfer(t.s, c.circuit, t.s.Freq[k]);
+        ASSERT_LT(RelativeError(t.s.Response[k], h), 1e-11)
+            << "k " << k << " GBW " << gbw << " Ro " << Ro;
+      }
+      ASSERT_EQ(t.s.Response[n], Complex(1, 0));
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Circuits, CascadeTest, ::testing::ValuesIn(kCircuitSections),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(RandomizeWorkTest, FactorsAre201StepsWithinTolerance) {
   ResetRandomForTesting();
   std::set<long> resSteps, capSteps;
