@@ -1,13 +1,6 @@
 // The main window's links to the secondary windows and the file commands.
 #pragma once
 
-#if __has_include("io/gui/FileCommands.cpp")
-#define VELTRANE_HAVE_FILE_COMMANDS 1
-#include "io/gui/FileCommands.h"
-#else
-#define VELTRANE_HAVE_FILE_COMMANDS 0
-#endif
-
 class TTopForm;
 
 // "Circuit Info": the help page of the current circuit.

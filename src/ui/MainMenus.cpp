@@ -1,10 +1,6 @@
 // Start-up and close, resize, keys, the menu groups and the rule that keeps the
 // option controls in line with the design.
 #include <QApplication>
-#include <QDesktopServices>
-#include <QPainter>
-#include <QPrinter>
-#include <QUrl>
 
 #include "io/Formatfunctions.h"
 #include "platform/Controls.h"
@@ -12,6 +8,7 @@
 #include "platform/Platform.h"
 #include "plot/gui/Plot.h"
 #include "synthesis/gui/Componentform.h"
+#include "io/gui/FileCommands.h"
 #include "ui/Directories.h"
 #include "ui/Main.h"
 #include "ui/MainLinks.h"
@@ -21,10 +18,8 @@ void TTopForm::FormShow() {
   StartupDone = true;  // later showings do nothing
   InitDirectories(State);
   InitDesignState();
-#if VELTRANE_HAVE_FILE_COMMANDS
   ReadSettings(*this);
   if (OpenCommandLineFile) OpenCommandLineDesign(*this, QApplication::arguments());
-#endif
   SyncOptionControls();
   CalcButtonClick(CalcButton);
   resize(725, height());
@@ -32,9 +27,7 @@ void TTopForm::FormShow() {
 
 void TTopForm::FormClose() {
   ResizeRedraws = false;
-#if VELTRANE_HAVE_FILE_COMMANDS
   if (DesignStateReady) WriteSettings(*this);
-#endif
 }
 
 void TTopForm::FormResize() {
@@ -149,37 +142,23 @@ void TTopForm::FileMenuClick(QObject* sender) {
   } else if (sender == DCBiasToolMenu) {
     ShowDCBiasTool(*this);
   } else if (sender == SavePlotBitmapMenu) {
-#if VELTRANE_HAVE_FILE_COMMANDS
     SavePlotBitmap(*this);
-#endif
   } else if (sender == PrintScreenMenu) {
     PrintMainWindow(*this);
   } else if (sender == AboutMenu) {
     ShowAbout(*this);
   } else if (sender == FileSaveMenu) {
-#if VELTRANE_HAVE_FILE_COMMANDS
     SaveDesign(*this);
-#endif
   } else if (sender == FileSaveAsMenu) {
-#if VELTRANE_HAVE_FILE_COMMANDS
     SaveDesignAs(*this);
-#endif
   } else if (sender == FileOpenMenu) {
-#if VELTRANE_HAVE_FILE_COMMANDS
     OpenDesign(*this, "");
-#endif
   } else if (sender == PrevFile0Menu || sender == PrevFile1Menu || sender == PrevFile2Menu ||
              sender == PrevFile3Menu) {
     int i = sender == PrevFile0Menu ? 0 : sender == PrevFile1Menu ? 1 : sender == PrevFile2Menu ? 2 : 3;
-#if VELTRANE_HAVE_FILE_COMMANDS
     OpenDesign(*this, State.RecentFiles[i]);
-#else
-    (void)i;
-#endif
   } else if (sender == SaveCircuitValuesMenu) {
-#if VELTRANE_HAVE_FILE_COMMANDS
     SaveCircuitValues(*this);
-#endif
   } else if (sender == ExitMenu) {
     close();
   } else if (sender == ThresholdMenu) {
@@ -244,13 +223,9 @@ void TTopForm::BitMapMouseMove(Qt::KeyboardModifiers /*shift*/, int x, int y) {
 }
 
 void TTopForm::SetReferenceButtonClick() {
-#if VELTRANE_HAVE_FILE_COMMANDS
   SetReferenceDesign(*this);
-#endif
 }
 
 void TTopForm::ExchangeRefButtonClick() {
-#if VELTRANE_HAVE_FILE_COMMANDS
   ExchangeReferenceDesign(*this);
-#endif
 }

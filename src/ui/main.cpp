@@ -11,30 +11,13 @@
 #include "platform/Platform.h"
 #include "prototype/gui/PolyForm.h"
 #include "synthesis/gui/Componentform.h"
-#include "ui/Main.h"
-#include "ui/MainLinks.h"
-#include "ui/Options.h"
-
-#if __has_include("ui/Help.cpp")
-#include "ui/Help.h"
-#define VELTRANE_HAVE_HELP 1
-#endif
-#if __has_include("ui/Matherrmain.cpp")
-#include "ui/Matherrmain.h"
-#define VELTRANE_HAVE_MATHERR 1
-#endif
-#if __has_include("ui/Dcbiastool.cpp")
-#include "ui/Dcbiastool.h"
-#define VELTRANE_HAVE_DCBIAS 1
-#endif
-#if __has_include("ui/About.cpp")
 #include "ui/About.h"
-#define VELTRANE_HAVE_ABOUT 1
-#endif
-#if __has_include("ui/Batch.cpp")
 #include "ui/Batch.h"
-#define VELTRANE_HAVE_BATCH 1
-#endif
+#include "ui/Dcbiastool.h"
+#include "ui/Help.h"
+#include "ui/Main.h"
+#include "ui/Matherrmain.h"
+#include "ui/Options.h"
 
 namespace {
 
@@ -42,31 +25,21 @@ namespace {
 void CreateWindows() {
   TopForm = new TTopForm();
   CompSelectForm = new TCompSelectForm(TopForm);
-#ifdef VELTRANE_HAVE_HELP
   HelpForm = new THelpForm();
-#endif
-#ifdef VELTRANE_HAVE_MATHERR
   MathErrForm = new TMathErrForm();
-#endif
   PolyForm = new TPolyForm();
-#ifdef VELTRANE_HAVE_DCBIAS
   DCBiasForm = new TDCBiasForm();
-#endif
   OptionsForm = new TOptionsForm(TopForm);
-#ifdef VELTRANE_HAVE_ABOUT
   AboutForm = new TAboutForm();
-#endif
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-#ifdef VELTRANE_HAVE_BATCH
   // A batch run needs no display.
   if (IsBatchCommandLine(argc, argv) && !std::getenv("QT_QPA_PLATFORM")) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
   }
-#endif
   TApplication app(argc, argv);
   QApplication::setApplicationName("Veltrane");
   InitLocaleSeparator();
@@ -74,7 +47,6 @@ int main(int argc, char** argv) {
     ShowMessageBox(text, caption);
   });
   try {
-#ifdef VELTRANE_HAVE_BATCH
     if (IsBatchCommandLine(argc, argv)) {
       SetDialogMode(TDialogMode::Batch);
       TBatchRequest request;
@@ -100,7 +72,6 @@ int main(int argc, char** argv) {
       if (ApplicationTerminateRequested()) return BATCH_FAILED;
       return RunBatch(request);
     }
-#endif
     CreateWindows();
     TopForm->show();
     if (!ApplicationTerminateRequested()) app.exec();

@@ -80,7 +80,9 @@ TEST_F(ComponentformTest, ClassesSetTheSeriesAndTheLabel) {
   f->StdButton->click();
   for (int s = 0; s < D().NumSections; ++s) {
     for (double r : {f->State.Parts.R1[s], f->State.Parts.R2[s]}) {
-      if (r > 0 && r < 1e47) EXPECT_DOUBLE_EQ(NearestStdValue(StdKind::Resistor, r), r);
+      if (r > 0 && r < 1e47) {
+        EXPECT_DOUBLE_EQ(NearestStdValue(StdKind::Resistor, r), r);
+      }
     }
   }
 }

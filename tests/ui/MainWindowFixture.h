@@ -18,16 +18,12 @@
 #include "platform/Platform.h"
 #include "prototype/gui/PolyForm.h"
 #include "synthesis/gui/Componentform.h"
-#include "ui/Dcbiastool.h"
-#include "ui/Main.h"
-#include "ui/Options.h"
-#if __has_include("ui/Help.cpp") && __has_include("ui/About.cpp") && \
-    __has_include("ui/Matherrmain.cpp")
 #include "ui/About.h"
+#include "ui/Dcbiastool.h"
 #include "ui/Help.h"
+#include "ui/Main.h"
 #include "ui/Matherrmain.h"
-#define MAIN_FIXTURE_ALL_WINDOWS 1
-#endif
+#include "ui/Options.h"
 
 // Sets an environment variable for the lifetime of the guard.
 class TEnvGuard {
@@ -67,34 +63,26 @@ class MainWindowTest : public ::testing::Test {
 
     TopForm = new TTopForm();
     CompSelectForm = new TCompSelectForm(TopForm);
-#ifdef MAIN_FIXTURE_ALL_WINDOWS
     HelpForm = new THelpForm();
     MathErrForm = new TMathErrForm();
-#endif
     PolyForm = new TPolyForm();
     DCBiasForm = new TDCBiasForm();
     OptionsForm = new TOptionsForm(TopForm);
-#ifdef MAIN_FIXTURE_ALL_WINDOWS
     AboutForm = new TAboutForm();
-#endif
     f = TopForm;
     f->FormShow();
   }
 
   void TearDown() override {
-#ifdef MAIN_FIXTURE_ALL_WINDOWS
     delete AboutForm;
     AboutForm = nullptr;
-#endif
     delete OptionsForm;
     delete DCBiasForm;
     delete PolyForm;
-#ifdef MAIN_FIXTURE_ALL_WINDOWS
     delete MathErrForm;
     delete HelpForm;
     MathErrForm = nullptr;
     HelpForm = nullptr;
-#endif
     delete TopForm;  // owns CompSelectForm
     OptionsForm = nullptr;
     DCBiasForm = nullptr;

@@ -225,7 +225,9 @@ TEST_F(MainWindowTest, F5CyclesThroughEveryFamilyIncludingPapoulis) {
   for (int i = 0; i < 6; ++i) {
     f->FormKeyDown(Qt::Key_F5, Qt::NoModifier);
     seen.push_back(D().ResponseType);
-    if (D().ResponseType == PAPOULIS) EXPECT_TRUE(f->RippleBox->isEnabled());
+    if (D().ResponseType == PAPOULIS) {
+      EXPECT_TRUE(f->RippleBox->isEnabled());
+    }
   }
   EXPECT_EQ(seen, (std::vector<int>{CHEBYSHEV, PAPOULIS, BESSEL, GAUSS, ADJ_GAUSS, BUTTERWORTH}));
 }
