@@ -83,4 +83,28 @@ TEST_F(PlotWindowTest, WorstCaseRunsAddTheirCurves) {
   Snapshot("worstcase_20");
 }
 
+TEST_F(PlotWindowTest, ReferenceTracesAreDashedOverTheCurrentOnes) {
+  f->PlotPhaseBox->setChecked(true);
+  Calc();
+  f->SetReferenceButtonClick();
+  f->PlotReferenceBox->setChecked(true);
+  Enter(f->NumPolesBox, "6");
+  ASSERT_TRUE(f->PlotReferenceBox->isEnabled());
+  EXPECT_GT(InPlot(TraceColour(KindMag10dB, true)), 100);
+  EXPECT_GT(InPlot(TraceColour(KindPhase, true)), 100);
+  EXPECT_TRUE(f->ReferenceLabel->isVisibleTo(f));
+  Snapshot("reference_dashed");
+}
+
+TEST_F(PlotWindowTest, LinearMagnitudeAndHilbertPhase) {
+  f->PlotPhaseBox->setChecked(true);
+  Calc();
+  f->FileMenuClick(f->LinearMagMenu);
+  f->FileMenuClick(f->HilbertPhaseMenu);
+  EXPECT_GT(InPlot(TraceColour(KindMag1dB, false)), 200);
+  EXPECT_EQ(InPlot(TraceColour(KindMag10dB, false)), 0);
+  EXPECT_GT(InPlot(TraceColour(KindPhase, false)), 200);
+  Snapshot("linear_hilbert");
+}
+
 }  // namespace
