@@ -498,3 +498,25 @@ TEST_F(FileCommandsTest, OutlandishRecordValuesAreClampedByTheNextPass) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FileCommandsTest, ReferenceCurvesStayAsStoredWhenTheSweepChanges) {
+  EnterFirstDesign();
+  form().SetReferenceButton->click();
+  const TDesignState& s = form().State;
+  // Whole buffers, compared as bytes: the unused tail may hold anything, NaN too.
+  const std::vector<double> stored(s.RefMagDb, s.RefMagDb + CURVE_BUFFER_SIZE);
+  const std::vector<double> storedPhase(s.RefPhase, s.RefPhase + CURVE_BUFFER_SIZE);
+  const std::vector<double> firstMag(s.MagDb, s.MagDb + NUM_GRID_POINTS);
+  form().FilterMenuClick(form().TwoOctaveSweep);
+  ASSERT_EQ(s.SweepType, SWEEP_TWO_OCTAVES);
+  // The current curves follow the new sweep; the reference keeps its own.
+  EXPECT_NE(std::vector<double>(s.MagDb, s.MagDb + NUM_GRID_POINTS), firstMag);
+  EXPECT_EQ(std::memcmp(s.RefMagDb, stored.data(), sizeof(double) * CURVE_BUFFER_SIZE), 0);
+  EXPECT_EQ(std::memcmp(s.RefPhase, storedPhase.data(), sizeof(double) * CURVE_BUFFER_SIZE), 0);
+  EXPECT_EQ(s.RefPlotTitle, s.PlotTitle);
+  form().FilterMenuClick(form().OneDecadeSweep);
+}
+
+}  // namespace
