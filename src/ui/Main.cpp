@@ -256,7 +256,7 @@ void TTopForm::CreateMenus() {
   PrevFile1Menu = MakeItem(FileMenu, "PrevFile1Menu", "");
   PrevFile2Menu = MakeItem(FileMenu, "PrevFile2Menu", "");
   PrevFile3Menu = MakeItem(FileMenu, "PrevFile3Menu", "");
-  FileMenu->addSeparator();
+  PrevFilesSeparator = FileMenu->addSeparator();
   ExitMenu = MakeItem(FileMenu, "ExitMenu", "Exit");
 
   CircuitMenu = bar->addMenu("Circuit  ");
@@ -343,6 +343,15 @@ void TTopForm::ConnectHandlers() {
       connect(a, &QAction::triggered, this, [this, a] { FilterMenuClick(a); });
     }
   }
+  // Recent-file entries without a file stay out of sight.
+  connect(FileMenu, &QMenu::aboutToShow, this, [this] {
+    bool any = false;
+    for (QAction* a : {PrevFile0Menu, PrevFile1Menu, PrevFile2Menu, PrevFile3Menu}) {
+      a->setVisible(!a->text().isEmpty());
+      any = any || a->isVisible();
+    }
+    PrevFilesSeparator->setVisible(any);
+  });
   connect(ToleranceButton, &QPushButton::clicked, this, [this] { FileMenuClick(ToleranceButton); });
   for (QAbstractButton* b :
        std::initializer_list<QAbstractButton*>{PlotMag1dBBox, PlotMagBox, PlotPhaseBox, PlotGDBox,

@@ -134,6 +134,7 @@ class TTopForm : public QMainWindow {
   QAction* PrevFile1Menu = nullptr;
   QAction* PrevFile2Menu = nullptr;
   QAction* PrevFile3Menu = nullptr;
+  QAction* PrevFilesSeparator = nullptr;
   QAction* ExitMenu = nullptr;
 
   QMenu* CircuitMenu = nullptr;

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <stdexcept>
 
@@ -81,6 +84,58 @@ TEST(ApplicationTest, EscapingExceptionIsShownWithItsMessage) {
   ASSERT_EQ(RecordedMessages().size(), 2u);
   EXPECT_EQ(RecordedMessages()[0].text, "bad section");
   EXPECT_EQ(RecordedMessages()[1].text, "");
+}
+
+}  // namespace
+
+namespace {
+
+// The real program, run without a display in batch mode: the start-up of the
+// main window, the pass, the listing on standard output.
+class ProgramRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    exe_ = QString(VELTRANE_BIN_DIR) + "/veltrane";
+    if (!QFileInfo(exe_).isExecutable()) GTEST_SKIP() << "veltrane is not built";
+    ASSERT_TRUE(tmp_.isValid());
+  }
+  int Run(const QString& exe, const QStringList& args, QByteArray& out, QByteArray& err) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("HOME", tmp_.path());
+    env.insert("XDG_CONFIG_HOME", tmp_.path() + "/.config");
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(tmp_.path());
+    p.start(exe, args);
+    EXPECT_TRUE(p.waitForFinished(30000));
+    out = p.readAllStandardOutput();
+    err = p.readAllStandardError();
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+  }
+  QString exe_;
+  QTemporaryDir tmp_;
+};
+
+TEST_F(ProgramRunTest, FreshStartListsTheThreePoleDesign) {
+  QByteArray out, err;
+  ASSERT_EQ(Run(exe_, {"--batch", "--values", "-"}, out, err), 0) << err.constData();
+  const QString text = QString::fromUtf8(out);
+  EXPECT_TRUE(text.contains("Section 0")) << text.toStdString();
+  EXPECT_TRUE(text.contains("Section 1"));
+  EXPECT_FALSE(text.contains("Section 2"));
+}
+
+TEST_F(ProgramRunTest, MissingRunTimeFilesEndsTheProgramWithItsMessage) {
+  // A copy of the program with nothing beside it.
+  const QString lonely = tmp_.path() + "/bin/veltrane";
+  QDir().mkpath(tmp_.path() + "/bin");
+  ASSERT_TRUE(QFile::copy(exe_, lonely));
+  QFile::setPermissions(lonely, QFile::permissions(exe_));
+  QByteArray out, err;
+  EXPECT_NE(Run(lonely, {"--batch", "--values", "-"}, out, err), 0);
+  EXPECT_TRUE(err.contains("The RunTime Files directory is missing.")) << err.constData();
+  EXPECT_FALSE(out.contains("Section 0"));  // no calculation was reported
 }
 
 }  // namespace
