@@ -1,6 +1,5 @@
-#include "plot/PlotCurves.h"
-
 #include "analysis/Magphasefunctions.h"
+#include "plot/PlotCurves.h"
 
 namespace {
 

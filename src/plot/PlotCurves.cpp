@@ -9,8 +9,8 @@ double PrepareCurrentCurves(TDesignState& s) {
   const int circuit = s.Design.CircuitType;
   MagnitudeCurve(s.Response, s.MagLin, n, MAG_LINEAR);
   MagnitudeCurve(s.Response, s.MagDb, n, MAG_DB);
-  HilbertPhaseCurve(s.Response, s.HilbertPhase, s.Freq, n, threshold,
-                    HilbertRefIndex(circuit, n), HilbertKindOf(circuit));
+  HilbertPhaseCurve(s.Response, s.HilbertPhase, s.Freq, n, threshold, HilbertRefIndex(circuit, n),
+                    HilbertKindOf(circuit));
   ReReferenceHilbertPhase(s.HilbertPhase, n, circuit, s.Design.NumSections);
   PhaseCurve(s.Response, s.Phase, n, threshold);
   GroupDelayCurve(s.Response, s.GroupDelay, s.Freq, n, threshold);

@@ -91,9 +91,9 @@ class PlotRender : public ::testing::Test {
         // p = bg + a (c - bg) for one a in (0, 1] on every channel.
         double a = -1;
         bool blend = true;
-        for (auto [pc, cc, bc] : {std::tuple{p.red(), c.red(), bg.red()},
-                                  std::tuple{p.green(), c.green(), bg.green()},
-                                  std::tuple{p.blue(), c.blue(), bg.blue()}}) {
+        for (auto [pc, cc, bc] :
+             {std::tuple{p.red(), c.red(), bg.red()}, std::tuple{p.green(), c.green(), bg.green()},
+              std::tuple{p.blue(), c.blue(), bg.blue()}}) {
           if (cc == bc) {
             blend = blend && std::abs(pc - bc) <= 2;
             continue;
@@ -162,8 +162,7 @@ TEST_F(PlotRender, FrameRectangleAndFrequencyLabels) {
 TEST_F(PlotRender, NotPlottedStretchIsAGapWithoutAConnectingLine) {
   Frame();
   std::vector<double> v(NUM_GRID_POINTS);
-  for (int i = 0; i < NUM_GRID_POINTS; ++i)
-    v[i] = i < 341 ? 90.0 : i < 683 ? NOT_PLOTTED : -90.0;
+  for (int i = 0; i < NUM_GRID_POINTS; ++i) v[i] = i < 341 ? 90.0 : i < 683 ? NOT_PLOTTED : -90.0;
   const QColor colour = TraceColour(KindPhase, false);
   DrawTrace(s, canvas, v.data(), NUM_GRID_POINTS, false, colour, KindPhase);
   const QRgb c = colour.rgb();

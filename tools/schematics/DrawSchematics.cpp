@@ -39,7 +39,9 @@ class Sheet {
     p_.setFont(f);
   }
 
-  void Wire(double x1, double y1, double x2, double y2) { p_.drawLine(QPointF(x1, y1), QPointF(x2, y2)); }
+  void Wire(double x1, double y1, double x2, double y2) {
+    p_.drawLine(QPointF(x1, y1), QPointF(x2, y2));
+  }
 
   void Dot(double x, double y) {
     p_.save();
@@ -286,31 +288,37 @@ int main(int argc, char** argv) {
     void (*draw)(Sheet&);
   };
   const Drawing drawings[] = {
-      {"VCVS_LPF", [](Sheet& s) {
+      {"VCVS_LPF",
+       [](Sheet& s) {
          DrawVcvs(s, {Part::Resistor, "R1"}, {Part::Resistor, "R2"}, {Part::Capacitor, "C2"},
-                  {Part::Capacitor, "C1"}, nullptr, {Part::Resistor, "R3"},
-                  {Part::Resistor, "R4"}, "VCVS Low Pass");
+                  {Part::Capacitor, "C1"}, nullptr, {Part::Resistor, "R3"}, {Part::Resistor, "R4"},
+                  "VCVS Low Pass");
        }},
-      {"MFB_LPF", [](Sheet& s) {
+      {"MFB_LPF",
+       [](Sheet& s) {
          DrawMfb(s, {Part::Resistor, "R1"}, {Part::Capacitor, "C2"}, {Part::Resistor, "R3"},
                  {Part::Resistor, "R2"}, {Part::Capacitor, "C1"}, "MFB Low Pass");
        }},
-      {"VCVS_HPF", [](Sheet& s) {
+      {"VCVS_HPF",
+       [](Sheet& s) {
          DrawVcvs(s, {Part::Capacitor, "C1"}, {Part::Capacitor, "C2"}, {Part::Resistor, "R1"},
-                  {Part::Resistor, "R2"}, nullptr, {Part::Resistor, "R3"},
-                  {Part::Resistor, "R4"}, "VCVS High Pass");
+                  {Part::Resistor, "R2"}, nullptr, {Part::Resistor, "R3"}, {Part::Resistor, "R4"},
+                  "VCVS High Pass");
        }},
-      {"MFB_HPF", [](Sheet& s) {
+      {"MFB_HPF",
+       [](Sheet& s) {
          DrawMfb(s, {Part::Capacitor, "C1"}, {Part::Resistor, "R1"}, {Part::Capacitor, "C1"},
                  {Part::Capacitor, "C2"}, {Part::Resistor, "R2"}, "MFB High Pass");
        }},
-      {"VCVS_BPF", [](Sheet& s) {
+      {"VCVS_BPF",
+       [](Sheet& s) {
          const Component shuntX{Part::Capacitor, "C1"};
          DrawVcvs(s, {Part::Resistor, "R1"}, {Part::Capacitor, "C1"}, {Part::Resistor, "R2"},
-                  {Part::Resistor, "R3"}, &shuntX, {Part::Resistor, "R4"},
-                  {Part::Resistor, "R4"}, "VCVS Band Pass");
+                  {Part::Resistor, "R3"}, &shuntX, {Part::Resistor, "R4"}, {Part::Resistor, "R4"},
+                  "VCVS Band Pass");
        }},
-      {"MFB_BPF", [](Sheet& s) {
+      {"MFB_BPF",
+       [](Sheet& s) {
          DrawMfb(s, {Part::Resistor, "R1"}, {Part::Resistor, "R2"}, {Part::Capacitor, "C2"},
                  {Part::Capacitor, "C1"}, {Part::Resistor, "R3"}, "MFB Band Pass");
        }},

@@ -16,8 +16,8 @@ TTraceArrays ArraysOf(const TDesignState& s, const TPlotView& v, bool reference)
   if (reference)
     return {v.LinearMag ? s.RefMagLin : s.RefMagDb, v.HilbertPhase ? s.RefHilbertPhase : s.RefPhase,
             s.RefGroupDelay, s.RefPulse};
-  return {v.LinearMag ? s.MagLin : s.MagDb, v.HilbertPhase ? s.HilbertPhase : s.Phase,
-          s.GroupDelay, s.Pulse};
+  return {v.LinearMag ? s.MagLin : s.MagDb, v.HilbertPhase ? s.HilbertPhase : s.Phase, s.GroupDelay,
+          s.Pulse};
 }
 
 }  // namespace

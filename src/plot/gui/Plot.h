@@ -63,7 +63,7 @@ struct TPlotView {
   // Layout of the window (client coordinates).
   int ClientWidth = 0;
   int ClientHeight = 0;
-  int MemoWidth = 130;                      // the listing column at the right
+  int MemoWidth = 130;                           // the listing column at the right
   QRect FreqAndSectionPanel{190, 110, 140, 95};  // plot top and schematic place
   QSize ScreenSize;  // the picture is this large (at least the client area)
 
@@ -74,8 +74,8 @@ struct TPlotView {
 
 // Control states the drawing decides and the window applies.
 struct TPlotResult {
-  bool Drawn = false;        // false: no buffers yet, nothing done
-  bool FrameDrawn = false;   // a full frame was laid out (the fields below hold)
+  bool Drawn = false;       // false: no buffers yet, nothing done
+  bool FrameDrawn = false;  // a full frame was laid out (the fields below hold)
 
   // Group-delay scale controls (after a frame).
   bool AutoScaleVisible = false;
@@ -105,13 +105,13 @@ TPlotResult PlotDesign(TDesignState& s, const TPlotView& view, QImage& canvas,
                        const QImage& schematic, int which = PLOT_CURRENT);
 
 // Plot rectangle, background, grid, labels, frame, title strip, schematic.
-void DrawPlotFrame(TDesignState& s, const TPlotView& view, QImage& canvas,
-                   const QImage& schematic, TPlotResult& result);
+void DrawPlotFrame(TDesignState& s, const TPlotView& view, QImage& canvas, const QImage& schematic,
+                   TPlotResult& result);
 
 // values[0..count-1] as one polyline across the plot width; dashed for the
 // reference; phase and group delay leave gaps at NOT_PLOTTED.
-void DrawTrace(const TDesignState& s, QImage& canvas, const double* values, int count,
-               bool dashed, const QColor& colour, TraceKind kind);
+void DrawTrace(const TDesignState& s, QImage& canvas, const double* values, int count, bool dashed,
+               const QColor& colour, TraceKind kind);
 
 // Redraws the read-out strip above the plot for the pointer at (x, y) in
 // picture pixels: the title at the right, and the values when the pointer is

@@ -66,8 +66,8 @@ QColor TraceColour(TraceKind kind, bool reference) {
   return BLACK;
 }
 
-void DrawTrace(const TDesignState& s, QImage& canvas, const double* values, int count,
-               bool dashed, const QColor& colour, TraceKind kind) {
+void DrawTrace(const TDesignState& s, QImage& canvas, const double* values, int count, bool dashed,
+               const QColor& colour, TraceKind kind) {
   if (canvas.isNull()) return;
   const std::vector<TTraceStep> steps = TraceSteps(s, values, count, dashed, kind);
   if (steps.empty()) return;
@@ -128,8 +128,8 @@ QRect ShowReadOut(const TDesignState& s, const TPlotView& view, QImage& canvas, 
   return QRect(QPoint(s.PlotLeft, s.PlotTop - 20), QPoint(s.PlotRight, s.PlotTop - 1));
 }
 
-void DrawPlotFrame(TDesignState& s, const TPlotView& view, QImage& canvas,
-                   const QImage& schematic, TPlotResult& result) {
+void DrawPlotFrame(TDesignState& s, const TPlotView& view, QImage& canvas, const QImage& schematic,
+                   TPlotResult& result) {
   // The picture covers the client area at any window size.
   QSize size = view.ScreenSize.expandedTo(QSize(view.ClientWidth, view.ClientHeight));
   if (size.isEmpty()) size = QSize(1, 1);

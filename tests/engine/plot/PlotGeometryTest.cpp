@@ -33,8 +33,8 @@ TEST(PlotRect, FollowsTheWindowAndTheLabelColumns) {
       {"height 395 rounds up to 400", Layout(800, 665, true, false, false), 60, 650, 240, 640},
       {"height 401 rounds up to 410", Layout(800, 671, true, false, false), 60, 650, 240, 650},
       {"phase labels take 30 pixels", Layout(800, 665, true, true, false), 60, 620, 240, 640},
-      {"magnitude and group delay: two columns", Layout(800, 665, true, false, true), 80, 650,
-       240, 640},
+      {"magnitude and group delay: two columns", Layout(800, 665, true, false, true), 80, 650, 240,
+       640},
       {"group delay alone: one column", Layout(800, 665, false, false, true), 60, 650, 240, 640},
       {"all three", Layout(800, 665, true, true, true), 80, 620, 240, 640},
   };
@@ -153,8 +153,8 @@ TEST_F(PlotPixels, BlackZeroDbLineFollowsPlotTopDb) {
     double topDb;
     bool mag;
     int blackLine;  // -1: none
-  } cases[] = {{10, true, 1}, {30, true, 3}, {0, true, -1}, {90, true, 9}, {10, false, -1},
-               {15, true, -1}};
+  } cases[] = {{10, true, 1}, {30, true, 3},   {0, true, -1},
+               {90, true, 9}, {10, false, -1}, {15, true, -1}};
   for (const Case& c : cases) {
     s.PlotTopDb = c.topDb;
     int found = -1;
