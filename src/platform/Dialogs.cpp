@@ -41,12 +41,12 @@ void ShowMessageBox(const std::string& text, const std::string& caption) {
   if (g_mode != TDialogMode::Interactive) {
     g_messages.push_back({text, caption});
     if (g_mode == TDialogMode::Batch) {
-      std::fprintf(stderr, "%s%s%s\n", caption.c_str(), caption.empty() ? "" : ": ",
-                   text.c_str());
+      std::fprintf(stderr, "%s%s%s\n", caption.c_str(), caption.empty() ? "" : ": ", text.c_str());
     }
     return;
   }
-  QString title = caption.empty() ? QApplication::applicationName() : QString::fromStdString(caption);
+  QString title =
+      caption.empty() ? QApplication::applicationName() : QString::fromStdString(caption);
   QMessageBox box(QMessageBox::NoIcon, title, QString::fromStdString(text), QMessageBox::Ok,
                   QApplication::activeWindow());
   if (caption == "Error") box.setIcon(QMessageBox::Critical);

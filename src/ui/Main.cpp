@@ -67,8 +67,7 @@ TUpDown* MakeUpDown(QWidget* parent, const char* name, int x, int y, int h = 21)
 }
 
 template <class T>
-T* MakeButton(QWidget* parent, const char* name, const QString& text, int x, int y, int w,
-              int h) {
+T* MakeButton(QWidget* parent, const char* name, const QString& text, int x, int y, int w, int h) {
   auto* b = new T(text, parent);
   b->setObjectName(name);
   b->setGeometry(x, y, w, h);
@@ -129,7 +128,8 @@ void TTopForm::CreateControls() {
 
   // Reference design.
   Panel2 = MakePanel(MainPanel, "Panel2", 97, 0, 96, 113);
-  SetReferenceButton = MakeButton<QPushButton>(Panel2, "SetReferenceButton", "Set Ref", 8, 6, 80, 23);
+  SetReferenceButton =
+      MakeButton<QPushButton>(Panel2, "SetReferenceButton", "Set Ref", 8, 6, 80, 23);
   ReferenceLabel = MakeLabel(Panel2, "ReferenceLabel", "Butterworth", 4, 33, 88, 15);
   ReferenceLabel->setAlignment(Qt::AlignCenter);
   PlotReferenceBox = MakeButton<QCheckBox>(Panel2, "PlotReferenceBox", "Plot Ref", 14, 52, 78, 20);
@@ -211,7 +211,8 @@ void TTopForm::CreateControls() {
   Memo->setLineWrapMode(QPlainTextEdit::NoWrap);
   Memo->setGeometry(652 - 130, 149, 130, 400);
 
-  AutoScaleCheckBox = MakeButton<QCheckBox>(ClientArea, "AutoScaleCheckBox", "Auto Scale", 2, 205, 84, 18);
+  AutoScaleCheckBox =
+      MakeButton<QCheckBox>(ClientArea, "AutoScaleCheckBox", "Auto Scale", 2, 205, 84, 18);
   AutoScaleCheckBox->setChecked(true);
   AutoScaleCheckBox->hide();
   ScaleBox = MakeBox(ClientArea, "ScaleBox", "", 1, 230, 60);
@@ -310,8 +311,8 @@ void TTopForm::CreateMenus() {
   PlotOptionsMenu->addSeparator();
   ThresholdMenu = MakeItem(PlotOptionsMenu, "ThresholdMenu", "Phase Plot Threshold");
   // Check marks are set by the handler only, never by the click itself.
-  for (QAction* a : {GraphPositionReadOutMenu, ValueAtFrquencyReadOutMenu, dBMagMenu,
-                     LinearMagMenu, PhaseMenu, HilbertPhaseMenu}) {
+  for (QAction* a : {GraphPositionReadOutMenu, ValueAtFrquencyReadOutMenu, dBMagMenu, LinearMagMenu,
+                     PhaseMenu, HilbertPhaseMenu}) {
     a->setCheckable(true);
   }
   GraphPositionReadOutMenu->setChecked(true);
@@ -353,10 +354,9 @@ void TTopForm::ConnectHandlers() {
     PrevFilesSeparator->setVisible(any);
   });
   connect(ToleranceButton, &QPushButton::clicked, this, [this] { FileMenuClick(ToleranceButton); });
-  for (QAbstractButton* b :
-       std::initializer_list<QAbstractButton*>{PlotMag1dBBox, PlotMagBox, PlotPhaseBox, PlotGDBox,
-                                               PlotPulseBox, PlotReferenceBox, ExactButton,
-                                               StdButton, WorstButton, IdealOpAmpCheckBox}) {
+  for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{
+           PlotMag1dBBox, PlotMagBox, PlotPhaseBox, PlotGDBox, PlotPulseBox, PlotReferenceBox,
+           ExactButton, StdButton, WorstButton, IdealOpAmpCheckBox}) {
     connect(b, &QAbstractButton::clicked, this, [this, b] { FilterMenuClick(b); });
   }
   connect(CalcButton, &QPushButton::clicked, this, [this] { CalcButtonClick(CalcButton); });
@@ -366,7 +366,8 @@ void TTopForm::ConnectHandlers() {
   connect(ExchangeRefButton, &QPushButton::clicked, this, [this] { ExchangeRefButtonClick(); });
 
   auto bind = [this](TUpDown* u, void (TTopForm::*handler)(QObject*, TUpDownDirection)) {
-    connect(u, &TUpDown::Click, this, [this, u, handler](TUpDownDirection d) { (this->*handler)(u, d); });
+    connect(u, &TUpDown::Click, this,
+            [this, u, handler](TUpDownDirection d) { (this->*handler)(u, d); });
   };
   bind(NumPolesUpDown, &TTopForm::NumPolesUpDownClick);
   bind(RippleUpDown, &TTopForm::RippleUpDownClick);

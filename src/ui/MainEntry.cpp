@@ -28,11 +28,16 @@ double RippleMaximum(int responseType, int numPoles) {
   if (responseType != CHEBYSHEV) return 2.0;
   if (numPoles < 16) return 1.0;
   switch (numPoles) {
-    case 16: return 0.5;
-    case 17: return 0.4;
-    case 18: return 0.25;
-    case 19: return 0.125;
-    default: return 0.1;
+    case 16:
+      return 0.5;
+    case 17:
+      return 0.4;
+    case 18:
+      return 0.25;
+    case 19:
+      return 0.125;
+    default:
+      return 0.1;
   }
 }
 
@@ -184,17 +189,17 @@ void TTopForm::ReadDesignInputs(QObject* /*sender*/) {
 
   if (CompSelectForm) {
     TCompSelectForm* c = CompSelectForm;
-    for (QRadioButton* b : {c->OnePercentResistorButton, c->TwoPercentResistorButton,
-                            c->FivePercentResistorButton, c->TenPercentResistorButton,
-                            c->TwentyPercentResistorButton}) {
+    for (QRadioButton* b :
+         {c->OnePercentResistorButton, c->TwoPercentResistorButton, c->FivePercentResistorButton,
+          c->TenPercentResistorButton, c->TwentyPercentResistorButton}) {
       if (b->isChecked()) {
         SetFieldTextUtf8(d.RTolName, StdText(b->objectName()));
         break;
       }
     }
-    for (QRadioButton* b : {c->OnePercentCapacitorButton, c->TwoPercentCapacitorButton,
-                            c->FivePercentCapacitorButton, c->TenPercentCapacitorButton,
-                            c->TwentyPercentCapacitorButton}) {
+    for (QRadioButton* b :
+         {c->OnePercentCapacitorButton, c->TwoPercentCapacitorButton, c->FivePercentCapacitorButton,
+          c->TenPercentCapacitorButton, c->TwentyPercentCapacitorButton}) {
       if (b->isChecked()) {
         SetFieldTextUtf8(d.CTolName, StdText(b->objectName()));
         break;
@@ -211,8 +216,10 @@ void TTopForm::ReadDesignInputs(QObject* /*sender*/) {
   d.VersionMinor = 2;
   d.StructSize = static_cast<int32_t>(sizeof(FILT_STRUCT));
   SetFieldTextUtf8(d.Title, State.ProgramTitle);
-  if (d.StructSize != FILT_STRUCT_SIZE) ShowMessageBox("FILT_STRUCT_SIZE not set correctly", "Error");
+  if (d.StructSize != FILT_STRUCT_SIZE)
+    ShowMessageBox("FILT_STRUCT_SIZE not set correctly", "Error");
   State.VersionText =
       "Version " + FixedOrSciFormat(d.VersionMajor, 0) + "." + FixedOrSciFormat(d.VersionMinor, 0);
-  setWindowTitle(QText(State.ProgramTitle + "  " + State.VersionText + "   " + State.DesignFileName));
+  setWindowTitle(
+      QText(State.ProgramTitle + "  " + State.VersionText + "   " + State.DesignFileName));
 }

@@ -3,12 +3,12 @@
 #include <QApplication>
 
 #include "io/Formatfunctions.h"
+#include "io/gui/FileCommands.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/Platform.h"
 #include "plot/gui/Plot.h"
 #include "synthesis/gui/Componentform.h"
-#include "io/gui/FileCommands.h"
 #include "ui/Directories.h"
 #include "ui/Main.h"
 #include "ui/MainLinks.h"
@@ -57,10 +57,17 @@ void TTopForm::FormKeyDown(int key, Qt::KeyboardModifiers /*shift*/) {
     TUpDownDirection d =
         (key == Qt::Key_F1 || key == Qt::Key_Up) ? TUpDownDirection::Up : TUpDownDirection::Down;
     switch (State.ArrowTarget) {
-      case ARROW_SECTION: SectionUpDownClick(SectionUpDown, d); break;
-      case ARROW_C1: C1C2UpDownClick(C1UpDown, d); break;
-      case ARROW_C2: C1C2UpDownClick(C2UpDown, d); break;
-      default: break;
+      case ARROW_SECTION:
+        SectionUpDownClick(SectionUpDown, d);
+        break;
+      case ARROW_C1:
+        C1C2UpDownClick(C1UpDown, d);
+        break;
+      case ARROW_C2:
+        C1C2UpDownClick(C2UpDown, d);
+        break;
+      default:
+        break;
     }
   } else if (key == Qt::Key_F5) {
     // Butterworth, Chebyshev, Papoulis, Bessel, Gaussian, Adjustable Gauss.
@@ -76,10 +83,10 @@ void TTopForm::FormKeyDown(int key, Qt::KeyboardModifiers /*shift*/) {
 
 void TTopForm::FilterMenuClick(QObject* sender) {
   FILT_STRUCT& d = State.Design;
-  const std::pair<QAction*, int> circuits[] = {
-      {VCVSLowPass, VCVS_LPF},   {MFBLowPass, MFB_LPF},   {VCVSHighPass, VCVS_HPF},
-      {MFBHighPass, MFB_HPF},    {VCVSBandPass, VCVS_BPF}, {MFBBandPass, MFB_BPF},
-      {VCVSNotch, NOTCH}};
+  const std::pair<QAction*, int> circuits[] = {{VCVSLowPass, VCVS_LPF},  {MFBLowPass, MFB_LPF},
+                                               {VCVSHighPass, VCVS_HPF}, {MFBHighPass, MFB_HPF},
+                                               {VCVSBandPass, VCVS_BPF}, {MFBBandPass, MFB_BPF},
+                                               {VCVSNotch, NOTCH}};
   const std::pair<QAction*, int> responses[] = {
       {ButterworthMenu, BUTTERWORTH}, {ChebyshevMenu, CHEBYSHEV}, {PapoulisMenu, PAPOULIS},
       {BesselMenu, BESSEL},           {GaussMenu, GAUSS},         {AdjustableMenu, ADJ_GAUSS}};
@@ -106,7 +113,8 @@ void TTopForm::FilterMenuClick(QObject* sender) {
 void TTopForm::SyncOptionControls() {
   const FILT_STRUCT& d = State.Design;
   const bool bandKind = IsBandKind(d.CircuitType);
-  for (QWidget* w : std::initializer_list<QWidget*>{BandWidthBox, BandWidthUpDown, BandWidthLabel}) {
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{BandWidthBox, BandWidthUpDown, BandWidthLabel}) {
     w->setEnabled(bandKind);
   }
 
@@ -155,7 +163,10 @@ void TTopForm::FileMenuClick(QObject* sender) {
     OpenDesign(*this, "");
   } else if (sender == PrevFile0Menu || sender == PrevFile1Menu || sender == PrevFile2Menu ||
              sender == PrevFile3Menu) {
-    int i = sender == PrevFile0Menu ? 0 : sender == PrevFile1Menu ? 1 : sender == PrevFile2Menu ? 2 : 3;
+    int i = sender == PrevFile0Menu   ? 0
+            : sender == PrevFile1Menu ? 1
+            : sender == PrevFile2Menu ? 2
+                                      : 3;
     OpenDesign(*this, State.RecentFiles[i]);
   } else if (sender == SaveCircuitValuesMenu) {
     SaveCircuitValues(*this);
@@ -222,10 +233,6 @@ void TTopForm::BitMapMouseMove(Qt::KeyboardModifiers /*shift*/, int x, int y) {
   BitMap->update(strip);
 }
 
-void TTopForm::SetReferenceButtonClick() {
-  SetReferenceDesign(*this);
-}
+void TTopForm::SetReferenceButtonClick() { SetReferenceDesign(*this); }
 
-void TTopForm::ExchangeRefButtonClick() {
-  ExchangeReferenceDesign(*this);
-}
+void TTopForm::ExchangeRefButtonClick() { ExchangeReferenceDesign(*this); }

@@ -1,5 +1,7 @@
 // The program's entry: the application object, every window created once in a
 // fixed order, the message loop, and an escaping exception shown in a box.
+#include "ui/Main.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -15,7 +17,6 @@
 #include "ui/Batch.h"
 #include "ui/Dcbiastool.h"
 #include "ui/Help.h"
-#include "ui/Main.h"
 #include "ui/Matherrmain.h"
 #include "ui/Options.h"
 
@@ -43,9 +44,8 @@ int main(int argc, char** argv) {
   TApplication app(argc, argv);
   QApplication::setApplicationName("Veltrane");
   InitLocaleSeparator();
-  SetMessageSink([](const std::string& text, const std::string& caption) {
-    ShowMessageBox(text, caption);
-  });
+  SetMessageSink(
+      [](const std::string& text, const std::string& caption) { ShowMessageBox(text, caption); });
   try {
     if (IsBatchCommandLine(argc, argv)) {
       SetDialogMode(TDialogMode::Batch);

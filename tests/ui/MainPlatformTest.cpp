@@ -35,8 +35,8 @@ TEST_F(PlatformTest, EditBoxToDoubleCorrectsAndColours) {
     const char* shown;
     bool silver;
   };
-  const Case cases[] = {{"abc", 1.0, "1.0", true},  {"25", 20.0, "20.0", true},
-                        {"5", 5.0, "5", false},     {"0.1", 0.2, "0.20", true},
+  const Case cases[] = {{"abc", 1.0, "1.0", true},       {"25", 20.0, "20.0", true},
+                        {"5", 5.0, "5", false},          {"0.1", 0.2, "0.20", true},
                         {"1.0E1", 10.0, "1.0E1", false}, {"", 1.0, "1.0", true}};
   for (const Case& c : cases) {
     box->setText(c.typed);

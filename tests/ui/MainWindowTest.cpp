@@ -3,10 +3,10 @@
 #include <QMenuBar>
 #include <QSignalSpy>
 
+#include "MainWindowFixture.h"
 #include "core/Initializevars.h"
 #include "io/Formatfunctions.h"
 #include "platform/Controls.h"
-#include "MainWindowFixture.h"
 
 namespace {
 
@@ -50,11 +50,12 @@ TEST_F(MainWindowTest, FreshStartIsThreePoleAdjustableGaussLowPassOverOneDecade)
 }
 
 TEST_F(MainWindowTest, WindowCarriesTheNamedControlsAndMenuCaptions) {
-  for (const char* name : {"NumPolesBox", "NumPolesUpDown", "RippleBox", "GammaLabel", "F0Box",
-                           "BandWidthLabel", "FilterGainBox", "GainUpDown", "SectionBox",
-                           "C1ValueBox", "C2Panel", "C2Label", "C1ValueLabel", "Memo",
-                           "ExactButton", "StdButton", "WorstButton", "PlotMag1dBBox",
-                           "AutoScaleCheckBox", "ScaleBox", "BitMap", "FontLabel"}) {
+  for (const char* name : {"NumPolesBox",  "NumPolesUpDown", "RippleBox",         "GammaLabel",
+                           "F0Box",        "BandWidthLabel", "FilterGainBox",     "GainUpDown",
+                           "SectionBox",   "C1ValueBox",     "C2Panel",           "C2Label",
+                           "C1ValueLabel", "Memo",           "ExactButton",       "StdButton",
+                           "WorstButton",  "PlotMag1dBBox",  "AutoScaleCheckBox", "ScaleBox",
+                           "BitMap",       "FontLabel"}) {
     EXPECT_NE(f->findChild<QWidget*>(name), nullptr) << name;
   }
   QStringList titles;
@@ -179,9 +180,8 @@ TEST_F(MainWindowTest, StepsUseTheCtrlStepWhenCtrlIsHeld) {
 
 TEST_F(MainWindowTest, GammaLabelNamesTheApproximatedFamily) {
   const std::pair<const char*, const char*> cases[] = {
-      {"-0.7", "~ Bessel"},   {"-0.65", "~ Bessel"},     {"-0.75", "~ Bessel"},
-      {"-0.95", "~ Gauss"},   {"0.9", "Adj Gauss"},      {"0.95", "~Butterworth"},
-      {"0.0", "Adj Gauss"},   {"-0.8", "Adj Gauss"}};
+      {"-0.7", "~ Bessel"}, {"-0.65", "~ Bessel"},    {"-0.75", "~ Bessel"}, {"-0.95", "~ Gauss"},
+      {"0.9", "Adj Gauss"}, {"0.95", "~Butterworth"}, {"0.0", "Adj Gauss"},  {"-0.8", "Adj Gauss"}};
   for (auto [typed, label] : cases) {
     Enter(f->GammaBox, typed);
     EXPECT_EQ(f->GammaLabel->text(), label) << typed;
@@ -264,7 +264,7 @@ TEST_F(MainWindowTest, ArrowKeysStepWhatWasClickedLast) {
   QTest::mouseClick(f->C2ValueBox, Qt::LeftButton);
   EXPECT_EQ(f->State.ArrowTarget, ARROW_C2);
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
-  EXPECT_GT(D().C2Value[0], c2);  // exactly once, not once per parent
+  EXPECT_GT(D().C2Value[0], c2);               // exactly once, not once per parent
   EXPECT_NEAR(D().C2Value[0], 1.2e-9, 1e-21);  // 10 % capacitors: 1.0 nF -> 1.2 nF
 
   QTest::mouseClick(f->SectionBox, Qt::LeftButton);
@@ -345,22 +345,11 @@ TEST_F(MainWindowTest, ListingOfAThreePoleButterworthLowPass) {
   // 5 kHz, 100 pF: the first-order R1 is 1/(w C1) = 318 k; the unity-gain
   // Sallen-Key pair has R1 + R2 = 1/(w C1) and R1 R2 = 1/(w^2 C1 C2): 35.9 k and 282 k.
   const QString ohm = QString::fromUtf8("\u03A9");
-  QStringList expected = {"Section 0",
-                          "R1 = 318 k" + ohm,
-                          "R2 = 0.00 " + ohm,
-                          "R3 = Not Used",
-                          "R4 = 0.00 " + ohm,
-                          "C1 = 100 pF",
-                          "C2 = Not Used",
-                          "",
-                          "Section 1",
-                          "R1 = 35.9 k" + ohm,
-                          "R2 = 282 k" + ohm,
-                          "R3 = Not Used",
-                          "R4 = 0.00 " + ohm,
-                          "C1 = 100 pF",
-                          "C2 = 1.00 nF",
-                          ""};
+  QStringList expected = {
+      "Section 0",        "R1 = 318 k" + ohm,  "R2 = 0.00 " + ohm, "R3 = Not Used",
+      "R4 = 0.00 " + ohm, "C1 = 100 pF",       "C2 = Not Used",    "",
+      "Section 1",        "R1 = 35.9 k" + ohm, "R2 = 282 k" + ohm, "R3 = Not Used",
+      "R4 = 0.00 " + ohm, "C1 = 100 pF",       "C2 = 1.00 nF",     ""};
   EXPECT_EQ(MemoLines(), expected);
   EXPECT_EQ(f->Memo->textCursor().position(), 0);
 }
