@@ -389,9 +389,12 @@ void SimulateCircuitRuns(TDesignState& s, int numRuns, int numPoints, const RunC
   // the per-section arrays.
   const int numSections = ClampInt(0, s.Design.NumSections, MAX_SECTIONS);
   const TComponentSettings& cs = ComponentSettings();
-  static TGridPoints grid;  // 64 KB, kept off the stack; filled before use
-  FillGridPoints(s, numPoints, grid);
+  static TGridPoints grid;  // 64 KB, kept off the stack
   for (int run = 0; run < numRuns; ++run) {
+    // Read the grid afresh every run: the redraw after a run may borrow the
+    // grid (pulse response, nested simulations) or move its first point
+    // (reference re-simulation), and the next run sees the grid as it stands.
+    FillGridPoints(s, numPoints, grid);
     // Points from numPoints on are 1 after the first reset and no model
     // touches them, so later runs only need to reset the points they use.
     if (run == 0) {

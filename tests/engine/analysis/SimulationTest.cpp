@@ -7,6 +7,7 @@
 
 #include "AnalysisTestSupport.h"
 #include "analysis/Circuitanalysis.h"
+#include "analysis/Fftfunctions.h"
 #include "core/FrequencyGrid.h"
 #include "core/Random.h"
 #include "synthesis/ComponentSettings.h"
@@ -18,8 +19,9 @@ TEST(FrequencyGridTest, SweepBoundsPerSweepType) {
     int sweep;
     double start, stop;
   };
-  const Case cases[] = {{0, 1.0, 2000}, {1, 500, 2000},  {2, 250, 4000},
-                        {3, 125, 8000}, {4, 100, 10000}, {5, 10, 100000}};
+  const Case cases[] = {{0, 1.0, 2000},  {1, 500, 2000},  {2, 250, 4000},
+                        {3, 125, 8000},  {4, 100, 10000}, {5, 10, 100000},
+                        {6, 100, 10000}, {-1, 100, 10000}};  // unknown: the default decade
   for (const Case& c : cases) {
     double lo = 0, hi = 0;
     SweepBounds(c.sweep, 1000.0, lo, hi);
@@ -251,6 +253,27 @@ TEST(RandomizeWorkTest, SequenceRepeatsFromAFreshStartAndContinuesOtherwise) {
   EXPECT_EQ(a.C2, b.C2);
   EXPECT_FALSE(a.R1 == c.R1 && a.R2 == c.R2 && a.R3 == c.R3 && a.R4 == c.R4);
   for (int i = 0; i < 1000; ++i) ASSERT_GE(NextRandom(), 0);
+}
+
+// The redraw after run 0 computes the pulse response (a nested simulation on
+// its own grid) and may re-simulate the reference, which moves Freq[0] to
+// FStart; the following runs see the grid as it then stands.
+TEST_F(SimulationTest, RunsAfterARedrawUseTheGridAsItStands) {
+  ComponentSettings().ResTolerance = 0;  // randomized runs then equal nominal
+  ComponentSettings().CapTolerance = 0;
+  SimulateCircuitRuns(t.s, 1, 1024);
+  const std::vector<Complex> nominal(t.s.Response, t.s.Response + 1024);
+  const double movedFirst = t.s.FStart;
+  SimulateCircuitRuns(t.s, 3, 1024, [&](int run) {
+    if (run == 0) {
+      CalcPulseResponse(t.s, 1024);
+      t.s.Freq[0] = movedFirst;
+      return;
+    }
+    EXPECT_LT(RelativeError(t.s.Response[0], ProductOfSections(0)), 1e-13) << run;
+    EXPECT_NE(t.s.Response[0], nominal[0]);
+    for (int k = 1; k < 1024; ++k) ASSERT_EQ(t.s.Response[k], nominal[k]) << run << " " << k;
+  });
 }
 
 TEST_F(SimulationTest, UnknownCircuitAppliesNoModel) {
