@@ -61,6 +61,29 @@ TEST_F(PlotWindowTest, LowPassWithMagnitudePhaseAndGroupDelay) {
   Snapshot("lowpass_readout");
 }
 
+TEST_F(PlotWindowTest, ManualGroupDelayScaleIsHeldWithinAHundredTimesTheAutomaticOne) {
+  f->PlotGDBox->setChecked(true);
+  Calc();
+  const double autoScale = f->State.PlotTopGd;
+  const QString autoText = f->ScaleBox->text();
+  EXPECT_FALSE(f->ScaleBox->isVisibleTo(f));
+
+  // Unchecked, the box keeps the last automatic value and shows itself.
+  f->AutoScaleCheckBox->setChecked(false);
+  Calc();
+  EXPECT_EQ(f->ScaleBox->text(), autoText);
+  EXPECT_TRUE(f->ScaleBox->isVisibleTo(f));
+  EXPECT_EQ(f->ScaleBox->geometry().left(), 1);
+  EXPECT_EQ(f->ScaleBox->geometry().width(), f->State.PlotLeft - 2);
+
+  // A thousand times the automatic scale is brought back to a hundred times.
+  f->ScaleBox->setText(QString::number(1000 * autoScale));
+  Calc();
+  const std::string max = ScaleBoxRangeTexts(autoScale).Max;
+  EXPECT_EQ(StdText(f->ScaleBox->text()), max);
+  EXPECT_DOUBLE_EQ(f->State.PlotTopGd, std::stod(max));
+}
+
 TEST_F(PlotWindowTest, BandPassWithPulseResponse) {
   f->FilterMenuClick(f->VCVSBandPass);
   f->PlotPulseBox->setChecked(true);

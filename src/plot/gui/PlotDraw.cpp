@@ -173,7 +173,8 @@ void DrawPlotFrame(TDesignState& s, const TPlotView& view, QImage& canvas, const
     p.setPen(BLACK);
     const int labelTop = s.PlotBottom + 5;
     const QString fStart = QText(EngFormat(s.FStart, 2, "Hz"));
-    const QString fMid = QText(EngFormat(s.Freq[NUM_GRID_POINTS / 2], 2, "Hz"));
+    const QString fMid =
+        s.Freq ? QText(EngFormat(s.Freq[NUM_GRID_POINTS / 2], 2, "Hz")) : QString();
     const QString fStop = QText(EngFormat(s.FStop, 2, "Hz"));
     TextAt(p, s.PlotLeft, labelTop, fStart);
     TextAt(p, s.PlotLeft + s.PlotWidth / 2 - TextWidth(p, fMid) / 2, labelTop, fMid);
