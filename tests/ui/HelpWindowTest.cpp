@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QEvent>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPixmap>
@@ -69,6 +70,20 @@ const PageCase kPages[] = {
 
 INSTANTIATE_TEST_SUITE_P(Circuits, HelpPageTest, ::testing::ValuesIn(kPages),
                          [](const auto& info) { return std::to_string(info.param.circuitType); });
+
+TEST(HelpFilesTest, PicturesAreTwentyFourBitWindowsBitmaps) {
+  for (const char* base : {"VCVS_LPF Help", "MFB_LPF Help", "VCVS_HPF Help", "MFB_HPF Help",
+                           "BPF Help", "NOTCH Help"}) {
+    QFile file(QString::fromStdString(kHelpDir) + "/" + base + ".bmp");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << base;
+    const QByteArray header = file.read(30);
+    ASSERT_EQ(header.size(), 30) << base;
+    EXPECT_TRUE(header.startsWith("BM")) << base;
+    EXPECT_EQ(
+        static_cast<unsigned char>(header[28]) | (static_cast<unsigned char>(header[29]) << 8), 24)
+        << base;
+  }
+}
 
 TEST_F(HelpWindowTest, FollowsACircuitChangeOnActivation) {
   form->StartHelp(nullptr);
