@@ -5,7 +5,8 @@
 //    (ideal setting, finite op amps, and a very high gain for the two circuits
 //    whose finite-gain formulas are an approximation);
 //  - the response the design claims (the prototype sections, band-transformed
-//    for band pass and notch), with a near-ideal op amp.
+//    for band pass and notch), with an exactly ideal op amp (a nullor).
+// Set VELTRANE_SPICE_REPORT to print the agreement measured for every design.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -297,7 +298,7 @@ class NgspiceCascade : public ::testing::TestWithParam<TDesignCase> {
 TEST_P(NgspiceCascade, DesignedCircuitMatchesEngineAndClaim) {
   const TDesignCase& dc = GetParam();
   TEngineDesign e;
-  DesignCascade(dc, e);
+  ASSERT_NO_FATAL_FAILURE(DesignCascade(dc, e));
   TDesignState& s = e.s;
   ASSERT_TRUE(messages_.empty()) << messages_.front();
   const bool exact = ModelIsExactCircuit(s);
@@ -347,7 +348,7 @@ using NgspiceCascadeSensitivity = NgspiceCascade;
 
 TEST_P(NgspiceCascadeSensitivity, PerturbedResistorIsSeen) {
   TEngineDesign e;
-  DesignCascade(GetParam(), e);
+  ASSERT_NO_FATAL_FAILURE(DesignCascade(GetParam(), e));
   TDesignState& s = e.s;
   s.Parts.R2[1] *= 1.0001;
   const std::vector<TDeviation> devs =
