@@ -520,3 +520,16 @@ TEST_F(FileCommandsTest, ReferenceCurvesStayAsStoredWhenTheSweepChanges) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FileCommandsTest, ExchangeBeforeAnyReferenceChangesNothing) {
+  EXPECT_FALSE(form().ExchangeRefButton->isEnabled());
+  const std::string before = RecordBytes(form().State.Design);
+  const TControlSnapshot controls = Snapshot();
+  ExchangeReferenceDesign(form());
+  EXPECT_EQ(RecordBytes(form().State.Design), before);
+  EXPECT_TRUE(Snapshot() == controls);
+}
+
+}  // namespace

@@ -112,6 +112,9 @@ void SetReferenceDesign(TTopForm& form) {
 }
 
 void ExchangeReferenceDesign(TTopForm& form) {
+  // Nothing to exchange with before the first "Set Ref" (the button is disabled
+  // until then; an all-zero record would zero every capacitor).
+  if (form.State.RefDesign.StructSize == 0) return;
   ApplyDesignToControls(form, form.State.RefDesign);
   ExchangeReference(form.State);
   form.FilterMenuClick(nullptr);
