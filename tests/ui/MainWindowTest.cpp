@@ -406,3 +406,32 @@ TEST_F(MainWindowTest, FailedBufferIsReportedOnceAndStopsThePass) {
   EXPECT_TRUE(g.Memo->toPlainText().isEmpty());
   TopForm = f;
 }
+
+TEST_F(MainWindowTest, EveryMenuCommandRunsAndShowsItsWindow) {
+  f->show();
+  for (QMenu* menu : {f->FileMenu, f->CircuitMenu, f->ResponseMenu, f->SweepMenu, f->PartsMenu,
+                      f->PlotOptionsMenu, f->HelpMenu}) {
+    for (QAction* a : menu->actions()) {
+      if (a->isSeparator() || a == f->ExitMenu) continue;
+      a->trigger();  // dialogs answer "cancelled" in this mode
+    }
+  }
+  EXPECT_TRUE(CompSelectForm->isVisible());
+  EXPECT_TRUE(DCBiasForm->isVisible());
+  EXPECT_TRUE(OptionsForm->isVisible());
+  EXPECT_TRUE(AboutForm->isVisible());
+  EXPECT_TRUE(HelpForm->isVisible());
+  EXPECT_FALSE(PolyForm->isVisible());
+  // The last items of each group won.
+  EXPECT_EQ(D().CircuitType, NOTCH);
+  EXPECT_EQ(D().ResponseType, PAPOULIS);
+  EXPECT_EQ(f->State.SweepType, SWEEP_TWO_DECADES);
+  EXPECT_TRUE(f->HilbertPhaseMenu->isChecked());  // the notch keeps the Hilbert phase
+  EXPECT_TRUE(f->PlotOptionsMenu->isEnabled());
+  for (QWidget* w : {static_cast<QWidget*>(CompSelectForm), static_cast<QWidget*>(DCBiasForm),
+                     static_cast<QWidget*>(OptionsForm), static_cast<QWidget*>(AboutForm),
+                     static_cast<QWidget*>(HelpForm)}) {
+    w->hide();
+  }
+  f->hide();
+}
