@@ -4,6 +4,8 @@
 //
 // Node names follow the circuit descriptions: X and Y internal nodes, P the
 // non-inverting input, N the inverting input, OUT the op-amp output.
+#include <unistd.h>
+
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
@@ -12,6 +14,7 @@
 #include <QPolygonF>
 #include <QString>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -276,6 +279,18 @@ bool Write(const QImage& image, const QString& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Qt wants a private runtime folder; a build machine often has none.
+  char runtimeDir[] = "/tmp/draw-schematics-XXXXXX";
+  const bool ownRuntimeDir = !std::getenv("XDG_RUNTIME_DIR") && mkdtemp(runtimeDir) != nullptr;
+  if (ownRuntimeDir) setenv("XDG_RUNTIME_DIR", runtimeDir, 1);
+  struct RemoveDir {
+    bool remove;
+    const char* path;
+    ~RemoveDir() {
+      if (remove) rmdir(path);
+    }
+  } cleanup{ownRuntimeDir, runtimeDir};
+
   QGuiApplication app(argc, argv);
   if (argc < 2) {
     std::fprintf(stderr, "usage: draw_schematics <output folder>\n");
