@@ -1,7 +1,8 @@
 // SPICE netlists of a designed cascade and one ngspice batch run over them, so
 // that an independent circuit simulator can check the section models and the
 // synthesis. Each circuit is written node for node as the section tables draw
-// it; the op amp is a behavioural source behind its output resistance.
+// it; the op amp is the program's gain as a behavioural source behind its output
+// resistance, or an exactly ideal op amp.
 #pragma once
 
 #include <sys/wait.h>
@@ -19,15 +20,13 @@
 // How the op amp of every section is written.
 enum class TSpiceGain {
   PROGRAM,  // real gain min(1e5, GBW / max(f, 100)) at every analysis frequency
-  FIXED,    // a fixed real gain
   NULLOR,   // infinite gain: P and N held equal, the output current free
 };
 
 struct TSpiceOpAmp {
   TSpiceGain gain = TSpiceGain::PROGRAM;
-  double gbw = 1e8;        // Hz, PROGRAM
-  double fixedGain = 1e9;  // FIXED
-  double ro = 0.0;         // output resistance, ohm
+  double gbw = 1e8;  // Hz, PROGRAM
+  double ro = 0.0;   // output resistance, ohm
   // A unity-gain VCVS stage (R4 a wire, R3 open) drawn with R3 = (Ro + 1) * 1e4 as
   // the program's model evaluates it; false leaves R3 open, as it is built.
   bool unityGainLoad = false;
@@ -47,7 +46,7 @@ class SpiceCascadeWriter {
   SpiceCascadeWriter(std::ostringstream& out, const std::string& prefix, const TSpiceOpAmp& opAmp)
       : out_(out), prefix_(prefix), opAmp_(opAmp) {}
 
-  // The input node (driven with 1 V AC by the caller's source) and the output node.
+  // The input node (Cascade drives it with 1 V AC) and the output node.
   std::string InputNode() const { return prefix_ + "in"; }
   std::string OutputNode(int numSections) const {
     return numSections == 0 ? InputNode() : Node(numSections - 1, "out");
@@ -117,10 +116,6 @@ class SpiceCascadeWriter {
              << ")) * min(1e5, " << Num(opAmp_.gbw) << " / max(hertz, 100))\n";
         break;
       }
-      case TSpiceGain::FIXED:
-        out_ << Name('E', "op") << " " << src << " 0 " << p << " " << n << " "
-             << Num(opAmp_.fixedGain) << "\n";
-        break;
       case TSpiceGain::NULLOR: {
         // A 0 V source P-N forces V(P) = V(N); one F source returns its current
         // to the inputs, so they draw none, and another drives it into the
