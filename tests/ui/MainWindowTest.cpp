@@ -435,3 +435,15 @@ TEST_F(MainWindowTest, EveryMenuCommandRunsAndShowsItsWindow) {
   }
   f->hide();
 }
+
+TEST_F(MainWindowTest, EnterInABoxRunsCalc) {
+  f->show();
+  f->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+  f->F0Box->setFocus();
+  f->F0Box->setText("2");
+  QTest::keyClick(f->F0Box, Qt::Key_Return);
+  EXPECT_DOUBLE_EQ(D().F0, 2000.0);
+  EXPECT_EQ(f->F0Box->text(), "2.000");
+  f->hide();
+}
