@@ -21,6 +21,10 @@
 
 namespace {
 
+// The main window's outer size after its start-up sequence.
+constexpr int BATCH_DEFAULT_WIDTH = 725;
+constexpr int BATCH_DEFAULT_HEIGHT = 619;
+
 const char* const SWEEP_NAMES[NUM_SWEEP_TYPES] = {"linear",       "half-octave", "two-octaves",
                                                   "three-octaves", "one-decade", "two-decades"};
 
@@ -143,6 +147,15 @@ bool SaveThroughDialog(const QString& path, void (*command)(TTopForm&)) {
   return RecordedMessages().size() == before && QFileInfo::exists(path);
 }
 
+// A window that is never shown gets no layout pass: give the client area its
+// size directly, as the window would have it on screen, then lay out the plot.
+void SetClientSize(TTopForm& form, int width, int height) {
+  int menuHeight = form.menuBar() ? form.menuBar()->sizeHint().height() : 0;
+  form.resize(width, height + menuHeight);
+  form.ClientArea->setGeometry(0, menuHeight, width, height);
+  form.FormResize();
+}
+
 }  // namespace
 
 bool IsBatchCommandLine(int argc, char** argv) {
@@ -254,6 +267,11 @@ bool ParseBatchCommandLine(const QStringList& args, TBatchRequest& request, std:
 
 int RunBatch(const TBatchRequest& request) {
   TTopForm& form = *TopForm;
+  // The size the window has after its start-up on screen.
+  {
+    int menuHeight = form.menuBar() ? form.menuBar()->sizeHint().height() : 0;
+    SetClientSize(form, BATCH_DEFAULT_WIDTH, BATCH_DEFAULT_HEIGHT - menuHeight);
+  }
 
   if (!request.designPath.isEmpty()) {
     QFileInfo info(request.designPath);
@@ -294,13 +312,9 @@ int RunBatch(const TBatchRequest& request) {
           return BATCH_BAD_USAGE;
         }
         break;
-      case TBatchStep::Size: {
-        int menuHeight = form.menuBar() ? form.menuBar()->sizeHint().height() : 0;
-        form.resize(step.width, step.height + menuHeight);
-        if (form.layout()) form.layout()->activate();
-        form.FormResize();
+      case TBatchStep::Size:
+        SetClientSize(form, step.width, step.height);
         break;
-      }
     }
   }
 

@@ -1,0 +1,304 @@
+// The real program in batch mode on design files written here, for every
+// circuit: exit codes, the values text, the curves CSV, the bitmap and the
+// messages on standard error.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/DesignState.h"
+
+namespace {
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+std::string Quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+struct RunResult {
+  int status = -1;
+  std::string out, err;
+};
+
+class BatchMode : public ::testing::Test {
+ protected:
+  std::string dir;
+
+  void SetUp() override {
+    char templ[] = "/tmp/veltrane-batch-XXXXXX";
+    ASSERT_NE(mkdtemp(templ), nullptr);
+    dir = templ;
+  }
+  void TearDown() override { std::system(("rm -rf " + Quote(dir)).c_str()); }
+
+  RunResult Run(const std::vector<std::string>& args) {
+    std::string cmd = "env HOME=" + Quote(dir) + " XDG_DOCUMENTS_DIR=" + Quote(dir + "/Documents") +
+                      " QT_QPA_PLATFORM=offscreen " + Quote(VELTRANE_EXE) + " --batch";
+    for (const auto& a : args) cmd += " " + Quote(a);
+    cmd += " >" + Quote(dir + "/stdout") + " 2>" + Quote(dir + "/stderr") + " </dev/null";
+    RunResult r;
+    int raw = std::system(cmd.c_str());
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = ReadAll(dir + "/stdout");
+    r.err = ReadAll(dir + "/stderr");
+    return r;
+  }
+
+  // A design record as the program writes it.
+  static FILT_STRUCT Record(int circuit, int response, int poles) {
+    FILT_STRUCT rec{};
+    SetFieldTextUtf8(rec.Title, "Corvella Veltrane");
+    rec.VersionMajor = 2;
+    rec.VersionMinor = 2;
+    rec.StructSize = FILT_STRUCT_SIZE;
+    rec.ResponseType = response;
+    rec.CircuitType = circuit;
+    rec.NumPoles = poles;
+    rec.NumSections = IsBandKind(circuit) ? poles : (poles + 1) / 2;
+    rec.SelectedSection = 0;
+    rec.F0 = 2000.0;
+    rec.BandWidth = 500.0;
+    rec.Ripple = 0.5;
+    rec.Gamma = 0.0;
+    rec.SectionGain = 1.0;
+    rec.OpAmpGBW = 1e7;
+    rec.OpAmpRo = 10.0;
+    for (int i = 0; i < MAX_SECTIONS; ++i) {
+      rec.C1Value[i] = 1e-9;
+      rec.C2Value[i] = 1e-8;
+    }
+    SetFieldTextUtf8(rec.PartsModeName, "ExactButton");
+    SetFieldTextUtf8(rec.RTolName, "OnePercentResistorButton");
+    SetFieldTextUtf8(rec.CTolName, "TenPercentCapacitorButton");
+    rec.IdealOpAmp = 1;
+    return rec;
+  }
+
+  std::string WriteDesign(const std::string& name, const void* bytes, size_t size) {
+    std::string path = dir + "/" + name;
+    std::ofstream out(path, std::ios::binary);
+    out.write(static_cast<const char*>(bytes), std::streamsize(size));
+    return path;
+  }
+  std::string WriteDesign(const std::string& name, const FILT_STRUCT& rec) {
+    return WriteDesign(name, &rec, sizeof rec);
+  }
+};
+
+// The values text: the two fixed lines, then per section a header, the
+// component lines and an empty line.
+void ExpectValuesShape(const std::string& text, int sections) {
+  auto lines = Lines(text);
+  int headers = 0;
+  for (const auto& l : lines) headers += l.rfind("Section ", 0) == 0 ? 1 : 0;
+  EXPECT_EQ(headers, sections) << text;
+  EXPECT_NE(text.find("R1 = "), std::string::npos);
+  EXPECT_NE(text.find("C1 = "), std::string::npos);
+  EXPECT_NE(text.find("\xCE\xA9"), std::string::npos) << "the Ohm sign is lost";
+}
+
+struct CircuitCase {
+  const char* name;
+  int circuit;
+  int sections;  // of a 4-pole design
+};
+
+}  // namespace
+
+class BatchEveryCircuit : public BatchMode, public ::testing::WithParamInterface<CircuitCase> {};
+
+TEST_P(BatchEveryCircuit, ValuesCurvesAndBitmap) {
+  const CircuitCase& c = GetParam();
+  std::string design = WriteDesign(std::string(c.name) + ".kv_opamp", Record(c.circuit, 0, 4));
+  std::string csv = dir + "/curves.csv", bmp = dir + "/plot.bmp", saved = dir + "/again.kv_opamp";
+  RunResult r = Run({design, "--values", "-", "--curves", csv, "--bitmap", bmp, "--save", saved,
+                     "--check", "PlotPhaseBox", "--check", "PlotGDBox"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  ExpectValuesShape(r.out, c.sections);
+
+  auto rows = Lines(ReadAll(csv));
+  ASSERT_EQ(rows.size(), 1u + 1024u + 2u);
+  EXPECT_EQ(rows[0], "index,freq_hz,mag_db,mag_lin,phase_deg,hilbert_phase_deg,group_delay_s,pulse");
+  // The grid of a one-decade sweep around 2 kHz.
+  double f1 = std::strtod(rows[2].substr(rows[2].find(',') + 1).c_str(), nullptr);
+  EXPECT_NEAR(f1, 200.0 * std::exp(std::log(100.0) / 1024), 1e-9);
+  EXPECT_EQ(rows[1025].rfind("# pulse_time_step_s,", 0), 0u);
+  EXPECT_EQ(rows[1026].rfind("# plot_top_gd_s,", 0), 0u);
+
+  std::string bitmap = ReadAll(bmp);
+  ASSERT_GT(bitmap.size(), 54u);
+  EXPECT_EQ(bitmap.substr(0, 2), "BM");
+  uint16_t bits = 0;
+  std::memcpy(&bits, bitmap.data() + 28, 2);
+  EXPECT_EQ(bits, 24);
+
+  // "Save As" wrote the record as opened, byte for byte where it matters.
+  std::string again = ReadAll(saved);
+  ASSERT_EQ(again.size(), size_t(FILT_STRUCT_SIZE));
+  FILT_STRUCT back{};
+  std::memcpy(&back, again.data(), sizeof back);
+  EXPECT_EQ(back.CircuitType, c.circuit);
+  EXPECT_EQ(back.NumPoles, 4);
+  EXPECT_DOUBLE_EQ(back.F0, 2000.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllCircuits, BatchEveryCircuit,
+                         ::testing::Values(CircuitCase{"VCVS_LPF", VCVS_LPF, 2},
+                                           CircuitCase{"MFB_LPF", MFB_LPF, 2},
+                                           CircuitCase{"VCVS_HPF", VCVS_HPF, 2},
+                                           CircuitCase{"MFB_HPF", MFB_HPF, 2},
+                                           CircuitCase{"VCVS_BPF", VCVS_BPF, 4},
+                                           CircuitCase{"MFB_BPF", MFB_BPF, 4},
+                                           CircuitCase{"NOTCH", NOTCH, 4}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BatchMode, FreshStartDesignWithoutAFile) {
+  RunResult r = Run({"--values", "-"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  ExpectValuesShape(r.out, 2);  // 3-pole low pass: two sections
+}
+
+TEST_F(BatchMode, ValuesFollowTheBoxesSetOnTheCommandLine) {
+  RunResult r = Run({"--set", "NumPolesBox=7", "--values", "-"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  ExpectValuesShape(r.out, 4);
+}
+
+TEST_F(BatchMode, CurvesToStandardOutput) {
+  RunResult r = Run({"--sweep", "linear", "--curves", "-"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  auto rows = Lines(r.out);
+  ASSERT_EQ(rows.size(), 1027u);
+  // Linear sweep of 5 kHz: step 9999/1024 Hz, second point 1 Hz + one step.
+  double f1 = std::strtod(rows[2].substr(rows[2].find(',') + 1).c_str(), nullptr);
+  EXPECT_NEAR(f1, 1.0 + 9999.0 / 1024.0, 1e-9);
+}
+
+TEST_F(BatchMode, BitmapSizeFollowsThePlotRectangle) {
+  std::string small = dir + "/small.bmp", large = dir + "/large.bmp";
+  ASSERT_EQ(Run({"--size", "800x600", "--bitmap", small}).status, 0);
+  ASSERT_EQ(Run({"--size", "1200x900", "--bitmap", large}).status, 0);
+  auto width = [](const std::string& b) {
+    int32_t w = 0;
+    std::memcpy(&w, b.data() + 18, 4);
+    return w;
+  };
+  std::string a = ReadAll(small), b = ReadAll(large);
+  ASSERT_GT(a.size(), 54u);
+  ASSERT_GT(b.size(), 54u);
+  EXPECT_EQ(width(b) - width(a), 400);
+}
+
+struct BadDesignCase {
+  const char* name;
+  const char* file;
+  int sizeBytes;  // 0: no file at all
+};
+
+class BatchBadDesign : public BatchMode, public ::testing::WithParamInterface<BadDesignCase> {};
+
+TEST_P(BatchBadDesign, ExitsWithThreeAndSaysWhy) {
+  const BadDesignCase& c = GetParam();
+  std::string path = dir + "/" + c.file;
+  if (c.sizeBytes > 0) {
+    FILT_STRUCT rec = Record(VCVS_LPF, 0, 4);
+    rec.VersionMajor = 3;  // a newer format than this program reads
+    std::vector<char> bytes(size_t(c.sizeBytes), 0);
+    std::memcpy(bytes.data(), &rec, std::min(sizeof rec, bytes.size()));
+    WriteDesign(c.file, bytes.data(), bytes.size());
+  }
+  RunResult r = Run({path, "--values", "-"});
+  EXPECT_EQ(r.status, 3);
+  EXPECT_FALSE(r.err.empty());
+  EXPECT_TRUE(r.out.empty()) << "no values for a design that did not open";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BatchBadDesign,
+    ::testing::Values(BadDesignCase{"Missing", "nothere.kv_opamp", 0},
+                      BadDesignCase{"WrongExtension", "design.KV_OPAMP", FILT_STRUCT_SIZE},
+                      BadDesignCase{"NewerVersion", "newer.kv_opamp", FILT_STRUCT_SIZE}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BatchMode, MessagesAreOneLineEach) {
+  FILT_STRUCT rec = Record(VCVS_LPF, 0, 4);
+  rec.VersionMajor = 3;
+  std::string path = WriteDesign("newer.kv_opamp", rec);
+  RunResult r = Run({path});
+  EXPECT_EQ(r.status, 3);
+  // "Caption: text" per message; a newline inside a text is written as \n.
+  for (const auto& line : Lines(r.err)) EXPECT_FALSE(line.empty());
+}
+
+struct UsageCase {
+  const char* name;
+  std::vector<std::string> args;
+};
+
+class BatchUsage : public BatchMode, public ::testing::WithParamInterface<UsageCase> {};
+
+TEST_P(BatchUsage, BadCommandLineExitsWithTwoAndUsage) {
+  RunResult r = Run(GetParam().args);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("usage: veltrane --batch"), std::string::npos) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BatchUsage,
+    ::testing::Values(UsageCase{"UnknownOption", {"--frobnicate"}},
+                      UsageCase{"MissingValue", {"--values"}},
+                      UsageCase{"BadSweep", {"--sweep", "9"}},
+                      UsageCase{"BadSize", {"--size", "12"}},
+                      UsageCase{"UnknownBox", {"--set", "NoSuchBox=1"}},
+                      UsageCase{"UnknownCheck", {"--check", "NoSuchButton"}},
+                      UsageCase{"TwoDesigns", {"a.kv_opamp", "b.kv_opamp"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BatchMode, HelpAndVersion) {
+  RunResult help = Run({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("--curves"), std::string::npos);
+  RunResult version = Run({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_NE(version.out.find("Version 2.2"), std::string::npos);
+}
+
+TEST_F(BatchMode, DoesNotWriteTheSettingsFile) {
+  std::string settings = std::string(VELTRANE_EXE);
+  settings = settings.substr(0, settings.rfind('/')) + "/Settings.txt";
+  struct stat before {};
+  bool existed = stat(settings.c_str(), &before) == 0;
+  ASSERT_EQ(Run({"--values", "-"}).status, 0);
+  struct stat after {};
+  bool exists = stat(settings.c_str(), &after) == 0;
+  EXPECT_EQ(existed, exists);
+  if (existed && exists) {
+    EXPECT_EQ(before.st_mtime, after.st_mtime);
+  }
+}
