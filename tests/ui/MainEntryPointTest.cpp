@@ -133,7 +133,7 @@ TEST_F(ProgramRunTest, MissingRunTimeFilesEndsTheProgramWithItsMessage) {
   ASSERT_TRUE(QFile::copy(exe_, lonely));
   QFile::setPermissions(lonely, QFile::permissions(exe_));
   QByteArray out, err;
-  EXPECT_NE(Run(lonely, {"--batch", "--values", "-"}, out, err), 0);
+  EXPECT_EQ(Run(lonely, {"--batch", "--values", "-"}, out, err), 1);  // not a crash
   EXPECT_TRUE(err.contains("The RunTime Files directory is missing.")) << err.constData();
   EXPECT_FALSE(out.contains("Section 0"));  // no calculation was reported
 }
