@@ -159,6 +159,18 @@ TEST_F(PlotRender, FrameRectangleAndFrequencyLabels) {
   EXPECT_EQ(Ink(BLACK, QRect(s.PlotLeft + 60, top, 60, 14)), 0);
 }
 
+TEST_F(PlotRender, AxisLabelsStayClearOfTheFrame) {
+  // A low gain puts the magnitude axis down to -110 dB; phase labels on the right.
+  s.PlotTopDb = -20;
+  view.PlotPhase = true;
+  Frame();
+  const QRect leftOfFrame(s.PlotLeft - 2, s.PlotTop - 10, 2, s.PlotHeight + 20);
+  EXPECT_EQ(Ink(0xFF0000, leftOfFrame), 0);
+  EXPECT_GT(Ink(0xFF0000, QRect(0, s.PlotBottom - 10, s.PlotLeft, 20)), 10);  // "-110"
+  const QRect rightOfFrame(s.PlotRight, s.PlotTop - 10, 5, s.PlotHeight + 20);
+  EXPECT_EQ(Ink(0x0000FF, rightOfFrame), 0);
+}
+
 TEST_F(PlotRender, NotPlottedStretchIsAGapWithoutAConnectingLine) {
   Frame();
   std::vector<double> v(NUM_GRID_POINTS);

@@ -196,7 +196,10 @@ void DrawPlotFrame(TDesignState& s, const TPlotView& view, QImage& canvas, const
       }
       if (view.PlotMag) {
         p.setPen(MAG_LABEL);
-        TextAt(p, s.PlotLeft - 22, top, QText(FixedOrSciFormat(s.PlotTopDb - 10.0 * i, 0)));
+        // Four-character labels ("-100" with a low gain) would touch the
+        // frame: they move left just enough to clear it.
+        const QString t = QText(FixedOrSciFormat(s.PlotTopDb - 10.0 * i, 0));
+        TextAt(p, std::min(s.PlotLeft - 22, s.PlotLeft - 3 - TextWidth(p, t)), top, t);
       }
       if (view.PlotPhase) {
         p.setPen(PHASE_LABEL);
