@@ -17,6 +17,7 @@
 
 namespace {
 
+// The Ctrl key, held at the moment of the click, selects the coarse step.
 double Step(double base, double withCtrl) { return IsCtrlKeyDown() ? withCtrl : base; }
 
 double Stepped(double v, TUpDownDirection button, double step) {
@@ -57,28 +58,25 @@ void TTopForm::NumPolesUpDownClick(QObject* sender, TUpDownDirection button) {
 
 void TTopForm::RippleUpDownClick(QObject* sender, TUpDownDirection button) {
   FILT_STRUCT& d = State.Design;
-  double step = Step(0.01, 0.1);
   std::string maxText = FixedOrSciFormat(RippleMaximum(d.ResponseType, d.NumPoles), 3);
   double v = EditBoxToDouble(RippleBox, "0.000", "0.20", maxText);
-  if (sender) v = Stepped(v, button, step);
+  if (sender) v = Stepped(v, button, Step(0.01, 0.1));
   RippleBox->setText(QText(FixedFormat(v, 3)));
   d.Ripple = ClampDouble(0.001, v, 2.0);
   if (sender) CalcButtonClick(sender);
 }
 
 void TTopForm::F0UpDownClick(QObject* sender, TUpDownDirection button) {
-  double step = Step(0.1, 1.0);
   double v = EditBoxToDouble(F0Box, ".001", "1.0", "1.0E5");
-  if (sender) v = Stepped(v, button, step);
+  if (sender) v = Stepped(v, button, Step(0.1, 1.0));
   F0Box->setText(QText(FixedFormat(v, 3)));
   State.Design.F0 = 1000.0 * v;  // the box is in kHz
   if (sender) CalcButtonClick(sender);
 }
 
 void TTopForm::BandWidthUpDownClick(QObject* sender, TUpDownDirection button) {
-  double step = Step(0.1, 1.0);
   double v = EditBoxToDouble(BandWidthBox, ".01", "1.0", "1.0E5");
-  if (sender) v = Stepped(v, button, step);
+  if (sender) v = Stepped(v, button, Step(0.1, 1.0));
   BandWidthBox->setText(QText(FixedFormat(v, 3)));
   State.Design.BandWidth = 1000.0 * v;
   if (sender) CalcButtonClick(sender);
@@ -86,12 +84,11 @@ void TTopForm::BandWidthUpDownClick(QObject* sender, TUpDownDirection button) {
 
 void TTopForm::GainUpDownClick(QObject* sender, TUpDownDirection button) {
   FILT_STRUCT& d = State.Design;
-  double step = Step(0.1, 1.0);
   // The inverting MFB low and high pass can attenuate; the VCVS stages cannot.
   const bool inverting = d.CircuitType == MFB_LPF || d.CircuitType == MFB_HPF;
   std::string minText = FixedFormat(inverting ? -20.0 : 0.0, 1);
   double v = EditBoxToDouble(FilterGainBox, minText, "0.0", "20.0");
-  if (sender) v = Stepped(v, button, step);
+  if (sender) v = Stepped(v, button, Step(0.1, 1.0));
   FilterGainBox->setText(QText(FixedFormat(v, 3)));
   d.SectionGain = vm::pow(10.0, 0.05 * v);
   // The top of the magnitude axis follows the cascade's total gain.
@@ -100,9 +97,8 @@ void TTopForm::GainUpDownClick(QObject* sender, TUpDownDirection button) {
 }
 
 void TTopForm::GammaUpDownClick(QObject* sender, TUpDownDirection button) {
-  double step = Step(0.05, 0.5);
   double v = EditBoxToDouble(GammaBox, FixedOrSciFormat(-1.0, 2), "0.0", FixedOrSciFormat(1.0, 2));
-  if (sender) v = Stepped(v, button, step);
+  if (sender) v = Stepped(v, button, Step(0.05, 0.5));
   GammaBox->setText(QText(FixedFormat(v, 2)));
   State.Design.Gamma = v;
   // Name the family that this exponent approximates.
@@ -136,9 +132,8 @@ void TTopForm::SectionUpDownClick(QObject* sender, TUpDownDirection button) {
 }
 
 void TTopForm::TestUpDownClick(QObject* sender, TUpDownDirection button) {
-  double step = Step(0.01, 1.0);
   double v = EditBoxToDouble(UpDownBox, "-100.0", "1.0", "100.0");
-  if (sender) v = Stepped(v, button, step);
+  if (sender) v = Stepped(v, button, Step(0.01, 1.0));
   UpDownBox->setText(QText(FixedFormat(v, 3)));
   State.TestValue = v;
   if (sender) CalcButtonClick(sender);
