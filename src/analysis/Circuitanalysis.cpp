@@ -162,11 +162,14 @@ inline TSectionPoly NotchPoly(const TComponentSet& w, double A, double Ro) {
   return p;
 }
 
-// Op-amp gain and angular frequency of every grid point; the same for every
-// section and every run of a simulation.
+// Op-amp gain and angular frequency of every grid point, the same for every
+// section of a run, and the response being built, held as separate real and
+// imaginary parts so that pairs of points load and store without shuffles.
 struct TGridPoints {
   double A[CURVE_BUFFER_SIZE];
   double omega[CURVE_BUFFER_SIZE];
+  double re[CURVE_BUFFER_SIZE];
+  double im[CURVE_BUFFER_SIZE];
 };
 
 void FillGridPoints(const TDesignState& s, int n, TGridPoints& g) {
@@ -209,7 +212,7 @@ inline void MultiplyBySection(const TSectionPoly& p0, const TSectionPoly& slope,
 // A = 0 and once at the gain cap, and each point blends the two with its own A.
 // The Work adjustments of the VCVS circuits are idempotent and made beforehand.
 template <TSectionPoly (*Poly)(const TComponentSet&, double, double), bool CUBIC = false>
-void ApplyOverGrid(TDesignState& s, int n, const TGridPoints& g) {
+void ApplyOverGrid(TDesignState& s, int n, TGridPoints& g) {
   const double Ro = s.Design.OpAmpRo;
   const TSectionPoly p0 = Poly(s.Work, 0.0, Ro);
   const TSectionPoly pCap = Poly(s.Work, GAIN_CAP, Ro);
@@ -218,22 +221,18 @@ void ApplyOverGrid(TDesignState& s, int n, const TGridPoints& g) {
                               (pCap.N2 - p0.N2) * perGain, (pCap.N3 - p0.N3) * perGain,
                               (pCap.D0 - p0.D0) * perGain, (pCap.D1 - p0.D1) * perGain,
                               (pCap.D2 - p0.D2) * perGain, (pCap.D3 - p0.D3) * perGain};
-  Complex* resp = s.Response;
   int k = 0;
   for (; k + 1 < n; k += 2) {
-    const TPointPair A = {g.A[k], g.A[k + 1]};
-    const TPointPair omega = {g.omega[k], g.omega[k + 1]};
-    TPointPair re = {resp[k].real(), resp[k + 1].real()};
-    TPointPair im = {resp[k].imag(), resp[k + 1].imag()};
+    TPointPair A, omega, re, im;
+    __builtin_memcpy(&A, g.A + k, sizeof A);
+    __builtin_memcpy(&omega, g.omega + k, sizeof omega);
+    __builtin_memcpy(&re, g.re + k, sizeof re);
+    __builtin_memcpy(&im, g.im + k, sizeof im);
     MultiplyBySection<CUBIC>(p0, slope, A, omega, re, im);
-    resp[k] = Complex(re[0], im[0]);
-    resp[k + 1] = Complex(re[1], im[1]);
+    __builtin_memcpy(g.re + k, &re, sizeof re);
+    __builtin_memcpy(g.im + k, &im, sizeof im);
   }
-  for (; k < n; ++k) {
-    double re = resp[k].real(), im = resp[k].imag();
-    MultiplyBySection<CUBIC>(p0, slope, g.A[k], g.omega[k], re, im);
-    resp[k] = Complex(re, im);
-  }
+  for (; k < n; ++k) MultiplyBySection<CUBIC>(p0, slope, g.A[k], g.omega[k], g.re[k], g.im[k]);
 }
 
 template <TSectionPoly (*Poly)(const TComponentSet&, double, double)>
@@ -272,7 +271,7 @@ double RandomFactor(double tolerance) {
 }
 
 // The model of circuitType over the grid, with the section in Work.
-void ApplyOnGrid(TDesignState& s, int circuitType, int n, const TGridPoints& g) {
+void ApplyOnGrid(TDesignState& s, int circuitType, int n, TGridPoints& g) {
   AdjustWork(s, circuitType);
   switch (circuitType) {
     case VCVS_LPF:
@@ -328,9 +327,12 @@ void NotchResponse(TDesignState& s, int k) { ApplyAtPoint<NotchPoly>(s, k); }
 
 void ApplySectionModel(TDesignState& s, int circuitType, int numPoints) {
   numPoints = ClampInt(0, numPoints, CURVE_BUFFER_SIZE);
-  static TGridPoints grid;  // 64 KB, kept off the stack
+  static TGridPoints grid;  // 128 KB, kept off the stack
   FillGridPoints(s, numPoints, grid);
+  for (int k = 0; k < numPoints; ++k)
+    grid.re[k] = s.Response[k].real(), grid.im[k] = s.Response[k].imag();
   ApplyOnGrid(s, circuitType, numPoints, grid);
+  for (int k = 0; k < numPoints; ++k) s.Response[k] = Complex(grid.re[k], grid.im[k]);
 }
 
 Complex SectionTransfer(TDesignState& s, int circuitType, double freqHz) {
@@ -389,24 +391,20 @@ void SimulateCircuitRuns(TDesignState& s, int numRuns, int numPoints, const RunC
   // the per-section arrays.
   const int numSections = ClampInt(0, s.Design.NumSections, MAX_SECTIONS);
   const TComponentSettings& cs = ComponentSettings();
-  static TGridPoints grid;  // 64 KB, kept off the stack
+  static TGridPoints grid;  // 128 KB, kept off the stack
   for (int run = 0; run < numRuns; ++run) {
     // Read the grid afresh every run: the redraw after a run may borrow the
     // grid (pulse response, nested simulations) or move its first point
     // (reference re-simulation), and the next run sees the grid as it stands.
     FillGridPoints(s, numPoints, grid);
-    // Points from numPoints on are 1 after the first reset and no model
-    // touches them, so later runs only need to reset the points they use.
-    if (run == 0) {
-      ResetResponse(s.Response);
-    } else {
-      for (int k = 0; k < numPoints; ++k) s.Response[k] = Complex(1.0, 0.0);
-    }
+    for (int k = 0; k < numPoints; ++k) grid.re[k] = 1.0, grid.im[k] = 0.0;
     for (int sec = 0; sec < numSections; ++sec) {
       LoadWork(s.Work, s.Parts, sec);
       if (run > 0) RandomizeWork(s.Work, cs.ResTolerance, cs.CapTolerance);
       ApplyOnGrid(s, s.Design.CircuitType, numPoints, grid);
     }
+    ResetResponse(s.Response);
+    for (int k = 0; k < numPoints; ++k) s.Response[k] = Complex(grid.re[k], grid.im[k]);
     if (afterRun) afterRun(run);
   }
 }

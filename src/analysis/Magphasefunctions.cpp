@@ -35,6 +35,36 @@ void RemoveDelay(const Complex* resp, double* out, const double* freq, int from,
   }
 }
 
+// Decides dB(z) < threshold, taking the logarithm only where the power lies
+// within a hair of the threshold power; elsewhere the answer cannot depend on
+// the rounding of log10, so it is the same as comparing dB values.
+class TDbThreshold {
+ public:
+  explicit TDbThreshold(double thresholdDb) : threshold_(thresholdDb) {
+    fast_ = thresholdDb > -300.0 && thresholdDb < 300.0;
+    if (fast_) {
+      const double p = vm::pow(10.0, 0.1 * thresholdDb);
+      low_ = p * (1.0 - 1e-9);
+      high_ = p * (1.0 + 1e-9);
+    }
+  }
+  bool Below(const Complex& z) const {
+    if (fast_) {
+      const double re = ClampDouble(-1e10, z.real(), 1e10);  // as in ComplexDb
+      const double im = ClampDouble(-1e10, z.imag(), 1e10);
+      const double p = re * re + im * im;
+      if (p > 0.0 && p < low_) return true;  // p = 0 (-1000 dB) and NaN go the exact way
+      if (p > high_) return false;
+    }
+    return Db(z) < threshold_;
+  }
+
+ private:
+  double threshold_;
+  bool fast_;
+  double low_ = 0.0, high_ = 0.0;
+};
+
 inline double WrapDegrees(double v) {
   if (v < -180.0) return v + 360.0;
   if (v > 180.0) return v - 360.0;
@@ -52,18 +82,20 @@ void MagnitudeCurve(const Complex* resp, double* out, int n, int mode) {
 }
 
 void PhaseCurve(const Complex* resp, double* out, int n, double threshold) {
-  for (int k = 0; k < n; ++k) out[k] = Db(resp[k]) < threshold ? NOT_PLOTTED : Deg(resp[k]);
+  const TDbThreshold below(threshold);
+  for (int k = 0; k < n; ++k) out[k] = below.Below(resp[k]) ? NOT_PLOTTED : Deg(resp[k]);
 }
 
 void GroupDelayCurve(const Complex* resp, double* out, const double* freq, int n,
                      double threshold) {
   if (n < 2) return;
+  const TDbThreshold below(threshold);
   double prevArg = Arg(resp[0]);
   for (int k = 1; k < n; ++k) {
     const double arg = Arg(resp[k]);
     const double d = arg - prevArg;
     prevArg = arg;
-    if (Db(resp[k]) < threshold) {
+    if (below.Below(resp[k])) {
       out[k] = NOT_PLOTTED;
       continue;
     }
@@ -170,7 +202,8 @@ void HilbertPhaseCurve(const Complex* resp, double* out, const double* freq, int
     const double tau = MinGroupDelayNear(resp, freq, n, m);
     RemoveDelay(resp, out, freq, 0, n, tau, refIndex);
   }
+  const TDbThreshold below(threshold);
   for (int k = 0; k < n; ++k) {
-    if (Db(resp[k]) < threshold) out[k] = NOT_PLOTTED;
+    if (below.Below(resp[k])) out[k] = NOT_PLOTTED;
   }
 }

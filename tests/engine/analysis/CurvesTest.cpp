@@ -7,6 +7,7 @@
 
 #include "AnalysisTestSupport.h"
 #include "analysis/Magphasefunctions.h"
+#include "prototype/Mathfunctions.h"
 
 namespace {
 
@@ -49,6 +50,32 @@ TEST(PhaseCurveTest, DegreesNotUnwrappedAndThresholdMarks) {
   EXPECT_NEAR(out[2], -180.0, 1e-6);
   EXPECT_EQ(out[3], NOT_PLOTTED);  // -40 dB
   EXPECT_EQ(out[4], NOT_PLOTTED);  // an exact zero is -1000 dB
+}
+
+// Points right at the threshold are decided exactly as dB(z) < threshold,
+// whatever shortcut the curves take.
+TEST(PhaseCurveTest, ThresholdDecisionMatchesDbComparisonAtTheEdge) {
+  for (double threshold : {0.0, -3.7, -20.0, -30.0, -200.0}) {
+    std::vector<Complex> r;
+    const double p = std::pow(10.0, threshold / 10);
+    for (double rel : {-1e-8, -1e-10, -1e-13, -1e-15, 0.0, 1e-15, 1e-13, 1e-10, 1e-8}) {
+      for (double angle : {0.0, 0.3, 2.0, -2.9}) {
+        r.push_back(std::polar(std::sqrt(p * (1 + rel)), angle));
+        r.push_back(std::nextafter(r.back().real(), 0.0) + Complex(0, r.back().imag()));
+      }
+    }
+    std::vector<double> ph(r.size()), gd(r.size()), f(r.size());
+    for (size_t k = 0; k < r.size(); ++k) f[k] = 100.0 + k;
+    PhaseCurve(r.data(), ph.data(), r.size(), threshold);
+    GroupDelayCurve(r.data(), gd.data(), f.data(), r.size(), threshold);
+    for (size_t k = 0; k < r.size(); ++k) {
+      const bool below = ComplexDb(r[k].real(), r[k].imag()) < threshold;
+      ASSERT_EQ(ph[k] == NOT_PLOTTED, below) << threshold << " " << k;
+      if (below && k > 0) {
+        ASSERT_EQ(gd[k], NOT_PLOTTED) << threshold << " " << k;
+      }
+    }
+  }
 }
 
 TEST(GroupDelayCurveTest, PureDelayAcrossManyPhaseWraps) {
