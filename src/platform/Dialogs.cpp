@@ -41,7 +41,18 @@ void ShowMessageBox(const std::string& text, const std::string& caption) {
   if (g_mode != TDialogMode::Interactive) {
     g_messages.push_back({text, caption});
     if (g_mode == TDialogMode::Batch) {
-      std::fprintf(stderr, "%s%s%s\n", caption.c_str(), caption.empty() ? "" : ": ", text.c_str());
+      // One line per message, "Caption: text"; the simple box carries the
+      // application's title.
+      std::string line = caption.empty() ? QApplication::applicationName().toStdString() : caption;
+      line += ": ";
+      for (char c : text) {
+        if (c == '\n') {
+          line += "\\n";
+        } else if (c != '\r') {
+          line += c;
+        }
+      }
+      std::fprintf(stderr, "%s\n", line.c_str());
     }
     return;
   }

@@ -262,6 +262,12 @@ bool ParseBatchCommandLine(const QStringList& args, TBatchRequest& request, std:
     error = "--bitmap and --save need a file name";
     return false;
   }
+  // The start-up makes the design folder the current directory: resolve the
+  // names against the folder the command was given in.
+  for (QString* path : {&request.designPath, &request.valuesPath, &request.curvesPath,
+                        &request.bitmapPath, &request.savePath}) {
+    if (!path->isEmpty() && *path != "-") *path = QFileInfo(*path).absoluteFilePath();
+  }
   return true;
 }
 

@@ -54,12 +54,13 @@ class BatchMode : public ::testing::Test {
     char templ[] = "/tmp/veltrane-batch-XXXXXX";
     ASSERT_NE(mkdtemp(templ), nullptr);
     dir = templ;
+    // The design folder goes inside the temporary home, not beside the program.
+    ASSERT_EQ(mkdir((dir + "/Documents").c_str(), 0700), 0);
   }
   void TearDown() override { std::system(("rm -rf " + Quote(dir)).c_str()); }
 
-  RunResult Run(const std::vector<std::string>& args) {
-    std::string cmd = "env HOME=" + Quote(dir) + " XDG_DOCUMENTS_DIR=" + Quote(dir + "/Documents") +
-                      " QT_QPA_PLATFORM=offscreen " + Quote(VELTRANE_EXE) + " --batch";
+  RunResult Run(const std::vector<std::string>& args, const std::string& cwd = "/") {
+    std::string cmd = "cd " + Quote(cwd) + " && env HOME=" + Quote(dir) + " XDG_RUNTIME_DIR=" + Quote(dir) + " QT_QPA_PLATFORM=offscreen " + Quote(VELTRANE_EXE) + " --batch";
     for (const auto& a : args) cmd += " " + Quote(a);
     cmd += " >" + Quote(dir + "/stdout") + " 2>" + Quote(dir + "/stderr") + " </dev/null";
     RunResult r;
@@ -247,13 +248,21 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BatchMode, MessagesAreOneLineEach) {
-  FILT_STRUCT rec = Record(VCVS_LPF, 0, 4);
-  rec.VersionMajor = 3;
-  std::string path = WriteDesign("newer.kv_opamp", rec);
-  RunResult r = Run({path});
+  // The missing-file message has two newlines in its text.
+  RunResult r = Run({dir + "/nothere.kv_opamp"});
   EXPECT_EQ(r.status, 3);
   // "Caption: text" per message; a newline inside a text is written as \n.
-  for (const auto& line : Lines(r.err)) EXPECT_FALSE(line.empty());
+  auto lines = Lines(r.err);
+  ASSERT_EQ(lines.size(), 1u) << r.err;
+  EXPECT_NE(lines[0].find(": This file doesn't exist. \\n\\n"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find("nothere.kv_opamp"), std::string::npos) << lines[0];
+}
+
+TEST_F(BatchMode, RelativeNamesAreTakenFromTheCurrentFolder) {
+  WriteDesign("rel.kv_opamp", Record(MFB_HPF, 1, 5));
+  RunResult r = Run({"rel.kv_opamp", "--values", "values.txt"}, dir);
+  ASSERT_EQ(r.status, 0) << r.err;
+  ExpectValuesShape(ReadAll(dir + "/values.txt"), 3);
 }
 
 struct UsageCase {
