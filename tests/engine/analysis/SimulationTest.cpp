@@ -276,6 +276,41 @@ TEST_F(SimulationTest, RunsAfterARedrawUseTheGridAsItStands) {
   });
 }
 
+// Extreme but legal sections (the 1e12 resistors of a low pass without a real
+// solution, large capacitors, a 100 MHz sweep) stay finite.
+TEST(SimulationRangeTest, ExtremeSectionsGiveFiniteResponses) {
+  TestDesignState t;
+  t.s.Design.OpAmpGBW = 1e8;
+  t.s.Design.OpAmpRo = 1e4;
+  t.s.Design.NumSections = 2;
+  for (int k = 0; k < 1024; ++k) t.s.Freq[k] = 0.1 * std::pow(1e10, k / 1023.0);  // 0.1 Hz..1 GHz
+  const CircuitSections extreme[] = {
+      {"VcvsLpfNoSolution",
+       VCVS_LPF,
+       {1e12, 1e12, 4e12, 6e12, 1e-6, 1e-6},
+       {1e12, 0, 1e50, 0, 1e-3, 1e50}},
+      {"MfbLpfNoSolution",
+       MFB_LPF,
+       {1e12, 1e12, 1e12, -1e50, 1e-3, 1e-3},
+       {1, 1, 1, -1e50, 1e-12, 1e-12}},
+      {"NotchLarge", NOTCH, {1e7, 1e7, 5e6, -1e50, 1e-3, 2e-3}, {10, 10, 5, -1e50, 1e-12, 2e-12}},
+      {"MfbHpfLarge",
+       MFB_HPF,
+       {1e7, 1e7, -1e50, -1e50, 1e-3, 1e-3},
+       {10, 10, -1e50, -1e50, 1e-12, 1e-12}},
+  };
+  for (const CircuitSections& c : extreme) {
+    t.s.Design.CircuitType = c.circuit;
+    t.SetSection(0, c.a);
+    t.SetSection(1, c.b);
+    SimulateCircuitRuns(t.s, 1, 1024);
+    for (int k = 0; k < 1024; ++k) {
+      ASSERT_TRUE(std::isfinite(t.s.Response[k].real()) && std::isfinite(t.s.Response[k].imag()))
+          << c.name << " k " << k << " " << t.s.Response[k];
+    }
+  }
+}
+
 TEST_F(SimulationTest, UnknownCircuitAppliesNoModel) {
   t.s.Design.CircuitType = 9;
   SimulateCircuitRuns(t.s, 1, 1024);
