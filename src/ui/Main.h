@@ -217,6 +217,9 @@ class TTopForm : public QMainWindow {
 
   // ----- start-up -----
   void InitDesignState();
+  // Places the menu bar and the client area for the window's current size,
+  // also while the window is not on the screen.
+  void LayOutClientArea();
 
   // Resizes stop redrawing once the window closes.
   bool ResizeRedraws = true;

@@ -1,13 +1,13 @@
 // Start-up and close, resize, keys, the menu groups and the rule that keeps the
 // option controls in line with the design.
 #include <QApplication>
+#include <QLayout>
 
 #include "io/Formatfunctions.h"
 #include "io/gui/FileCommands.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/Platform.h"
-#include "plot/gui/Plot.h"
 #include "synthesis/gui/Componentform.h"
 #include "ui/Directories.h"
 #include "ui/Main.h"
@@ -21,8 +21,20 @@ void TTopForm::FormShow() {
   ReadSettings(*this);
   if (OpenCommandLineFile) OpenCommandLineDesign(*this, QApplication::arguments());
   SyncOptionControls();
+  LayOutClientArea();  // the first drawing needs the client size, shown or not
   CalcButtonClick(CalcButton);
   resize(725, height());
+  // A window that is not on the screen (batch runs) gets no resize event.
+  if (!isVisible()) {
+    LayOutClientArea();
+    FormResize();
+  }
+}
+
+void TTopForm::LayOutClientArea() {
+  if (!layout()) return;
+  layout()->invalidate();
+  layout()->activate();
 }
 
 void TTopForm::FormClose() {
@@ -212,25 +224,6 @@ void TTopForm::FileMenuClick(QObject* sender) {
     PlotMag1dBBox->setText("Mag   1 dB");
     RedrawResults(0);
   }
-}
-
-void TTopForm::BitMapMouseMove(Qt::KeyboardModifiers /*shift*/, int x, int y) {
-  if (!DesignStateReady || !BuffersAllocated || BitMap->Picture.isNull()) return;
-  TPlotView v;
-  v.PlotMag1dB = PlotMag1dBBox->isChecked();
-  v.PlotMag = PlotMagBox->isChecked();
-  v.PlotPhase = PlotPhaseBox->isChecked();
-  v.PlotGD = PlotGDBox->isChecked();
-  v.PlotPulse = PlotPulseBox->isChecked();
-  v.LinearMag = LinearMagMenu->isChecked();
-  v.HilbertPhase = HilbertPhaseMenu->isChecked();
-  v.GraphPositionReadOut = GraphPositionReadOutMenu->isChecked();
-  v.ClientWidth = ClientArea->width();
-  v.ClientHeight = ClientArea->height();
-  v.MemoWidth = BasePanel->width();
-  v.FreqAndSectionPanel = FreqAndSectionPanel->geometry();
-  QRect strip = ShowReadOut(State, v, BitMap->Picture, x, y);
-  BitMap->update(strip);
 }
 
 void TTopForm::SetReferenceButtonClick() { SetReferenceDesign(*this); }

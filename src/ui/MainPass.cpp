@@ -27,6 +27,37 @@ const char* const SCHEMATIC_FILES[NUM_CIRCUIT_TYPES] = {
     "/VCVS_LPF.bmp", "/MFB_LPF.bmp", "/VCVS_HPF.bmp", "/MFB_HPF.bmp",
     "/VCVS_BPF.bmp", "/MFB_BPF.bmp", "/NOTCH.bmp"};
 
+// What the drawing and the read-out read from the controls, at this moment.
+TPlotView PlotViewOf(TTopForm& f) {
+  TPlotView v;
+  v.PlotMag1dB = f.PlotMag1dBBox->isChecked();
+  v.PlotMag = f.PlotMagBox->isChecked();
+  v.PlotPhase = f.PlotPhaseBox->isChecked();
+  v.PlotPhaseEnabled = f.PlotPhaseBox->isEnabled();
+  v.PlotGD = f.PlotGDBox->isChecked();
+  v.PlotGDEnabled = f.PlotGDBox->isEnabled();
+  v.PlotPulse = f.PlotPulseBox->isChecked();
+  v.PlotPulseEnabled = f.PlotPulseBox->isEnabled();
+  v.PlotReference = f.PlotReferenceBox->isChecked();
+  v.PlotReferenceEnabled = f.PlotReferenceBox->isEnabled();
+  v.LinearMag = f.LinearMagMenu->isChecked();
+  v.HilbertPhase = f.HilbertPhaseMenu->isChecked();
+  v.GraphPositionReadOut = f.GraphPositionReadOutMenu->isChecked();
+  v.AutoScale = f.AutoScaleCheckBox->isChecked();
+  v.ReadScaleBox = [&f](const std::string& lo, const std::string& def, const std::string& hi) {
+    return EditBoxToDouble(f.ScaleBox, lo, def, hi);
+  };
+  v.ScaleBoxHeight = f.ScaleBox->height();
+  v.ClientWidth = f.ClientArea->width();
+  v.ClientHeight = f.ClientArea->height();
+  v.MemoWidth = f.BasePanel->width();
+  v.FreqAndSectionPanel = f.FreqAndSectionPanel->geometry();
+  QSize screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->size()
+                                                  : QSize(1600, 1000);
+  v.ScreenSize = screen.expandedTo(f.ClientArea->size());
+  return v;
+}
+
 }  // namespace
 
 void TTopForm::InitDesignState() {
@@ -112,32 +143,7 @@ void TTopForm::SimulateCircuit(QObject* sender, int nPoints) {
 void TTopForm::RedrawResults(int runIndex) {
   if (!DesignStateReady || !BuffersAllocated) return;  // a resize before start-up
 
-  TPlotView v;
-  v.PlotMag1dB = PlotMag1dBBox->isChecked();
-  v.PlotMag = PlotMagBox->isChecked();
-  v.PlotPhase = PlotPhaseBox->isChecked();
-  v.PlotPhaseEnabled = PlotPhaseBox->isEnabled();
-  v.PlotGD = PlotGDBox->isChecked();
-  v.PlotGDEnabled = PlotGDBox->isEnabled();
-  v.PlotPulse = PlotPulseBox->isChecked();
-  v.PlotPulseEnabled = PlotPulseBox->isEnabled();
-  v.PlotReference = PlotReferenceBox->isChecked();
-  v.PlotReferenceEnabled = PlotReferenceBox->isEnabled();
-  v.LinearMag = LinearMagMenu->isChecked();
-  v.HilbertPhase = HilbertPhaseMenu->isChecked();
-  v.GraphPositionReadOut = GraphPositionReadOutMenu->isChecked();
-  v.AutoScale = AutoScaleCheckBox->isChecked();
-  v.ReadScaleBox = [this](const std::string& lo, const std::string& def, const std::string& hi) {
-    return EditBoxToDouble(ScaleBox, lo, def, hi);
-  };
-  v.ScaleBoxHeight = ScaleBox->height();
-  v.ClientWidth = ClientArea->width();
-  v.ClientHeight = ClientArea->height();
-  v.MemoWidth = BasePanel->width();
-  v.FreqAndSectionPanel = FreqAndSectionPanel->geometry();
-  QSize screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->size()
-                                                  : QSize(1600, 1000);
-  v.ScreenSize = screen.expandedTo(ClientArea->size());
+  TPlotView v = PlotViewOf(*this);
   v.OverlayIndex = runIndex;
 
   const QImage& schematic =
@@ -170,4 +176,10 @@ void TTopForm::RedrawResults(int runIndex) {
   QTextCursor c = Memo->textCursor();
   c.movePosition(QTextCursor::Start);
   Memo->setTextCursor(c);
+}
+
+void TTopForm::BitMapMouseMove(Qt::KeyboardModifiers /*shift*/, int x, int y) {
+  if (!DesignStateReady || !BuffersAllocated || BitMap->Picture.isNull()) return;
+  QRect strip = ShowReadOut(State, PlotViewOf(*this), BitMap->Picture, x, y);
+  BitMap->update(strip);
 }

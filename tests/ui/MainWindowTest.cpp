@@ -447,3 +447,29 @@ TEST_F(MainWindowTest, EnterInABoxRunsCalc) {
   EXPECT_EQ(f->F0Box->text(), "2.000");
   f->hide();
 }
+
+TEST_F(MainWindowTest, MouseOverThePlotWritesTheReadOut) {
+  const QImage before = f->BitMap->Picture.copy();
+  const int x = (f->State.PlotLeft + f->State.PlotRight) / 2;
+  const int y = (f->State.PlotTop + f->State.PlotBottom) / 2;
+  QTest::mouseMove(f->BitMap, QPoint(x, y));
+  f->BitMapMouseMove(Qt::NoModifier, x, y);
+  EXPECT_NE(f->BitMap->Picture, before);
+  // Only the strip above the plot changes.
+  const QImage after = f->BitMap->Picture;
+  for (int row = f->State.PlotTop; row < f->State.PlotBottom; row += 7) {
+    for (int col = f->State.PlotLeft; col < f->State.PlotRight; col += 7) {
+      ASSERT_EQ(after.pixel(col, row), before.pixel(col, row)) << col << "," << row;
+    }
+  }
+}
+
+TEST_F(MainWindowTest, StartUpLaysOutTheClientAreaWithoutAScreen) {
+  // The fixture never showed the window, as in a batch run.
+  EXPECT_FALSE(f->isVisible());
+  EXPECT_EQ(f->ClientArea->width(), 725);
+  EXPECT_EQ(f->BasePanel->x(), 725 - 130);
+  EXPECT_GT(f->State.PlotWidth, 300);
+  EXPECT_GT(f->State.PlotHeight, 200);
+  EXPECT_LT(f->State.PlotRight, 725 - 130);
+}
