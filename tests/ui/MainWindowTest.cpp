@@ -356,7 +356,13 @@ TEST_F(MainWindowTest, ListingOfAThreePoleButterworthLowPass) {
 
 TEST_F(MainWindowTest, ResizeMovesTheSectionColumnToTheRightEdge) {
   f->show();
+  // After worst-case runs Response holds the last random run; a new pass
+  // would draw new random values, a redraw keeps it.
+  CompSelectForm->WorstCaseMaxBox->setText("5");
+  f->WorstButton->click();
+  const std::vector<Complex> last(f->State.Response, f->State.Response + NUM_GRID_POINTS);
   f->resize(900, 700);
+  EXPECT_EQ(std::vector<Complex>(f->State.Response, f->State.Response + NUM_GRID_POINTS), last);
   const int w = f->ClientArea->width(), h = f->ClientArea->height();
   EXPECT_EQ(f->BasePanel->geometry(), QRect(w - 130, 0, 130, 149));
   EXPECT_EQ(f->Memo->geometry(), QRect(w - 130, 149, 130, h - 149 - 1));
