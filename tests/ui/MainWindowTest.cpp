@@ -479,3 +479,22 @@ TEST_F(MainWindowTest, StartUpLaysOutTheClientAreaWithoutAScreen) {
   EXPECT_GT(f->State.PlotHeight, 200);
   EXPECT_LT(f->State.PlotRight, 725 - 130);
 }
+
+TEST_F(MainWindowTest, SectionHintsReachTheCapacitorControls) {
+  f->FilterMenuClick(f->ButterworthMenu);
+  f->SectionUpDown->Press(TUpDownDirection::Up);  // the second-order section
+  EXPECT_TRUE(f->C1ValueLabel->isVisibleTo(f));
+  EXPECT_TRUE(f->C1ValueLabel->text().startsWith("Set < "))
+      << f->C1ValueLabel->text().toStdString();
+  EXPECT_EQ(BoxColour(f->C1ValueBox), TBoxColour::Window);
+  // Past the limit the section works with a lower C1 and the box turns yellow.
+  for (int i = 0; i < 8; ++i) f->C1UpDown->Press(TUpDownDirection::Up);
+  EXPECT_EQ(BoxColour(f->C1ValueBox), TBoxColour::Yellow);
+  EXPECT_LT(f->State.Parts.C1[1], D().C1Value[1]);
+  // The first-order section has no limit to show; the high pass no C2 to choose.
+  f->SectionUpDown->Press(TUpDownDirection::Down);
+  EXPECT_FALSE(f->C1ValueLabel->isVisibleTo(f));
+  EXPECT_TRUE(f->C2Panel->isVisibleTo(f));
+  f->FilterMenuClick(f->VCVSHighPass);
+  EXPECT_FALSE(f->C2Panel->isVisibleTo(f));
+}
