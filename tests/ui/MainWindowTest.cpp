@@ -498,3 +498,22 @@ TEST_F(MainWindowTest, SectionHintsReachTheCapacitorControls) {
   f->FilterMenuClick(f->VCVSHighPass);
   EXPECT_FALSE(f->C2Panel->isVisibleTo(f));
 }
+
+TEST_F(MainWindowTest, ListingAndReferenceAreDrawnOncePerCalculation) {
+  QSignalSpy listings(f->Memo, &QPlainTextEdit::textChanged);
+  CompSelectForm->WorstCaseMaxBox->setText("50");
+  f->WorstButton->click();
+  EXPECT_EQ(listings.count(), 1);  // run 0 only, not once per run
+
+  // No reference yet: nothing is re-simulated for it.
+  EXPECT_EQ(f->State.RefResponse[10], Complex(0.0, 0.0));
+  f->ExactButton->click();
+  f->SetReferenceButton->click();
+  EXPECT_TRUE(f->PlotReferenceBox->isEnabled());
+  EXPECT_TRUE(f->PlotReferenceBox->isChecked());
+  EXPECT_NE(f->State.RefResponse[10], Complex(0.0, 0.0));
+  // Unchecking "Plot Ref" leaves the reference response alone.
+  f->State.RefResponse[10] = Complex(7.0, 0.0);
+  f->PlotReferenceBox->click();
+  EXPECT_EQ(f->State.RefResponse[10], Complex(7.0, 0.0));
+}
