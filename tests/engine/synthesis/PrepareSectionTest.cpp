@@ -56,8 +56,10 @@ TEST_F(PrepareSectionTest, C1JustBelowTheLimitIsKept) {
 }
 
 TEST_F(PrepareSectionTest, OnlyTheSelectedSectionSetsLimitTextAndColour) {
-  // Section 1 has to be lowered, the selected section 0 does not.
-  auto s = MakeDesign(VCVS_LPF, {{1, 1, 1}, {1, 1, 1}, {0, 1, 1}}, 1000, 1.0, 1e-9, 4e-9);
+  // Section 1 has to be lowered, the selected section 0 does not. Limits:
+  // 1.44 nF (b = 1.2) for section 0, 1 nF for the later sections, so the
+  // caption tells which section wrote it.
+  auto s = MakeDesign(VCVS_LPF, {{1, 1.2, 1}, {1, 1, 1}, {0, 1, 1}}, 1000, 1.0, 1e-9, 4e-9);
   s->Design.C1Value[0] = 470e-12;
   s->Hints.C1ValueBoxYellow = true;  // left from an earlier pass
   CalcSectionValues(*s);
@@ -65,7 +67,14 @@ TEST_F(PrepareSectionTest, OnlyTheSelectedSectionSetsLimitTextAndColour) {
   EXPECT_EQ(s->Parts.C1[0], 470e-12);
   EXPECT_FALSE(s->Hints.C1ValueBoxYellow);
   EXPECT_TRUE(s->Hints.C1ValueLabelVisible);
+  EXPECT_EQ(s->Hints.C1ValueLabelCaption, "Set < 1.44 nF");
+
+  // Selected section 1: its limit and its lowered C1.
+  s->Design.SelectedSection = 1;
+  CalcSectionValues(*s);
   EXPECT_EQ(s->Hints.C1ValueLabelCaption, "Set < 1.00 nF");
+  EXPECT_TRUE(s->Hints.C1ValueLabelVisible);
+  EXPECT_TRUE(s->Hints.C1ValueBoxYellow);
 
   // The first-order section: no limit shown, and C1 is never lowered there.
   s->Design.SelectedSection = 2;
