@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "platform/Controls.h"
+#include "ui/Main.h"
 
 TAboutForm* AboutForm = nullptr;
 
@@ -26,8 +27,18 @@ TAboutForm::TAboutForm(QWidget* parent) : QWidget(parent, Qt::Window) {
 }
 
 QString TAboutForm::AboutText() const {
-  const std::string title = ProgramTitleSource ? ProgramTitleSource() : "Corvella Veltrane";
-  const std::string version = VersionTextSource ? VersionTextSource() : "Version 2.2";
+  std::string title = "Corvella Veltrane";
+  std::string version = "Version 2.2";
+  if (ProgramTitleSource) {
+    title = ProgramTitleSource();
+  } else if (TopForm && !TopForm->State.ProgramTitle.empty()) {
+    title = TopForm->State.ProgramTitle;
+  }
+  if (VersionTextSource) {
+    version = VersionTextSource();
+  } else if (TopForm && !TopForm->State.VersionText.empty()) {
+    version = TopForm->State.VersionText;
+  }
   QStringList lines;
   lines << QText(title) << QText(version) << QString("Release Date: ") + RELEASE_DATE << "";
   lines << "Corvella"

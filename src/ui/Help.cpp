@@ -13,6 +13,7 @@
 #include "platform/Controls.h"
 #include "platform/Platform.h"
 #include "platform/RtfReader.h"
+#include "ui/Main.h"
 
 THelpForm* HelpForm = nullptr;
 
@@ -79,9 +80,18 @@ void THelpForm::StartHelp(QObject* /*sender*/) {
 }
 
 void THelpForm::FormShow() {
-  const int type = CircuitTypeSource ? CircuitTypeSource() : VCVS_LPF;
-  const QString folder =
-      HelpDirSource ? QText(HelpDirSource()) : ExecutableDir() + "/RunTime Files/Help Files";
+  int type = VCVS_LPF;
+  if (CircuitTypeSource) {
+    type = CircuitTypeSource();
+  } else if (TopForm) {
+    type = TopForm->State.Design.CircuitType;
+  }
+  QString folder = ExecutableDir() + "/RunTime Files/Help Files";
+  if (HelpDirSource) {
+    folder = QText(HelpDirSource());
+  } else if (TopForm && !TopForm->State.HelpDir.empty()) {
+    folder = QText(TopForm->State.HelpDir);
+  }
   const QString base = HelpFileBaseName(type);
   if (base.isEmpty()) {
     Image1->clear();

@@ -17,9 +17,10 @@ class THelpForm : public QWidget {
  public:
   explicit THelpForm(QWidget* parent = nullptr);
 
-  // The main window tells the help window what to show: the CircuitType of
-  // the current design and the "Help Files" folder. Without a source the
-  // window shows the VCVS low pass from the folder beside the executable.
+  // What to show: the CircuitType of the current design and the "Help Files"
+  // folder. Without a source the window reads both from the main window's
+  // design state (TopForm); without a main window it shows the VCVS low pass
+  // from the folder beside the executable.
   std::function<int()> CircuitTypeSource;
   std::function<std::string()> HelpDirSource;
 

@@ -9,16 +9,10 @@
 
 namespace {
 
+// The help window is created as the program creates it, with no sources of
+// its own: it must find the circuit of the main window by itself.
 class HelpFromMainWindowTest : public MainWindowTest {
  protected:
-  void SetUp() override {
-    MainWindowTest::SetUp();
-    // The links the entry point makes, unless the main window made them already.
-    if (!HelpForm->CircuitTypeSource)
-      HelpForm->CircuitTypeSource = [] { return TopForm->State.Design.CircuitType; };
-    if (!HelpForm->HelpDirSource) HelpForm->HelpDirSource = [] { return TopForm->State.HelpDir; };
-  }
-
   QString HelpTitle() const { return HelpForm->RichEdit1->document()->firstBlock().text(); }
 };
 
