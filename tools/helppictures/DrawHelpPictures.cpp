@@ -87,7 +87,10 @@ class Sheet {
       Plate(x, cy - 3, false);
       Plate(x, cy + 3, false);
     }
-    Text(name, nameLeft ? x - 10 : x + 10, cy + 4, nameLeft ? Qt::AlignRight : Qt::AlignLeft, NAME);
+    // Clear of the 18-pixel capacitor plates as well as of the zigzag.
+    const double gap = resistor ? 10 : 13;
+    Text(name, nameLeft ? x - gap : x + gap, cy + 4, nameLeft ? Qt::AlignRight : Qt::AlignLeft,
+         NAME);
   }
 
   void Ground(double x, double y) {
@@ -194,9 +197,13 @@ void DrawVcvs(Sheet& s, bool s1, const char* n1, bool s2, const char* n2, bool t
 
 // Multiple-feedback section around an inverting amplifier:
 // IN-s1-X, X-shunt-ground, X-toN-N, X-top-OUT, N-fb-OUT, P grounded.
+// pitch < 1 draws the input side closer together, so that the op amp and its
+// output node still fit in a narrow column (the shared band-pass page).
 void DrawMfb(Sheet& s, double x0, bool s1, const char* n1, bool shunt, const char* nShunt, bool toN,
-             const char* nToN, bool top, const char* nTop, bool fb, const char* nFb, double right) {
-  const double y = 108, xX = x0 + 80, xN = x0 + 150, xAmp = x0 + 175, xOut = right - 24;
+             const char* nToN, bool top, const char* nTop, bool fb, const char* nFb, double right,
+             double pitch = 1.0) {
+  const double y = 108, xX = x0 + 80 * pitch, xN = x0 + 150 * pitch, xAmp = x0 + 175 * pitch,
+               xOut = right - 24;
   s.Terminal(x0 + 14, y, "IN");
   s.Horizontal(s1, n1, x0 + 18, xX, y);
   s.Dot(xX, y);
@@ -281,7 +288,7 @@ void DrawBpf(Sheet& s) {
     s.Ground(xN, 184);
   }
   s.Title("MFB band pass", 262);
-  DrawMfb(s, 250, R, "R1", R, "R2", C, "C2", C, "C1", R, "R3", 484);
+  DrawMfb(s, 250, R, "R1", R, "R2", C, "C2", C, "C1", R, "R3", 484, 0.84);
 }
 
 void DrawNotch(Sheet& s) {
@@ -309,11 +316,12 @@ void DrawNotch(Sheet& s) {
   s.Wire(xMid, yC, xMid, 40);
   s.Horizontal(R, "R3", xMid, xOut, 40);
   s.Wire(xOut, 40, xOut, out.y());
-  // Voltage follower: the output drives the inverting input.
+  // Voltage follower: the output drives the inverting input; the wire runs
+  // below the amplifier's lower corner (y = 138).
   s.Wire(xAmp, 125, xAmp - 8, 125);
-  s.Wire(xAmp - 8, 125, xAmp - 8, 136);
-  s.Wire(xAmp - 8, 136, xOut, 136);
-  s.Wire(xOut, 136, xOut, out.y());
+  s.Wire(xAmp - 8, 125, xAmp - 8, 146);
+  s.Wire(xAmp - 8, 146, xOut, 146);
+  s.Wire(xOut, 146, xOut, out.y());
   s.Notes({"fn = 1/(2\u03c0 C1\u221a(R1R2))", "R2/R1 = 4 Qn\u00b2, Qn = F0/BW",
            "R3 = R1 R2 / (R1 + R2)", "gain 1 outside the notch"},
           360, 128);
