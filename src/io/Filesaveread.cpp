@@ -1,6 +1,7 @@
 #include "io/Filesaveread.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -49,8 +50,15 @@ bool IsDesignCompatible(FILT_STRUCT& record, int count, const std::string& progr
 bool ReadDesignRecord(const std::string& path, FILT_STRUCT& record, int& count) {
   std::memset(&record, 0, sizeof record);
   count = 0;
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Only a plain file holds a record; opening a pipe without a writer would
+  // block the window.
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return false;
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return false;
+  }
   auto* bytes = reinterpret_cast<char*>(&record);
   size_t total = 0;
   bool ok = true;

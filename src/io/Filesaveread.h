@@ -28,7 +28,8 @@ enum class RecentFileMode { Add, Remove };
 bool IsDesignCompatible(FILT_STRUCT& record, int count, const std::string& programTitle);
 
 // Reads at most FILT_STRUCT_SIZE bytes of the file into a zeroed record; count is
-// the number of bytes read. False if the file cannot be opened or read.
+// the number of bytes read. False if the file cannot be opened or read, or is
+// no plain file (a pipe named like a design file would block the window).
 bool ReadDesignRecord(const std::string& path, FILT_STRUCT& record, int& count);
 
 // Writes the record byte for byte. The old file is replaced only once the new

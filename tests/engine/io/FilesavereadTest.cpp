@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -320,13 +321,22 @@ TEST_F(DesignFileTest, CancelledDialogChangesNothing) {
 }
 
 TEST_F(DesignFileTest, UnreadablePathOpensNothingSilently) {
-  // A folder named like a design file exists but reads no record.
+  // Chosen in the dialog and named like a design file, but no plain file: a
+  // folder reads no record, and a pipe without a writer must not block.
   fs::create_directory(Path("folder.kv_opamp"));
-  EXPECT_FALSE(OpenDesignFile(state, "", [&](std::string& chosen) {
-    chosen = Path("folder.kv_opamp");
-    return true;
-  }));
+  ASSERT_EQ(mkfifo(Path("pipe.kv_opamp").c_str(), 0600), 0);
+  const FILT_STRUCT before = state.Design;
+  for (const char* name : {"folder.kv_opamp", "pipe.kv_opamp"}) {
+    alarm(10);  // a blocked open ends the test run instead of hanging it
+    EXPECT_FALSE(OpenDesignFile(state, "", [&](std::string& chosen) {
+      chosen = Path(name);
+      return true;
+    })) << name;
+    alarm(0);
+  }
   EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(RecordBytes(state.Design), RecordBytes(before));
+  EXPECT_EQ(state.RecentFiles[0], "");
 }
 
 TEST(RecentFiles, AddingMovesUpAndRemovingClosesTheGap) {
