@@ -216,7 +216,8 @@ QLineEdit* TDCBiasForm::AddRow(const QString& name, const QString& suffix, const
   button->setGeometry(x, y, 48, 24);
   auto* box = new QLineEdit(text, this);
   box->setObjectName(name + "Box" + suffix);
-  box->setGeometry(x + 54, y, 118, 24);
+  // Wide enough for the longest result, an open-circuit -1e12 with two decimals.
+  box->setGeometry(x + 54, y, 150, 24);
   connect(button, &QPushButton::clicked, this, handler);
   return box;
 }
@@ -237,7 +238,7 @@ TDCBiasForm::TDCBiasForm(QWidget* parent) : QWidget(parent, Qt::Window) {
   VoutBox = AddRow("Vout", "", "1.65", dx, 88, VoutButton, &TDCBiasForm::VoutButtonClick);
   RyBox = AddRow("Ry", "", "1000", dx, 118, RyButton, &TDCBiasForm::RyButtonClick);
   V2Box = AddRow("V2", "", "0", dx, 148, V2Button, &TDCBiasForm::V2ButtonClick);
-  DividerImage = PictureLabel(this, "DividerImage", DividerPicture(), 200, 22);
+  DividerImage = PictureLabel(this, "DividerImage", DividerPicture(), 224, 22);
 
   auto* biasTitle = TextLabel(this, "BiasTitle", "VCVS Op Amp DC Bias", 8, 196, 180, 18, false);
   biasTitle->setFont(titleFont);
@@ -248,7 +249,7 @@ TDCBiasForm::TDCBiasForm(QWidget* parent) : QWidget(parent, Qt::Window) {
   R3Box2 = AddRow("R3", "2", "3000", dx, 338, R3Button2, &TDCBiasForm::R3Button2Click);
   VoutBox2 = AddRow("Vout", "2", "1.65", dx, 368, VoutButton2, &TDCBiasForm::VoutButton2Click);
   V2Box2 = AddRow("V2", "2", "0.0", dx, 398, V2Button2, &TDCBiasForm::V2Button2Click);
-  OpAmpImage = PictureLabel(this, "OpAmpImage", OpAmpPicture(), 190, 214);
+  OpAmpImage = PictureLabel(this, "OpAmpImage", OpAmpPicture(), 214, 214);
 
   InfiniteR2Box = new QCheckBox("Set R2 Infinite", this);
   InfiniteR2Box->setObjectName("InfiniteR2Box");
@@ -272,7 +273,7 @@ TDCBiasForm::TDCBiasForm(QWidget* parent) : QWidget(parent, Qt::Window) {
                           548, 380, 18, false);
 
   // The help lies beyond the first width; widening the window shows it.
-  const int hx = 440;
+  const int hx = 466;
   HelpLabel1 = TextLabel(this, "HelpLabel1",
                          "These two tools are trivial. Simply enter the known values and press "
                          "the button next to the value you want calculated.",
@@ -283,7 +284,7 @@ TDCBiasForm::TDCBiasForm(QWidget* parent) : QWidget(parent, Qt::Window) {
                          "output for a given DC level at the input.",
                          hx, 320, 300, 50, true);
 
-  resize(430, 574);
+  resize(456, 574);
 
   VoutButtonClick();
   VoutButton2Click();
