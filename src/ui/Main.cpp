@@ -9,7 +9,6 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QShowEvent>
-#include <QStyle>
 
 #include "core/Initializevars.h"
 #include "platform/Dialogs.h"
@@ -222,7 +221,8 @@ void TTopForm::CreateControls() {
   FontLabel = MakeLabel(ClientArea, "FontLabel", "Font", 0, 0, 40);
   FontLabel->setFont(ListingFont());
   FontLabel->hide();
-  SamplingFreqBox = MakeBox(ClientArea, "SamplingFreqBox", "", 0, 0, 40);
+  SamplingFreqBox = MakeBox(ClientArea, "SamplingFreqBox",
+                            "SamplingFreqBox Not Used Needed for File Save", 0, 0, 40);
   SamplingFreqBox->hide();
   CoefficientsBox = MakeBox(ClientArea, "CoefficientsBox", "", 0, 0, 40);
   CoefficientsBox->hide();

@@ -1,11 +1,8 @@
 // The calculation pass, the simulation wrapper, the redraw with the component
 // listing, and the start-up defaults and buffers of the design state.
-#include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
 #include <algorithm>
-#include <cstring>
-#include <new>
 
 #include "analysis/Circuitanalysis.h"
 #include "core/FrequencyGrid.h"
