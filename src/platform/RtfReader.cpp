@@ -244,10 +244,10 @@ class RtfParser {
     if (w == "bin") {
       // Raw bytes follow; they are never text.
       const int64_t n = hasParam && param > 0 ? param : 0;
-      pos_ = static_cast<int>(std::min<int64_t>(data_.size(), pos_ + n));
+      pos_ = std::min<qsizetype>(data_.size(), pos_ + static_cast<qsizetype>(n));
       return;
     }
-    if (w == "u") {
+    if (w == "u" && hasParam) {
       int code = param;
       if (code < 0) code += 65536;  // RTF writes code points above 32767 as negative numbers
       if (code >= 0 && code <= 0xFFFF) AddChar(QChar(static_cast<char16_t>(code)));
@@ -382,7 +382,7 @@ class RtfParser {
   QTextDocument* doc_;
   QTextCursor cursor_;
   std::vector<GroupState> stack_;
-  int pos_ = 0;
+  qsizetype pos_ = 0;  // files beyond 2 GiB must not overflow the index
   int pendingSkip_ = 0;
   bool groupStart_ = false;
   QString text_;

@@ -42,6 +42,7 @@ const TextCase kTextCases[] = {
     {"UnicodeSkipsOneFallback", R"({\rtf1 R = 10 k\u937?})", u"R = 10 k\u03a9"},
     {"UnicodeFallbackCountFromUc", R"({\rtf1\uc2 x\u969??y})", u"x\u03c9y"},
     {"UnicodeWithoutFallback", R"({\rtf1\uc0 \u960 r})", u"\u03c0r"},
+    {"UnicodeWordWithoutNumberIsNoCharacter", R"({\rtf1 a\u b})", u"ab"},
     {"NegativeUnicodeIsAbove32767", R"({\rtf1 \u-3913?})", u"\uf0b7"},
     {"SurrogatePair", R"({\rtf1 \u-10179?\u-8704?})", u"\U0001F600"},
     {"FontAndColourTablesSkipped",
