@@ -249,6 +249,7 @@ void TTopForm::CreateMenus() {
   FileSaveMenu->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
   FileSaveAsMenu = MakeItem(FileMenu, "FileSaveAsMenu", "Save As  Design File");
   SaveCircuitValuesMenu = MakeItem(FileMenu, "SaveCircuitValuesMenu", "Save Circuit Values");
+  SaveCurvesCsvMenu = MakeItem(FileMenu, "SaveCurvesCsvMenu", "Save Curves as CSV");
   FileMenu->addSeparator();
   SavePlotBitmapMenu = MakeItem(FileMenu, "SavePlotBitmapMenu", "Save Plot Bitmap");
   PrintScreenMenu = MakeItem(FileMenu, "PrintScreenMenu", "Print Screen");

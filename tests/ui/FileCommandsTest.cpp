@@ -533,3 +533,26 @@ TEST_F(FileCommandsTest, ExchangeBeforeAnyReferenceChangesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Before any settings file is read, the hidden legacy holder carries its own
+// text, and the first settings file written passes it on.
+TEST(FileCommandsFreshWindow, FirstSettingsFileCarriesTheLegacyHolderText) {
+  char pattern[] = "/tmp/veltrane-freshsettings-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  {
+    TTopForm fresh;  // never shown: no settings read
+    EXPECT_EQ(fresh.SamplingFreqBox->text(), "SamplingFreqBox Not Used Needed for File Save");
+    fresh.State.ProgramDir = pattern;
+    WriteSettings(fresh);
+  }
+  const std::string text = ReadBytes(std::string(pattern) + "/Settings.txt");
+  EXPECT_NE(text.find("\r\n10 , SamplingFreqBox Not Used Needed for File Save , Sampling "
+                      "Frequency\r\n12 , "),
+            std::string::npos)
+      << text;
+  fs::remove_all(pattern);
+}
+
+}  // namespace
