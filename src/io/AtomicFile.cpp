@@ -58,6 +58,9 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes) {
   const std::string target = ResolvedTarget(path);
   struct stat st {};
   if (stat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return false;
+  // A file that may not be written stays as it is, as if it had been opened
+  // for writing; the rename alone would replace it.
+  if (access(target.c_str(), F_OK) == 0 && access(target.c_str(), W_OK) != 0) return false;
 
   std::string pattern = target + ".tmp-XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());

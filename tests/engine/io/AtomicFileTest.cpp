@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -56,6 +57,27 @@ TEST_F(AtomicFileTest, FolderOrMissingFolderIsRefusedAndLeavesNothingBehind) {
   EXPECT_FALSE(WriteFileAtomically("", "x"));
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
   EXPECT_TRUE(fs::is_empty(dir + "/folder"));
+}
+
+// A read-only file is refused although its folder would let a rename replace
+// it. Root may write anything, so the write runs as an ordinary user then.
+TEST_F(AtomicFileTest, ReadOnlyFileIsRefusedAndKept) {
+  const std::string path = dir + "/locked.kv_opamp";
+  std::ofstream(path) << "old";
+  ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+  ASSERT_EQ(chmod(dir.c_str(), 0777), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+    _exit(WriteFileAtomically(path, "new") ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1) << "the write should have been refused";
+  EXPECT_EQ(Read(path), "old");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
 
 TEST_F(AtomicFileTest, FileExistsMeansARegularFile) {
