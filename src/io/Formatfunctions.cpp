@@ -261,6 +261,9 @@ bool ParseWithSeparator(std::string_view s, char sep, double& value) {
     if (ev.front() == '+') ev.remove_prefix(1);
     if (std::from_chars(ev.data(), ev.data() + ev.size(), exponent).ec != std::errc())
       exponent = ev.front() == '-' ? -100000 : 100000;
+    // Far beyond any double either way; keeps the range test below from overflowing.
+    if (exponent > 100000) exponent = 100000;
+    if (exponent < -100000) exponent = -100000;
   }
   if (i != s.size()) return false;
   double v = 0.0;

@@ -249,6 +249,9 @@ TEST_F(NumberText, TryParseDoublePointLocale) {
       {"", false, 0},        {"   ", false, 0},     {"inf", false, 0},     {"nan", false, 0},
       {"1e999", false, 0},   {"abc", false, 0},     {"1.2.3", false, 0},   {"1e", false, 0},
       {".", false, 0},       {"-", false, 0},       {"0x10", false, 0},    {"5 k", false, 0},
+      // exponents beyond any integer type still read by their size
+      {"10e9223372036854775807", false, 0},
+      {"0.01e-9223372036854775808", true, 0.0},
   };
   for (const auto& c : cases) {
     double v = -777.0;
