@@ -128,6 +128,7 @@ class TTopForm : public QMainWindow {
   QAction* FileSaveMenu = nullptr;
   QAction* FileSaveAsMenu = nullptr;
   QAction* SaveCircuitValuesMenu = nullptr;
+  QAction* SaveCurvesCsvMenu = nullptr;
   QAction* SavePlotBitmapMenu = nullptr;
   QAction* PrintScreenMenu = nullptr;
   QAction* PrevFile0Menu = nullptr;

@@ -9,8 +9,11 @@
 #include "platform/Dialogs.h"
 #include "platform/Platform.h"
 #include "synthesis/gui/Componentform.h"
+#include "ui/CurvesExport.h"
 #include "ui/Directories.h"
 #include "ui/Main.h"
+
+#include "ui/CurvesExport.h"
 #include "ui/MainLinks.h"
 #include "ui/Options.h"
 
@@ -182,6 +185,8 @@ void TTopForm::FileMenuClick(QObject* sender) {
     OpenDesign(*this, State.RecentFiles[i]);
   } else if (sender == SaveCircuitValuesMenu) {
     SaveCircuitValues(*this);
+  } else if (sender == SaveCurvesCsvMenu) {
+    SaveCurvesCsv(*this);
   } else if (sender == ExitMenu) {
     close();
   } else if (sender == ThresholdMenu) {

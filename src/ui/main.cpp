@@ -2,6 +2,9 @@
 // fixed order, the message loop, and an escaping exception shown in a box.
 #include "ui/Main.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -32,14 +35,34 @@ void CreateWindows() {
   DCBiasForm = new TDCBiasForm();
   OptionsForm = new TOptionsForm(TopForm);
   AboutForm = new TAboutForm();
+  // The help and about windows read the main window's state when they show.
+  HelpForm->CircuitTypeSource = [] { return int(TopForm->State.Design.CircuitType); };
+  HelpForm->HelpDirSource = [] { return TopForm->State.HelpDir; };
+  AboutForm->ProgramTitleSource = [] { return TopForm->State.ProgramTitle; };
+  AboutForm->VersionTextSource = [] { return TopForm->State.VersionText; };
+}
+
+// Qt wants a private runtime folder; a batch run started from a script may
+// have none, and should not print Qt's complaint about it.
+void EnsureRuntimeDir() {
+  const char* dir = std::getenv("XDG_RUNTIME_DIR");
+  if (dir && *dir) return;
+  std::string path = "/tmp/veltrane-runtime-" + std::to_string(getuid());
+  mkdir(path.c_str(), 0700);
+  struct stat st {};
+  if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == getuid()) {
+    chmod(path.c_str(), 0700);
+    setenv("XDG_RUNTIME_DIR", path.c_str(), 1);
+  }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   // A batch run needs no display.
-  if (IsBatchCommandLine(argc, argv) && !std::getenv("QT_QPA_PLATFORM")) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  if (IsBatchCommandLine(argc, argv)) {
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    EnsureRuntimeDir();
   }
   TApplication app(argc, argv);
   QApplication::setApplicationName("Veltrane");

@@ -1,0 +1,20 @@
+#include "ui/CurvesExport.h"
+
+#include "io/AtomicFile.h"
+#include "io/CurvesCsv.h"
+#include "io/Exports.h"
+#include "io/Filesaveread.h"
+#include "platform/Controls.h"
+#include "platform/Dialogs.h"
+#include "ui/Main.h"
+
+void SaveCurvesCsv(TTopForm& form) {
+  if (!form.DesignStateReady) return;
+  const TFileDialogRequest request{"Save Curves to File:", "CSV Files (*.csv)", "csv",
+                                   QText(DesignTitle(form.State.Design))};
+  const QString path = SaveFileDialog(&form, request);
+  if (path.isEmpty()) return;
+  if (!WriteFileAtomically(StdText(path), CurvesCsvText(form.State))) {
+    ShowMessageBox(EXPORT_FAILED_TEXT, EXPORT_FAILED_CAPTION);
+  }
+}
