@@ -60,6 +60,7 @@ std::u16string Utf8ToUtf16(const std::string& s) {
       }
       c = (c << 6) | (static_cast<unsigned char>(s[i]) & 0x3F);
     }
+    if (c > 0x10FFFF) c = 0xFFFD;  // lead bytes F5..F7 name no code point
     if (c >= 0x10000) {
       c -= 0x10000;
       out += char16_t(0xD800 + (c >> 10));

@@ -14,6 +14,18 @@ TEST(DesignState, Utf8RoundTripKeepsOhmSign) {
   std::string ohm = "\xCE\xA9";
   EXPECT_EQ(Utf8ToUtf16(ohm), std::u16string(u"\u03A9"));
   EXPECT_EQ(Utf16ToUtf8(Utf8ToUtf16("10 k" + ohm)), "10 k" + ohm);
+  // Broken sequences become U+FFFD and never run past the text or beyond U+10FFFF.
+  const struct {
+    const char* utf8;
+    std::u16string utf16;
+  } broken[] = {
+      {"\xF7\xBF\xBF\xBF", u"\uFFFD"},
+      {"a\xCE", u"a\uFFFD"},
+      {"\xCEx", u"\uFFFDx"},
+      {"\xFF", u"\uFFFD"},
+      {"\xF0\x9F\x98\x80", u"\U0001F600"},
+  };
+  for (const auto& b : broken) EXPECT_EQ(Utf8ToUtf16(b.utf8), b.utf16) << b.utf8;
 }
 
 namespace {
