@@ -523,6 +523,24 @@ TEST_F(FileCommandsTest, ReferenceCurvesStayAsStoredWhenTheSweepChanges) {
 
 namespace {
 
+// "Set Ref" twice: the pass after it recomputes the same design, so the stored
+// curves lie exactly on the current ones.
+TEST_F(FileCommandsTest, SetReferenceTwiceStoresTheSameDesign) {
+  EnterFirstDesign();
+  form().SetReferenceButton->click();
+  const std::string first = RecordBytes(form().State.RefDesign);
+  form().SetReferenceButton->click();
+  const TDesignState& s = form().State;
+  EXPECT_EQ(RecordBytes(s.RefDesign), first);
+  EXPECT_EQ(RecordBytes(s.RefDesign), RecordBytes(s.Design));
+  const std::pair<const double*, const double*> curves[] = {
+      {s.MagDb, s.RefMagDb}, {s.Phase, s.RefPhase}, {s.GroupDelay, s.RefGroupDelay}};
+  for (const auto& [current, stored] : curves) {
+    EXPECT_EQ(std::memcmp(current, stored, sizeof(double) * NUM_GRID_POINTS), 0);
+  }
+  EXPECT_EQ(std::memcmp(&s.RefParts, &s.Parts, sizeof s.Parts), 0);
+}
+
 TEST_F(FileCommandsTest, ExchangeBeforeAnyReferenceChangesNothing) {
   EXPECT_FALSE(form().ExchangeRefButton->isEnabled());
   const std::string before = RecordBytes(form().State.Design);
