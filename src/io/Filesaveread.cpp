@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -12,6 +13,9 @@
 #include "core/Messages.h"
 #include "io/AtomicFile.h"
 #include "io/Formatfunctions.h"
+
+// The record goes to disk as it lies in memory; the file format is little-endian.
+static_assert(std::endian::native == std::endian::little);
 
 namespace {
 
