@@ -1,6 +1,14 @@
 #include "plot/PlotCurves.h"
 
+#include <cmath>
+
 #include "analysis/Magphasefunctions.h"
+
+double UsableGroupDelayScale(double autoScale, double previous) {
+  if (autoScale > 0.0 && std::isfinite(autoScale)) return autoScale;
+  if (previous > 0.0 && std::isfinite(previous)) return previous;
+  return 1.0;
+}
 
 double PrepareCurrentCurves(TDesignState& s) {
   s.NumPlotPoints = NUM_GRID_POINTS;
@@ -14,5 +22,5 @@ double PrepareCurrentCurves(TDesignState& s) {
   ReReferenceHilbertPhase(s.HilbertPhase, n, circuit, s.Design.NumSections);
   PhaseCurve(s.Response, s.Phase, n, threshold);
   GroupDelayCurve(s.Response, s.GroupDelay, s.Freq, n, threshold);
-  return GroupDelayScale(s.Response, s.GroupDelay, n);
+  return UsableGroupDelayScale(GroupDelayScale(s.Response, s.GroupDelay, n), s.PlotTopGd);
 }

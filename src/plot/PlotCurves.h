@@ -16,7 +16,13 @@ int HilbertKindOf(int circuitType);
 // pass ends at 0, and a notch does both, each half to its own outer point.
 void ReReferenceHilbertPhase(double* hp, int n, int circuitType, int numSections);
 
+// The automatic group-delay scale as the axis can use it. A response that lies
+// wholly below the threshold has only NOT_PLOTTED delays, and the scale built
+// from them is a tiny negative number (or 0 for a delay-free response): the
+// last usable scale is kept then, or 1 s when there is none.
+double UsableGroupDelayScale(double autoScale, double previous);
+
 // NumPlotPoints = 1024; MagLin, MagDb, HilbertPhase (re-referenced), Phase and
 // GroupDelay from Response and Freq with GdPhaseThresholdDb. Returns the
-// automatic group-delay scale.
+// automatic group-delay scale (made usable against the current PlotTopGd).
 double PrepareCurrentCurves(TDesignState& s);

@@ -341,8 +341,10 @@ TEST_F(PlotRender, LongReadOutTakesTheTitlesPlaceAndStaysInTheStrip) {
   // Nothing changes outside the strip, so the phase labels stay whole.
   const QRect strip(QPoint(s.PlotLeft, s.PlotTop - 20), QPoint(s.PlotRight - 1, s.PlotTop - 2));
   for (int y = 0; y < canvas.height(); y += 1)
-    for (int x = 0; x < canvas.width(); ++x)
-      if (!strip.contains(x, y)) ASSERT_EQ(canvas.pixel(x, y), before.pixel(x, y)) << x << "," << y;
+    for (int x = 0; x < canvas.width(); ++x) {
+      if (strip.contains(x, y)) continue;
+      ASSERT_EQ(canvas.pixel(x, y), before.pixel(x, y)) << x << "," << y;
+    }
   // Back outside the plot: the title again, the values gone.
   ShowReadOut(s, view, canvas, 0, 0);
   EXPECT_GT(Ink(0x202020, right), 30);

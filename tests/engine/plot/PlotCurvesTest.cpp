@@ -1,8 +1,10 @@
 // Re-referencing of the Hilbert phase per circuit.
 #include <gtest/gtest.h>
 
+#include <complex>
 #include <vector>
 
+#include "analysis/Magphasefunctions.h"
 #include "plot/PlotCurves.h"
 
 namespace {
@@ -74,6 +76,64 @@ TEST(HilbertReference, ReferencePointAndKindByCircuit) {
   EXPECT_EQ(HilbertRefIndex(MFB_HPF, 1024), 1023);
   EXPECT_EQ(HilbertRefIndex(MFB_BPF, 1024), 512);
   EXPECT_EQ(HilbertRefIndex(NOTCH, 1024), 512);
+}
+
+// The automatic group-delay scale of a first-order low pass at 5 kHz, swept
+// over one decade either side, at a given pass-band gain.
+class GroupDelayAxis : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (auto* b : {&freq, &magDb, &magLin, &phase, &hilbert, &gd}) b->assign(CURVE_BUFFER_SIZE, 0);
+    resp.assign(CURVE_BUFFER_SIZE, Complex(0, 0));
+    s.Freq = freq.data();
+    s.MagDb = magDb.data();
+    s.MagLin = magLin.data();
+    s.Phase = phase.data();
+    s.HilbertPhase = hilbert.data();
+    s.GroupDelay = gd.data();
+    s.Response = resp.data();
+    s.Design.CircuitType = VCVS_LPF;
+    s.Design.NumSections = 1;
+    s.GdPhaseThresholdDb = -20;
+    for (int k = 0; k < NUM_GRID_POINTS; ++k) freq[k] = 500.0 * std::pow(100.0, k / 1024.0);
+  }
+  void Respond(double gain) {
+    for (int k = 0; k < NUM_GRID_POINTS; ++k) resp[k] = gain / Complex(1.0, freq[k] / 5000.0);
+  }
+
+  TDesignState s;
+  std::vector<double> freq, magDb, magLin, phase, hilbert, gd;
+  std::vector<Complex> resp;
+};
+
+TEST_F(GroupDelayAxis, ResponseBelowTheThresholdKeepsAPositiveScale) {
+  // 1 / (2 pi 5 kHz) = 31.8 us at DC; the scale comes out a few times that.
+  Respond(1.0);
+  s.PlotTopGd = 1.0;
+  const double nominal = PrepareCurrentCurves(s);
+  EXPECT_EQ(nominal, GroupDelayScale(s.Response, s.GroupDelay, NUM_GRID_POINTS));
+  EXPECT_GT(nominal, 31.8e-6);
+  EXPECT_LT(nominal, 1e-3);
+
+  struct Case {
+    const char* name;
+    double gain;      // of the whole response
+    double previous;  // PlotTopGd before the pass
+    double want;
+  } cases[] = {
+      {"-60 dB: every delay NOT_PLOTTED, the last scale stays", 1e-3, 2.5e-3, 2.5e-3},
+      {"all zero (before any analysis): the last scale stays", 0.0, 4e-4, 4e-4},
+      {"no usable last scale either: 1 s", 1e-3, 0.0, 1.0},
+      {"a negative last scale is no scale: 1 s", 1e-3, -1.4e-9, 1.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Respond(c.gain);
+    s.PlotTopGd = c.previous;
+    EXPECT_EQ(PrepareCurrentCurves(s), c.want);
+    // The raw scale of such a response is not a usable axis top.
+    EXPECT_LE(GroupDelayScale(s.Response, s.GroupDelay, NUM_GRID_POINTS), 0.0);
+  }
 }
 
 }  // namespace
