@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/Messages.h"
+#include "io/gui/FileCommands.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/Platform.h"
@@ -64,6 +65,7 @@ int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     EnsureRuntimeDir();
   }
+  RememberStartDirectory();
   TApplication app(argc, argv);
   QApplication::setApplicationName("Veltrane");
   InitLocaleSeparator();

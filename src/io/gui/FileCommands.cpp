@@ -1,5 +1,8 @@
 #include "io/gui/FileCommands.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <QBuffer>
 #include <QFontMetrics>
 #include <QPainter>
@@ -59,8 +62,24 @@ void OpenDesign(TTopForm& form, const std::string& path) {
   form.FilterMenuClick(nullptr);
 }
 
+namespace {
+QString& StartDirectory() {
+  static QString dir;
+  return dir;
+}
+}  // namespace
+
+void RememberStartDirectory() { StartDirectory() = QDir::currentPath(); }
+
 void OpenCommandLineDesign(TTopForm& form, const QStringList& arguments) {
-  if (arguments.size() >= 2) OpenDesign(form, StdText(arguments.at(1)));
+  if (arguments.size() < 2) return;
+  // The start-up has made the design folder current by now: a name typed in a
+  // terminal is relative to the folder the program was started from.
+  QString path = arguments.at(1);
+  if (!path.isEmpty() && QFileInfo(path).isRelative() && !StartDirectory().isEmpty()) {
+    path = QDir(StartDirectory()).absoluteFilePath(path);
+  }
+  OpenDesign(form, StdText(path));
 }
 
 bool WriteDesignFile(TTopForm& form, const std::string& path) {

@@ -19,6 +19,8 @@ class TTopForm;
 void OpenDesign(TTopForm& form, const std::string& path);
 // The first command-line argument (arguments[1]), if any, opened at start-up.
 void OpenCommandLineDesign(TTopForm& form, const QStringList& arguments);
+// Called first thing in main(): relative command-line names are taken from here.
+void RememberStartDirectory();
 // "Save Design File": to DesignFilePath when that file exists, else as SaveDesignAs.
 void SaveDesign(TTopForm& form);
 // "Save As  Design File": the save dialog proposes DesignTitle.
