@@ -25,14 +25,16 @@ std::vector<double> RandomSignal(int n, unsigned seed) {
 
 std::vector<std::complex<long double>> DirectDft(const std::vector<double>& d, int sign) {
   const int n = d.size() / 2;
-  std::vector<std::complex<long double>> out(n);
+  // e^(sign j 2 pi i / n) once per i: the sum needs only index k m mod n.
+  std::vector<std::complex<long double>> turn(n), out(n);
+  for (int i = 0; i < n; ++i) {
+    const long double a = sign * 2.0L * 3.14159265358979323846L * i / n;
+    turn[i] = std::complex<long double>(std::cos(a), std::sin(a));
+  }
   for (int k = 0; k < n; ++k) {
     std::complex<long double> acc = 0;
-    for (int m = 0; m < n; ++m) {
-      const long double a = sign * 2.0L * 3.14159265358979323846L * ((long long)k * m % n) / n;
-      acc += std::complex<long double>(d[2 * m], d[2 * m + 1]) *
-             std::complex<long double>(std::cos(a), std::sin(a));
-    }
+    for (int m = 0; m < n; ++m)
+      acc += std::complex<long double>(d[2 * m], d[2 * m + 1]) * turn[(long long)k * m % n];
     out[k] = acc;
   }
   return out;

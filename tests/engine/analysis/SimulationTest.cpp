@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <set>
+#include <string>
 
 #include "AnalysisTestSupport.h"
 #include "analysis/Circuitanalysis.h"
@@ -202,6 +204,98 @@ TEST_P(CascadeTest, SimulationEqualsProductOfSectionTransfers) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Circuits, CascadeTest, ::testing::ValuesIn(kCircuitSections),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The grid evaluation blends each section's coefficients between A = 0 and the
+// gain cap; SectionTransfer evaluates the formulas as written at each point's
+// own A. Random component sets of every circuit and variant (first order,
+// unity gain, markers, the 1e12 resistors), random op amps (A capped, falling,
+// or well below 1) and random frequencies: both roads give the same response.
+struct VariantCase {
+  const char* name;
+  int circuit;
+  void (*shape)(TComponentSet&);  // puts the variant's markers into a random set
+};
+
+void SecondOrder(TComponentSet&) {}
+void VcvsLpfFirstOrder(TComponentSet& w) { w.R2 = 0, w.C2 = 1e50; }
+void MfbLpfFirstOrder(TComponentSet& w) { w.R3 = 0, w.C2 = 0; }
+void VcvsHpfFirstOrder(TComponentSet& w) { w.R1 = 1e50, w.C1 = 1e50; }
+void MfbHpfFirstOrder(TComponentSet& w) { w.R1 = 1e50, w.R3 = w.R4 = -1e50; }
+void UnityGain(TComponentSet& w) { w.R3 = 1e50, w.R4 = 0; }
+void NoRealSolution(TComponentSet& w) { w.R1 = w.R2 = 1e12; }
+void BandPassVcvs(TComponentSet& w) { w.C2 = -1e50; }
+void NoR4(TComponentSet& w) { w.R4 = -1e50; }
+
+const VariantCase kVariants[] = {
+    {"VcvsLpf", VCVS_LPF, SecondOrder},
+    {"VcvsLpfFirstOrder", VCVS_LPF, VcvsLpfFirstOrder},
+    {"VcvsLpfUnityGain", VCVS_LPF, UnityGain},
+    {"VcvsLpfFirstOrderUnityGain", VCVS_LPF,
+     [](TComponentSet& w) { VcvsLpfFirstOrder(w), UnityGain(w); }},
+    {"VcvsLpfNoRealSolution", VCVS_LPF, NoRealSolution},
+    {"MfbLpf", MFB_LPF, NoR4},
+    {"MfbLpfFirstOrder", MFB_LPF, [](TComponentSet& w) { MfbLpfFirstOrder(w), NoR4(w); }},
+    {"MfbLpfNoRealSolution", MFB_LPF,
+     [](TComponentSet& w) { NoRealSolution(w), w.R3 = 1e12, NoR4(w); }},
+    {"VcvsHpf", VCVS_HPF, SecondOrder},
+    {"VcvsHpfUnityGain", VCVS_HPF, UnityGain},
+    {"VcvsHpfFirstOrder", VCVS_HPF, VcvsHpfFirstOrder},
+    {"VcvsHpfFirstOrderUnityGain", VCVS_HPF,
+     [](TComponentSet& w) { VcvsHpfFirstOrder(w), UnityGain(w); }},
+    {"MfbHpf", MFB_HPF, [](TComponentSet& w) { w.R3 = w.R4 = -1e50; }},
+    {"MfbHpfFirstOrder", MFB_HPF, MfbHpfFirstOrder},
+    {"VcvsBpf", VCVS_BPF, BandPassVcvs},
+    {"MfbBpf", MFB_BPF, NoR4},
+    {"Notch", NOTCH, NoR4},
+};
+
+void PrintTo(const VariantCase& c, std::ostream* os) { *os << c.name; }
+
+class GridEvaluationTest : public ::testing::TestWithParam<VariantCase> {};
+
+TEST_P(GridEvaluationTest, EqualsTheFormulasAtEveryPointsOwnGain) {
+  const VariantCase& c = GetParam();
+  std::mt19937_64 gen(c.circuit * 131 + std::string(c.name).size());
+  auto logUniform = [&](double lo, double hi) {
+    return lo * std::pow(hi / lo, std::uniform_real_distribution<double>(0, 1)(gen));
+  };
+  TestDesignState t;
+  t.s.Design.CircuitType = c.circuit;
+  t.s.Design.NumSections = 1;
+  const int n = 257;  // odd: the last point goes alone
+  bool capped = false, uncapped = false;
+  for (int trial = 0; trial < 200; ++trial) {
+    TComponentSet w{logUniform(100, 1e6),    logUniform(100, 1e6),  logUniform(100, 1e6),
+                    logUniform(100, 1e6),    logUniform(1e-11, 1e-6), logUniform(1e-11, 1e-6)};
+    c.shape(w);
+    t.SetSection(0, w);
+    t.s.Design.OpAmpGBW = logUniform(1e3, 1e8);
+    t.s.Design.OpAmpRo = trial % 4 == 0 ? 0.0 : logUniform(0.1, 1e4);
+    for (int k = 0; k < n; ++k) t.s.Freq[k] = logUniform(0.1, 1e8);
+    // The simulation and the single-section entry both go the grid road.
+    if (trial % 2 == 0) {
+      SimulateCircuitRuns(t.s, 1, n);
+    } else {
+      for (int k = 0; k < n; ++k) t.s.Response[k] = Complex(1, 0);
+      t.s.Work = w;
+      ApplySectionModel(t.s, c.circuit, n);
+    }
+    for (int k = 0; k < n; ++k) {
+      const double A = OpAmpGain(t.s.Design.OpAmpGBW, t.s.Freq[k]);
+      (A == 1e5 ? capped : uncapped) = true;
+      t.s.Work = w;
+      const Complex h = SectionTransfer(t.s, c.circuit, t.s.Freq[k]);
+      ASSERT_TRUE(std::isfinite(h.real()) && std::isfinite(h.imag())) << trial << " " << k;
+      ASSERT_LT(RelativeError(t.s.Response[k], h), 1e-10)
+          << "trial " << trial << " f " << t.s.Freq[k] << " A " << A << " Ro "
+          << t.s.Design.OpAmpRo << " grid " << t.s.Response[k] << " formulas " << h;
+    }
+  }
+  EXPECT_TRUE(capped && uncapped);
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, GridEvaluationTest, ::testing::ValuesIn(kVariants),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RandomizeWorkTest, FactorsAre201StepsWithinTolerance) {
