@@ -11,7 +11,7 @@
 //     return EditBoxToDouble(ScaleBox, lo, def, hi); };
 //   TPlotResult r = PlotDesign(State, v, BitMap->Picture,
 //                              SchematicBitmaps[State.Design.CircuitType]);
-//   ApplyPlotResult(r, ...);                  // scale controls, ReferenceLabel
+//   ... r onto ScaleBox, AutoScaleCheckBox, ReferenceLabel ...
 //   ... PlotDesign(State, v, BitMap->Picture, schematic, PLOT_REFERENCE) ...
 //   BitMap->repaint();                        // shows a worst-case run at once
 #pragma once
