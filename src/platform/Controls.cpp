@@ -1,6 +1,7 @@
 #include "platform/Controls.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -57,14 +58,18 @@ QColor BackgroundColour(const QWidget* w) {
 void SetTextColour(QWidget* w, const QColor& colour) {
   if (!w) return;
   QPalette pal = w->palette();
-  pal.setColor(QPalette::WindowText, colour);
-  pal.setColor(QPalette::ButtonText, colour);
-  pal.setColor(QPalette::Text, colour);
+  // Only the enabled groups: a disabled caption keeps the style's grey, so
+  // "Sq Pulse" in worst-case mode looks as unavailable as it is.
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+    pal.setColor(group, QPalette::WindowText, colour);
+    pal.setColor(group, QPalette::ButtonText, colour);
+    pal.setColor(group, QPalette::Text, colour);
+  }
   w->setPalette(pal);
 }
 
 QColor TextColour(const QWidget* w) {
-  return w ? w->palette().color(QPalette::WindowText) : QColor();
+  return w ? w->palette().color(QPalette::Active, QPalette::WindowText) : QColor();
 }
 
 void SetCheckedQuietly(QAbstractButton* button, bool checked) {
@@ -141,8 +146,16 @@ TUpDown::TUpDown(QWidget* parent) : QWidget(parent), repeat_(new QTimer(this)) {
   setFocusPolicy(Qt::NoFocus);
   setFixedWidth(16);
   connect(repeat_, &QTimer::timeout, this, [this] {
+    // A message box raised by the pass takes the mouse release; without this
+    // check the arrow would go on stepping under the box, one box per step.
+    if (held_ < 0 || QApplication::activeModalWidget()) {
+      repeat_->stop();
+      held_ = -1;
+      update();
+      return;
+    }
     repeat_->setInterval(80);
-    if (held_ >= 0) Press(held_ == 0 ? TUpDownDirection::Up : TUpDownDirection::Down);
+    Press(held_ == 0 ? TUpDownDirection::Up : TUpDownDirection::Down);
   });
 }
 

@@ -163,8 +163,13 @@ void TTopForm::CreateControls() {
 
   // Op amp.
   Panel3 = MakePanel(MainPanel, "Panel3", 97, 110, 96, 95);
+  // The frequency panel covers this panel's last 3 pixels; one pixel less of
+  // font keeps "Ideal Op Amp" clear of it.
   IdealOpAmpCheckBox =
-      MakeButton<QCheckBox>(Panel3, "IdealOpAmpCheckBox", "Ideal Op Amp", 6, 5, 88, 20);
+      MakeButton<QCheckBox>(Panel3, "IdealOpAmpCheckBox", "Ideal Op Amp", 4, 5, 88, 20);
+  QFont idealFont = IdealOpAmpCheckBox->font();
+  idealFont.setPixelSize(10);
+  IdealOpAmpCheckBox->setFont(idealFont);
   IdealOpAmpCheckBox->setChecked(true);
   OpAmpBWLabel = MakeLabel(Panel3, "OpAmpBWLabel", "", 6, 28, 86, 14);
   OpAmpRoLabel = MakeLabel(Panel3, "OpAmpRoLabel", "", 6, 43, 86, 14);
@@ -173,15 +178,17 @@ void TTopForm::CreateControls() {
 
   // Frequency, bandwidth and gain.
   FreqAndSectionPanel = MakePanel(MainPanel, "FreqAndSectionPanel", 190, 110, 140, 95);
-  F0Box = MakeBox(FreqAndSectionPanel, "F0Box", "5", 5, 7, 44);
-  F0UpDown = MakeUpDown(FreqAndSectionPanel, "F0UpDown", 49, 7);
-  F0Label = MakeLabel(FreqAndSectionPanel, "F0Label", "F0  (kHz)", 68, 10, 70);
-  BandWidthBox = MakeBox(FreqAndSectionPanel, "BandWidthBox", "2", 5, 36, 44);
-  BandWidthUpDown = MakeUpDown(FreqAndSectionPanel, "BandWidthUpDown", 49, 36);
-  BandWidthLabel = MakeLabel(FreqAndSectionPanel, "BandWidthLabel", "BW (kHz)", 68, 39, 70);
-  FilterGainBox = MakeBox(FreqAndSectionPanel, "FilterGainBox", "0", 5, 65, 44);
-  GainUpDown = MakeUpDown(FreqAndSectionPanel, "GainUpDown", 49, 65);
-  GainLabel = MakeLabel(FreqAndSectionPanel, "GainLabel", "Sect Gain (dB)", 68, 68, 70);
+  // Boxes a little narrower than in the polynomial panel so that the longest
+  // caption, "Sect Gain (dB)", stays inside the panel's bevel.
+  F0Box = MakeBox(FreqAndSectionPanel, "F0Box", "5", 4, 7, 42);
+  F0UpDown = MakeUpDown(FreqAndSectionPanel, "F0UpDown", 46, 7);
+  F0Label = MakeLabel(FreqAndSectionPanel, "F0Label", "F0  (kHz)", 64, 10, 74);
+  BandWidthBox = MakeBox(FreqAndSectionPanel, "BandWidthBox", "2", 4, 36, 42);
+  BandWidthUpDown = MakeUpDown(FreqAndSectionPanel, "BandWidthUpDown", 46, 36);
+  BandWidthLabel = MakeLabel(FreqAndSectionPanel, "BandWidthLabel", "BW (kHz)", 64, 39, 74);
+  FilterGainBox = MakeBox(FreqAndSectionPanel, "FilterGainBox", "0", 4, 65, 42);
+  GainUpDown = MakeUpDown(FreqAndSectionPanel, "GainUpDown", 46, 65);
+  GainLabel = MakeLabel(FreqAndSectionPanel, "GainLabel", "Sect Gain (dB)", 64, 68, 74);
 
   // Section and capacitors, kept in the top-right corner by FormResize.
   BasePanel = MakePanel(ClientArea, "BasePanel", 652 - 130, 0, 130, 149);

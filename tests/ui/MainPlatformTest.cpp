@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -121,6 +122,41 @@ TEST_F(PlatformTest, UpDownEmitsItsDirectionWhenEnabled) {
   updown.Press(TUpDownDirection::Up);
   QTest::mouseClick(&updown, Qt::LeftButton, Qt::NoModifier, QPoint(8, 4));
   EXPECT_EQ(spy.count(), 4);
+}
+
+// A held arrow repeats; a modal box raised by the pass ends the repeat, since
+// the box, not the arrow, receives the mouse release.
+TEST_F(PlatformTest, HeldArrowRepeatsUntilAModalBoxAppears) {
+  TUpDown updown(&owner);
+  updown.resize(16, 22);
+  QSignalSpy spy(&updown, &TUpDown::Click);
+  QTest::mousePress(&updown, Qt::LeftButton, Qt::NoModifier, QPoint(8, 4));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return spy.count() >= 3; }, 2000));
+  QDialog box;
+  box.setModal(true);
+  box.show();
+  QTest::qWait(100);  // a repeat still pending when the box came up
+  const qsizetype atBox = spy.count();
+  QTest::qWait(500);
+  EXPECT_EQ(spy.count(), atBox);
+  box.hide();
+  QTest::qWait(300);
+  EXPECT_EQ(spy.count(), atBox);  // the release went to the box: no more steps
+  QTest::mouseRelease(&updown, Qt::LeftButton, Qt::NoModifier, QPoint(8, 4));
+}
+
+// Curve-coloured captions keep the style's grey while disabled.
+TEST_F(PlatformTest, CaptionColourLeavesTheDisabledGrey) {
+  QCheckBox check("Sq Pulse", &owner);
+  const QColor grey = check.palette().color(QPalette::Disabled, QPalette::WindowText);
+  const QColor orange(0xFF, 0x80, 0x00);
+  ASSERT_NE(grey, orange);
+  SetTextColour(&check, orange);
+  check.setEnabled(false);
+  EXPECT_EQ(TextColour(&check), orange);
+  EXPECT_EQ(check.palette().color(QPalette::Disabled, QPalette::WindowText), grey);
+  EXPECT_EQ(check.palette().color(QPalette::Disabled, QPalette::ButtonText),
+            QCheckBox().palette().color(QPalette::Disabled, QPalette::ButtonText));
 }
 
 TEST_F(PlatformTest, DialogsAreAnsweredFromTheQueue) {

@@ -74,6 +74,36 @@ TEST_F(MainWindowTest, WindowCarriesTheNamedControlsAndMenuCaptions) {
   EXPECT_EQ(TextColour(f->PlotPhaseBox), QColor(0, 0, 255));
 }
 
+// Every caption of the control panels, in its widest state, is drawn whole
+// inside its own box and inside the part of its panel that the neighbouring
+// panel (3 pixels of overlap) and the bevel leave visible.
+TEST_F(MainWindowTest, PanelCaptionsFitInsideTheirPanels) {
+  f->WorstButton->setChecked(true);
+  f->IdealOpAmpCheckBox->setChecked(false);
+  f->FilterMenuClick(f->VCVSBandPass);  // widest labels: real op amp, C2 hint shown or not
+  auto visibleRight = [](const QWidget* w) { return w->parentWidget()->width() - 3; };
+  int checked = 0;
+  for (QFrame* panel : {f->MainPanel, f->BasePanel}) {
+    for (QLabel* l : panel->findChildren<QLabel*>()) {
+      if (l->text().isEmpty() || l->wordWrap()) continue;
+      const int text = QFontMetrics(l->font()).horizontalAdvance(l->text());
+      const int left = (l->alignment() & Qt::AlignHCenter) ? l->x() + (l->width() - text) / 2
+                                                             : l->x() + l->margin();
+      EXPECT_LE(text, l->width()) << StdText(l->objectName()) << " " << StdText(l->text());
+      EXPECT_LE(left + text, visibleRight(l)) << StdText(l->objectName());
+      ++checked;
+    }
+    for (QAbstractButton* b : panel->findChildren<QAbstractButton*>()) {
+      if (qobject_cast<QPushButton*>(b)) continue;  // push buttons centre their captions
+      const int need = b->sizeHint().width();
+      EXPECT_LE(need, b->width()) << StdText(b->objectName()) << " " << StdText(b->text());
+      EXPECT_LE(b->x() + need, visibleRight(b)) << StdText(b->objectName());
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 25);
+}
+
 // One typed entry, read by a pass, against the value stored and the box shown.
 struct TEntryCase {
   const char* name;
