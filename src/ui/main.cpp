@@ -51,7 +51,8 @@ void EnsureRuntimeDir() {
   std::string path = "/tmp/veltrane-runtime-" + std::to_string(getuid());
   mkdir(path.c_str(), 0700);
   struct stat st {};
-  if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == getuid()) {
+  // lstat: a link planted under that name by another user is not followed.
+  if (lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == getuid()) {
     chmod(path.c_str(), 0700);
     setenv("XDG_RUNTIME_DIR", path.c_str(), 1);
   }
