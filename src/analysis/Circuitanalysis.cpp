@@ -21,8 +21,11 @@ struct TSectionPoly {
   double D0 = 0, D1 = 0, D2 = 0, D3 = 0;
 };
 
-// Complex division a / b as a conj(b) / |b|^2. The section denominators stay
-// far inside the range where |b|^2 is finite; a zero denominator gives NaN.
+// Complex division a / b as a conj(b) / |b|^2; a zero denominator gives NaN.
+// |b| scales like a resistance times the gain, so |b|^2 leaves the range of
+// doubles only for resistances beyond about 1e149 ohm (or below 1e-149),
+// where the coefficient formulas, which multiply two resistances and the gain,
+// overflow (underflow) as well.
 inline Complex Divide(Complex a, Complex b) {
   const double br = b.real(), bi = b.imag();
   const double inv = 1.0 / (br * br + bi * bi);
@@ -207,9 +210,13 @@ inline void MultiplyBySection(const TSectionPoly& p0, const TSectionPoly& slope,
   rIm = (pIm * dRe - pRe * dIm) * inv;
 }
 
-// Applies one model over points 0..n-1. Every coefficient of every model is
-// affine in the op-amp gain A, so the section's formulas are evaluated once at
-// A = 0 and once at the gain cap, and each point blends the two with its own A.
+// Applies one model over points 0..n-1. In every formula of every model, both
+// orders, the op-amp gain A enters only to the first power (Ro and the parts
+// are fixed for the section, and the R3 and C2 adjustments do not depend on
+// A), so each coefficient is c(0) + A (c(cap) - c(0)) / cap exactly: the
+// formulas are evaluated once at A = 0 and once at the gain cap, and each
+// point blends the two with its own A. SectionTransfer is the plain
+// evaluation at one point's A; the tests hold the two together to rounding.
 // The Work adjustments of the VCVS circuits are idempotent and made beforehand.
 template <TSectionPoly (*Poly)(const TComponentSet&, double, double), bool CUBIC = false>
 void ApplyOverGrid(TDesignState& s, int n, TGridPoints& g) {

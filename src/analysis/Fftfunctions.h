@@ -13,7 +13,8 @@ void FFT(double* data, int n, int type);
 
 // The response of the nominal circuit to a pulse of height 1 and length
 // n / (80 F0), sampled every n / (40960 F0) seconds (PulseTimeStep), scaled by
-// 0.6 and offset for the plot's 0..1 axis, into Pulse[0..n-1] (n <= 1024).
+// 0.6 and offset for the plot's 0..1 axis, into Pulse[0..1023] (the plot's
+// 1024 samples whatever n; n sets the pulse length and the time step).
 // Freq and Response are borrowed for a 2049-point linear grid up to 20 F0 and
 // given back as the nominal 1024-point response.
 void CalcPulseResponse(TDesignState& s, int n);
