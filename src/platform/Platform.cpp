@@ -23,8 +23,9 @@ bool IsCtrlKeyDown() {
 void ForceCtrlKeyStateForTesting(std::optional<bool> down) { g_forcedCtrl = down; }
 
 void InitLocaleSeparator() {
-  QChar sep = QLocale::system().decimalPoint().at(0);
-  SetDecimalSeparatorForTesting(sep == ',' ? ',' : '.');
+  // Qt 6 gives the separator as a string, which a locale may leave empty.
+  const QString sep = QLocale::system().decimalPoint();
+  SetDecimalSeparatorForTesting(sep == QStringLiteral(",") ? ',' : '.');
 }
 
 void BeginWaitCursor() {
