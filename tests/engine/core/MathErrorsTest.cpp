@@ -136,15 +136,18 @@ TEST_F(MathGuard, BenignCasesAreNotFaults) {
   EXPECT_EQ(vm::sqrt(-0.0), -0.0);
   EXPECT_EQ(vm::sqrt(INFINITY), INFINITY);
   EXPECT_EQ(vm::log(INFINITY), INFINITY);
-  EXPECT_EQ(vm::log10(1e-320), std::log10(1e-320));  // subnormal argument is fine
+  // The compiler folds std:: calls on constants correctly rounded, while the
+  // wrapper may reach libm at run time one ulp away: compare within ulps.
+  EXPECT_DOUBLE_EQ(vm::log10(1e-320), std::log10(1e-320));  // subnormal argument is fine
   EXPECT_EQ(vm::exp(-INFINITY), 0.0);
   EXPECT_EQ(vm::exp(INFINITY), INFINITY);
-  EXPECT_EQ(vm::exp(-740.0), std::exp(-740.0));  // subnormal result, not zero
-  EXPECT_EQ(vm::asin(1.0), std::asin(1.0));
-  EXPECT_EQ(vm::asin(-1.0), std::asin(-1.0));
+  EXPECT_DOUBLE_EQ(vm::exp(-740.0), std::exp(-740.0));  // subnormal result, not zero
+  EXPECT_GT(vm::exp(-740.0), 0.0);
+  EXPECT_DOUBLE_EQ(vm::asin(1.0), std::asin(1.0));
+  EXPECT_DOUBLE_EQ(vm::asin(-1.0), std::asin(-1.0));
   EXPECT_EQ(vm::cosh(INFINITY), INFINITY);
-  EXPECT_EQ(vm::sin(1e15), std::sin(1e15));
-  EXPECT_EQ(vm::asinh(1e300), std::asinh(1e300));
+  EXPECT_DOUBLE_EQ(vm::sin(1e15), std::sin(1e15));
+  EXPECT_DOUBLE_EQ(vm::asinh(1e300), std::asinh(1e300));
   EXPECT_TRUE(std::isnan(vm::sqrt(nan)));
   EXPECT_TRUE(std::isnan(vm::log(nan)));
   EXPECT_TRUE(std::isnan(vm::pow(nan, 2.0)));
