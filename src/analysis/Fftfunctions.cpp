@@ -106,7 +106,7 @@ void FFT(double* data, int n, int type) {
 
 void CalcPulseResponse(TDesignState& s, int n) {
   auto savedFreq = TryAllocate<double>(CURVE_BUFFER_SIZE);
-  auto bins = TryAllocate<double>(2 * PULSE_BINS);
+  auto bins = TryAllocate<Complex>(PULSE_BINS);
   if (!savedFreq || !bins) {
     ShowMessage("Unable to Allocate Memory in CalcPulseResponse");
     return;
@@ -125,7 +125,7 @@ void CalcPulseResponse(TDesignState& s, int n) {
 
   // Response times the pulse spectrum (1 - e^(-j w tau)) / (j w), mirrored
   // into a conjugate-symmetric spectrum so that the time signal is real.
-  Complex* bin = reinterpret_cast<Complex*>(bins.get());
+  Complex* bin = bins.get();
   for (int k = 0; k < PULSE_GRID_POINTS; ++k) {
     const double w = TWO_PI * s.Freq[k];
     const double wt = w * tau;
@@ -139,7 +139,8 @@ void CalcPulseResponse(TDesignState& s, int n) {
     bin[k] = Complex(bin[k].real() >= 0 ? mag : -mag, 0.0);
   }
 
-  FFT(bins.get(), PULSE_BINS, FFT_INVERSE);
+  // A complex array may be read as interleaved (re, im) doubles.
+  FFT(reinterpret_cast<double*>(bin), PULSE_BINS, FFT_INVERSE);
 
   const int type = s.Design.CircuitType;
   double offset = 0.5;  // high pass and band pass swing about the middle
