@@ -99,7 +99,7 @@ int BesselPolynomial(int n, long double* coeffs) {
   __int128 a = 1;
   coeffs[0] = 1;
   for (int i = n; i >= 1; --i) {
-    a = a * (2 * n - i + 1) * i / (2 * (n - i + 1));
+    a = a * (2 * n - i + 1) * i / (__int128{2} * (n - i + 1));
     coeffs[n - i + 1] = static_cast<long double>(a);
   }
   return n;

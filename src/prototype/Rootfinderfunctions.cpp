@@ -420,7 +420,8 @@ void RootsOfRealPolynomial(const double* op, int& degree, double* zeror, double*
     double sc = lo / minc;
     if ((sc <= 1 && maxc >= 10) || (sc > 1 && INFIN / sc >= maxc)) {
       if (sc == 0) sc = SMALNO;
-      int l = static_cast<int>(vm::log(sc) / vm::log(BASE) + 0.5);
+      // Nearest power: sc < 1 gives a negative exponent, which truncation would round up.
+      int l = static_cast<int>(std::lround(vm::log(sc) / vm::log(BASE)));
       double factor = vm::pow(BASE, l);
       if (factor != 1) {
         for (int i = 0; i < nn; ++i) p[i] *= factor;
