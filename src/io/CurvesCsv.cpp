@@ -22,7 +22,7 @@ void AppendCurveValue(std::string& out, const double* curve, int k) {
 
 std::string CurvesCsvText(const TDesignState& s) {
   std::string out;
-  out.reserve(NUM_GRID_POINTS * 140);
+  out.reserve(static_cast<std::size_t>(NUM_GRID_POINTS) * 140);
   out += "index,freq_hz,mag_db,mag_lin,phase_deg,hilbert_phase_deg,group_delay_s,pulse\r\n";
   for (int k = 0; k < NUM_GRID_POINTS; ++k) {
     out += std::to_string(k);
