@@ -117,13 +117,15 @@ void TTopForm::CreateControls() {
   MainPanel->setGeometry(0, 0, 330, 205);
 
   // Curves to plot; captions take the colours of their curves at start-up.
+  // Wide enough for "Hilbert Phase" short of Panel2, which covers the last
+  // 3 pixels.
   Panel1 = MakePanel(MainPanel, "Panel1", 0, 0, 100, 113);
-  PlotMag1dBBox = MakeButton<QCheckBox>(Panel1, "PlotMag1dBBox", "Mag   1 dB", 6, 4, 90, 20);
-  PlotMagBox = MakeButton<QCheckBox>(Panel1, "PlotMagBox", "Mag 10 dB", 6, 25, 90, 20);
+  PlotMag1dBBox = MakeButton<QCheckBox>(Panel1, "PlotMag1dBBox", "Mag   1 dB", 5, 4, 91, 20);
+  PlotMagBox = MakeButton<QCheckBox>(Panel1, "PlotMagBox", "Mag 10 dB", 5, 25, 91, 20);
   PlotMagBox->setChecked(true);
-  PlotPhaseBox = MakeButton<QCheckBox>(Panel1, "PlotPhaseBox", "Phase", 6, 46, 90, 20);
-  PlotGDBox = MakeButton<QCheckBox>(Panel1, "PlotGDBox", "Group Delay", 6, 67, 90, 20);
-  PlotPulseBox = MakeButton<QCheckBox>(Panel1, "PlotPulseBox", "Sq Pulse", 6, 88, 90, 20);
+  PlotPhaseBox = MakeButton<QCheckBox>(Panel1, "PlotPhaseBox", "Phase", 5, 46, 91, 20);
+  PlotGDBox = MakeButton<QCheckBox>(Panel1, "PlotGDBox", "Group Delay", 5, 67, 91, 20);
+  PlotPulseBox = MakeButton<QCheckBox>(Panel1, "PlotPulseBox", "Sq Pulse", 5, 88, 91, 20);
 
   // Reference design.
   Panel2 = MakePanel(MainPanel, "Panel2", 97, 0, 96, 113);

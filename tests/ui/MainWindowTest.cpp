@@ -78,9 +78,12 @@ TEST_F(MainWindowTest, WindowCarriesTheNamedControlsAndMenuCaptions) {
 // inside its own box and inside the part of its panel that the neighbouring
 // panel (3 pixels of overlap) and the bevel leave visible.
 TEST_F(MainWindowTest, PanelCaptionsFitInsideTheirPanels) {
+  // The widest captions: real op amp, "Hilbert Phase", "Linear Mag", hints.
   f->WorstButton->setChecked(true);
   f->IdealOpAmpCheckBox->setChecked(false);
-  f->FilterMenuClick(f->VCVSBandPass);  // widest labels: real op amp, C2 hint shown or not
+  f->FilterMenuClick(f->MFBLowPass);
+  f->FileMenuClick(f->HilbertPhaseMenu);
+  f->FileMenuClick(f->LinearMagMenu);
   auto visibleRight = [](const QWidget* w) { return w->parentWidget()->width() - 3; };
   int checked = 0;
   for (QFrame* panel : {f->MainPanel, f->BasePanel}) {
