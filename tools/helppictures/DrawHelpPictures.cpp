@@ -9,10 +9,11 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-#include <QPolygonF>
 #include <QString>
 #include <QStringList>
 #include <cstdio>
+
+#include "../common/CircuitDrawing.h"
 
 namespace {
 
@@ -22,145 +23,71 @@ const QColor WIRE(0, 0, 0);
 const QColor NAME(0, 0, 160);
 const QColor NOTE(60, 60, 60);
 
-class Sheet {
+// Help-picture sizes: larger than the schematics beside the panels.
+const TCircuitSizes SIZES = {.pen = 1.4,
+                             .fontPixels = 12,
+                             .wire = WIRE,
+                             .name = NAME,
+                             .dotRadius = 2.5,
+                             .resistorHalf = 14,
+                             .zigFirst = 11.7,
+                             .zigStep = 4.67,
+                             .zigAmplitude = 5,
+                             .plateGap = 3,
+                             .plateHalf = 9,
+                             .platePen = 2.2,
+                             .nameAbove = 10,
+                             // Clear of the 18-pixel capacitor plates as well as of the zigzag.
+                             .nameGapResistor = 10,
+                             .nameGapCapacitor = 13,
+                             .groundStem = 5,
+                             .groundHalf = {8, 5, 2},
+                             .groundDown = {5, 8.5, 12},
+                             .inputSpacing = 30,
+                             .opAmpHalf = 28,
+                             .opAmpLength = 48,
+                             .signFrom = 5,
+                             .signTo = 13,
+                             .plusBarX = 9,
+                             .plusBarHalf = 4};
+
+class Sheet : public CircuitSheet {
  public:
-  explicit Sheet(QPainter& p) : p_(p) {
-    p_.setRenderHint(QPainter::Antialiasing, true);
-    p_.setPen(QPen(WIRE, 1.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    QFont f(QStringLiteral("Arial"));
-    f.setPixelSize(12);
-    p_.setFont(f);
-  }
-
-  void Wire(double x1, double y1, double x2, double y2) {
-    p_.drawLine(QPointF(x1, y1), QPointF(x2, y2));
-  }
-
-  void Dot(double x, double y) {
-    p_.save();
-    p_.setBrush(WIRE);
-    p_.drawEllipse(QPointF(x, y), 2.5, 2.5);
-    p_.restore();
-  }
+  explicit Sheet(QPainter& p) : CircuitSheet(p, SIZES) {}
 
   // An open terminal with its name above it.
   void Terminal(double x, double y, const char* name) {
-    p_.save();
-    p_.setBrush(Qt::white);
-    p_.drawEllipse(QPointF(x, y), 3.5, 3.5);
-    p_.restore();
+    QPainter& p = Painter();
+    p.save();
+    p.setBrush(Qt::white);
+    p.drawEllipse(QPointF(x, y), 3.5, 3.5);
+    p.restore();
     Text(name, x, y - 8, Qt::AlignHCenter, WIRE);
   }
 
-  // A resistor or a capacitor between (x1, y) and (x2, y); its name above.
-  void Horizontal(bool resistor, const char* name, double x1, double x2, double y) {
-    const double cx = (x1 + x2) / 2;
-    const double half = resistor ? 14 : 3;
-    Wire(x1, y, cx - half, y);
-    Wire(cx + half, y, x2, y);
-    if (resistor) {
-      QPolygonF zig;
-      zig << QPointF(cx - 14, y);
-      for (int i = 0; i < 6; ++i) zig << QPointF(cx - 11.7 + 4.67 * i, y + (i % 2 ? 5 : -5));
-      zig << QPointF(cx + 14, y);
-      p_.drawPolyline(zig);
-    } else {
-      Plate(cx - 3, y, true);
-      Plate(cx + 3, y, true);
-    }
-    Text(name, cx, y - 10, Qt::AlignHCenter, NAME);
-  }
-
-  // The same between (x, y1) and (x, y2); its name at the side.
-  void Vertical(bool resistor, const char* name, double x, double y1, double y2, bool nameLeft) {
-    const double cy = (y1 + y2) / 2;
-    const double half = resistor ? 14 : 3;
-    Wire(x, y1, x, cy - half);
-    Wire(x, cy + half, x, y2);
-    if (resistor) {
-      QPolygonF zig;
-      zig << QPointF(x, cy - 14);
-      for (int i = 0; i < 6; ++i) zig << QPointF(x + (i % 2 ? 5 : -5), cy - 11.7 + 4.67 * i);
-      zig << QPointF(x, cy + 14);
-      p_.drawPolyline(zig);
-    } else {
-      Plate(x, cy - 3, false);
-      Plate(x, cy + 3, false);
-    }
-    // Clear of the 18-pixel capacitor plates as well as of the zigzag.
-    const double gap = resistor ? 10 : 13;
-    Text(name, nameLeft ? x - gap : x + gap, cy + 4, nameLeft ? Qt::AlignRight : Qt::AlignLeft,
-         NAME);
-  }
-
-  void Ground(double x, double y) {
-    Wire(x, y, x, y + 5);
-    Wire(x - 8, y + 5, x + 8, y + 5);
-    Wire(x - 5, y + 8.5, x + 5, y + 8.5);
-    Wire(x - 2, y + 12, x + 2, y + 12);
-  }
-
-  // Op amp with its left edge at x and its inputs at topY and topY + 30; the
-  // top input is inverting when minusTop. Returns the output pin.
-  QPointF OpAmp(double x, double topY, bool minusTop) {
-    const double cy = topY + 15;
-    QPolygonF tri;
-    tri << QPointF(x, cy - 28) << QPointF(x, cy + 28) << QPointF(x + 48, cy) << QPointF(x, cy - 28);
-    p_.drawPolyline(tri);
-    const double minusY = minusTop ? topY : topY + 30;
-    const double plusY = minusTop ? topY + 30 : topY;
-    Wire(x + 5, minusY, x + 13, minusY);
-    Wire(x + 5, plusY, x + 13, plusY);
-    Wire(x + 9, plusY - 4, x + 9, plusY + 4);
-    return {x + 48, cy};
-  }
-
   void Title(const char* text, double x) {
-    p_.save();
-    QFont f = p_.font();
+    QPainter& p = Painter();
+    p.save();
+    QFont f = p.font();
     f.setBold(true);
-    p_.setFont(f);
+    p.setFont(f);
     Text(text, x, 14, Qt::AlignLeft, WIRE);
-    p_.restore();
+    p.restore();
   }
 
   // Lines of notes from (x, y) down.
   void Notes(const QStringList& lines, double x, double y) {
-    p_.save();
-    QFont f = p_.font();
+    QPainter& p = Painter();
+    p.save();
+    QFont f = p.font();
     f.setPixelSize(11);
-    p_.setFont(f);
+    p.setFont(f);
     for (const QString& line : lines) {
       Text(line.toUtf8().constData(), x, y, Qt::AlignLeft, NOTE);
       y += 16;
     }
-    p_.restore();
+    p.restore();
   }
-
- private:
-  void Plate(double x, double y, bool vertical) {
-    p_.save();
-    p_.setPen(QPen(WIRE, 2.2, Qt::SolidLine, Qt::FlatCap));
-    if (vertical)
-      p_.drawLine(QPointF(x, y - 9), QPointF(x, y + 9));
-    else
-      p_.drawLine(QPointF(x - 9, y), QPointF(x + 9, y));
-    p_.restore();
-  }
-
-  void Text(const char* text, double x, double y, Qt::Alignment align, const QColor& colour) {
-    const QString s = QString::fromUtf8(text);
-    const double w = p_.fontMetrics().horizontalAdvance(s);
-    double left = x;
-    if (align & Qt::AlignHCenter) left = x - w / 2;
-    if (align & Qt::AlignRight) left = x - w;
-    p_.save();
-    p_.setPen(colour);
-    p_.drawText(QPointF(left, y), s);
-    p_.restore();
-  }
-
-  QPainter& p_;
 };
 
 constexpr bool R = true;   // resistor

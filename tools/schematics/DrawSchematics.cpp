@@ -10,11 +10,11 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-#include <QPainterPath>
-#include <QPolygonF>
 #include <QString>
 #include <cstdio>
 #include <cstdlib>
+
+#include "../common/CircuitDrawing.h"
 
 namespace {
 
@@ -32,126 +32,57 @@ struct Component {
   const char* name;
 };
 
-class Sheet {
+// Schematic sizes: small enough for the gap beside the input panels.
+const TCircuitSizes SIZES = {.pen = 1.3,
+                             .fontPixels = 11,
+                             .wire = WIRE,
+                             .name = NAME,
+                             .dotRadius = 2.2,
+                             .resistorHalf = 12,
+                             .zigFirst = 10,
+                             .zigStep = 4,
+                             .zigAmplitude = 4,
+                             .plateGap = 2.5,
+                             .plateHalf = 7,
+                             .platePen = 2.0,
+                             .nameAbove = 8,
+                             .nameGapResistor = 10,
+                             .nameGapCapacitor = 10,
+                             .groundStem = 4,
+                             .groundHalf = {7, 4.5, 2},
+                             .groundDown = {4, 7, 10},
+                             .inputSpacing = 24,
+                             .opAmpHalf = 22,
+                             .opAmpLength = 38,
+                             .signFrom = 4,
+                             .signTo = 10,
+                             .plusBarX = 7,
+                             .plusBarHalf = 3};
+
+class Sheet : public CircuitSheet {
  public:
-  explicit Sheet(QPainter& p) : p_(p) {
-    p_.setRenderHint(QPainter::Antialiasing, true);
-    p_.setPen(QPen(WIRE, 1.3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    QFont f(QStringLiteral("Arial"));
-    f.setPixelSize(11);
-    p_.setFont(f);
-  }
-
-  void Wire(double x1, double y1, double x2, double y2) {
-    p_.drawLine(QPointF(x1, y1), QPointF(x2, y2));
-  }
-
-  void Dot(double x, double y) {
-    p_.save();
-    p_.setBrush(WIRE);
-    p_.drawEllipse(QPointF(x, y), 2.2, 2.2);
-    p_.restore();
-  }
+  explicit Sheet(QPainter& p) : CircuitSheet(p, SIZES) {}
 
   // An open terminal with its name above it.
   void Terminal(double x, double y, const char* name, bool alignRight) {
-    p_.save();
-    p_.setBrush(Qt::white);
-    p_.drawEllipse(QPointF(x, y), 3, 3);
-    p_.restore();
+    QPainter& p = Painter();
+    p.save();
+    p.setBrush(Qt::white);
+    p.drawEllipse(QPointF(x, y), 3, 3);
+    p.restore();
     Text(name, alignRight ? x + 5 : x - 4, y - 6, alignRight ? Qt::AlignRight : Qt::AlignLeft,
          WIRE);
   }
 
-  // Horizontal component between x1 and x2, its name above the middle.
   void Horizontal(const Component& c, double x1, double x2, double y) {
-    const double cx = (x1 + x2) / 2;
-    const double half = c.part == Part::Resistor ? 12 : 2.5;
-    Wire(x1, y, cx - half, y);
-    Wire(cx + half, y, x2, y);
-    if (c.part == Part::Resistor) {
-      QPolygonF zig;
-      zig << QPointF(cx - 12, y);
-      for (int i = 0; i < 6; ++i) zig << QPointF(cx - 10 + 4 * i, y + (i % 2 ? 4 : -4));
-      zig << QPointF(cx + 12, y);
-      p_.drawPolyline(zig);
-    } else {
-      Plate(cx - 2.5, y, true);
-      Plate(cx + 2.5, y, true);
-    }
-    Text(c.name, cx, y - 8, Qt::AlignHCenter, NAME);
+    CircuitSheet::Horizontal(c.part == Part::Resistor, c.name, x1, x2, y);
   }
 
-  // Vertical component between y1 (top) and y2, its name at the side.
   void Vertical(const Component& c, double x, double y1, double y2, bool nameLeft) {
-    const double cy = (y1 + y2) / 2;
-    const double half = c.part == Part::Resistor ? 12 : 2.5;
-    Wire(x, y1, x, cy - half);
-    Wire(x, cy + half, x, y2);
-    if (c.part == Part::Resistor) {
-      QPolygonF zig;
-      zig << QPointF(x, cy - 12);
-      for (int i = 0; i < 6; ++i) zig << QPointF(x + (i % 2 ? 4 : -4), cy - 10 + 4 * i);
-      zig << QPointF(x, cy + 12);
-      p_.drawPolyline(zig);
-    } else {
-      Plate(x, cy - 2.5, false);
-      Plate(x, cy + 2.5, false);
-    }
-    const double tx = nameLeft ? x - 10 : x + 10;
-    Text(c.name, tx, cy + 4, nameLeft ? Qt::AlignRight : Qt::AlignLeft, NAME);
-  }
-
-  // Ground below (x, y).
-  void Ground(double x, double y) {
-    Wire(x, y, x, y + 4);
-    Wire(x - 7, y + 4, x + 7, y + 4);
-    Wire(x - 4.5, y + 7, x + 4.5, y + 7);
-    Wire(x - 2, y + 10, x + 2, y + 10);
-  }
-
-  // Op amp with its left edge at x; inputs at topY and topY + 24, output at
-  // (x + 38, topY + 12). The top input is inverting when minusTop.
-  QPointF OpAmp(double x, double topY, bool minusTop) {
-    const double cy = topY + 12;
-    QPolygonF tri;
-    tri << QPointF(x, cy - 22) << QPointF(x, cy + 22) << QPointF(x + 38, cy) << QPointF(x, cy - 22);
-    p_.drawPolyline(tri);
-    const double minusY = minusTop ? topY : topY + 24;
-    const double plusY = minusTop ? topY + 24 : topY;
-    Wire(x + 4, minusY, x + 10, minusY);
-    Wire(x + 4, plusY, x + 10, plusY);
-    Wire(x + 7, plusY - 3, x + 7, plusY + 3);
-    return {x + 38, cy};
+    CircuitSheet::Vertical(c.part == Part::Resistor, c.name, x, y1, y2, nameLeft);
   }
 
   void Caption(const char* text) { Text(text, WIDTH / 2.0, HEIGHT - 4, Qt::AlignHCenter, CAPTION); }
-
- private:
-  void Plate(double x, double y, bool vertical) {
-    p_.save();
-    p_.setPen(QPen(WIRE, 2.0, Qt::SolidLine, Qt::FlatCap));
-    if (vertical)
-      p_.drawLine(QPointF(x, y - 7), QPointF(x, y + 7));
-    else
-      p_.drawLine(QPointF(x - 7, y), QPointF(x + 7, y));
-    p_.restore();
-  }
-
-  // Text whose baseline is at y, aligned on x.
-  void Text(const char* text, double x, double y, Qt::Alignment align, const QColor& colour) {
-    const QString s = QString::fromUtf8(text);
-    const double w = p_.fontMetrics().horizontalAdvance(s);
-    double left = x;
-    if (align & Qt::AlignHCenter) left = x - w / 2;
-    if (align & Qt::AlignRight) left = x - w;
-    p_.save();
-    p_.setPen(colour);
-    p_.drawText(QPointF(left, y), s);
-    p_.restore();
-  }
-
-  QPainter& p_;
 };
 
 // Sallen-Key section with a non-inverting gain stage:
