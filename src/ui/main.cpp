@@ -15,33 +15,10 @@
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/Platform.h"
-#include "prototype/gui/PolyForm.h"
-#include "synthesis/gui/Componentform.h"
-#include "ui/About.h"
 #include "ui/Batch.h"
-#include "ui/Dcbiastool.h"
-#include "ui/Help.h"
-#include "ui/Matherrmain.h"
-#include "ui/Options.h"
+#include "ui/Startup.h"
 
 namespace {
-
-// Every window, hidden, in the start-up order; the main window first.
-void CreateWindows() {
-  TopForm = new TTopForm();
-  CompSelectForm = new TCompSelectForm(TopForm);
-  HelpForm = new THelpForm();
-  MathErrForm = new TMathErrForm();
-  PolyForm = new TPolyForm();
-  DCBiasForm = new TDCBiasForm();
-  OptionsForm = new TOptionsForm(TopForm);
-  AboutForm = new TAboutForm();
-  // The help and about windows read the main window's state when they show.
-  HelpForm->CircuitTypeSource = [] { return int(TopForm->State.Design.CircuitType); };
-  HelpForm->HelpDirSource = [] { return TopForm->State.HelpDir; };
-  AboutForm->ProgramTitleSource = [] { return TopForm->State.ProgramTitle; };
-  AboutForm->VersionTextSource = [] { return TopForm->State.VersionText; };
-}
 
 // Qt wants a private runtime folder; a batch run started from a script may
 // have none, and should not print Qt's complaint about it.
@@ -90,7 +67,7 @@ int main(int argc, char** argv) {
         std::puts("Corvella Veltrane  Version 2.2");
         return BATCH_OK;
       }
-      CreateWindows();
+      CreateApplicationWindows();
       // The start-up of the first showing, without a window and without
       // taking "--batch" for a design file.
       TopForm->OpenCommandLineFile = false;
@@ -98,7 +75,7 @@ int main(int argc, char** argv) {
       if (ApplicationTerminateRequested()) return BATCH_FAILED;
       return RunBatch(request);
     }
-    CreateWindows();
+    CreateApplicationWindows();
     TopForm->show();
     if (!ApplicationTerminateRequested()) app.exec();
   } catch (...) {

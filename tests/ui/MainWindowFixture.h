@@ -24,6 +24,7 @@
 #include "ui/Main.h"
 #include "ui/Matherrmain.h"
 #include "ui/Options.h"
+#include "ui/Startup.h"
 
 // Sets an environment variable for the lifetime of the guard.
 class TEnvGuard {
@@ -61,34 +62,13 @@ class MainWindowTest : public ::testing::Test {
     ForceCtrlKeyStateForTesting(false);
     SetMessageSink([](const std::string& t, const std::string& c) { ShowMessageBox(t, c); });
 
-    TopForm = new TTopForm();
-    CompSelectForm = new TCompSelectForm(TopForm);
-    HelpForm = new THelpForm();
-    MathErrForm = new TMathErrForm();
-    PolyForm = new TPolyForm();
-    DCBiasForm = new TDCBiasForm();
-    OptionsForm = new TOptionsForm(TopForm);
-    AboutForm = new TAboutForm();
+    CreateApplicationWindows();
     f = TopForm;
     f->FormShow();
   }
 
   void TearDown() override {
-    delete AboutForm;
-    AboutForm = nullptr;
-    delete OptionsForm;
-    delete DCBiasForm;
-    delete PolyForm;
-    delete MathErrForm;
-    delete HelpForm;
-    MathErrForm = nullptr;
-    HelpForm = nullptr;
-    delete TopForm;  // owns CompSelectForm
-    OptionsForm = nullptr;
-    DCBiasForm = nullptr;
-    PolyForm = nullptr;
-    CompSelectForm = nullptr;
-    TopForm = nullptr;
+    DestroyApplicationWindows();
     ForceCtrlKeyStateForTesting(std::nullopt);
     QDir::setCurrent(savedDir_);
     configGuard_.reset();
