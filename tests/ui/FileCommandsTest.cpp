@@ -29,6 +29,7 @@
 #include "prototype/gui/PolyForm.h"
 #include "synthesis/gui/Componentform.h"
 #include "ui/Main.h"
+#include "ui/Startup.h"
 #include "ui/Matherrmain.h"
 #include "ui/Options.h"
 
@@ -73,11 +74,7 @@ class FileCommandsTest : public ::testing::Test {
     SetDialogMode(TDialogMode::Record);
     SetMessageSink(
         [](const std::string& text, const std::string& caption) { ShowMessageBox(text, caption); });
-    TopForm = new TTopForm();
-    CompSelectForm = new TCompSelectForm(TopForm);
-    MathErrForm = new TMathErrForm();
-    PolyForm = new TPolyForm();
-    OptionsForm = new TOptionsForm(TopForm);
+    CreateApplicationWindows();
     TopForm->resize(725, 619);
     TopForm->show();  // the first showing runs the start-up sequence
     QApplication::processEvents();
@@ -88,15 +85,7 @@ class FileCommandsTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    delete OptionsForm;
-    OptionsForm = nullptr;
-    delete PolyForm;
-    PolyForm = nullptr;
-    delete MathErrForm;
-    MathErrForm = nullptr;
-    delete TopForm;  // owns the component window
-    TopForm = nullptr;
-    CompSelectForm = nullptr;
+    DestroyApplicationWindows();
     SetMessageSink(nullptr);
     ClearRecordedMessages();
     ClearFileDialogAnswers();
@@ -506,15 +495,15 @@ TEST_F(FileCommandsTest, ReferenceCurvesStayAsStoredWhenTheSweepChanges) {
   form().SetReferenceButton->click();
   const TDesignState& s = form().State;
   // Whole buffers, compared as bytes: the unused tail may hold anything, NaN too.
-  const std::vector<double> stored(s.RefMagDb, s.RefMagDb + CURVE_BUFFER_SIZE);
-  const std::vector<double> storedPhase(s.RefPhase, s.RefPhase + CURVE_BUFFER_SIZE);
+  const std::vector<double> stored(s.RefMagDb, s.RefMagDb + NUM_GRID_POINTS);
+  const std::vector<double> storedPhase(s.RefPhase, s.RefPhase + NUM_GRID_POINTS);
   const std::vector<double> firstMag(s.MagDb, s.MagDb + NUM_GRID_POINTS);
   form().FilterMenuClick(form().TwoOctaveSweep);
   ASSERT_EQ(s.SweepType, SWEEP_TWO_OCTAVES);
   // The current curves follow the new sweep; the reference keeps its own.
   EXPECT_NE(std::vector<double>(s.MagDb, s.MagDb + NUM_GRID_POINTS), firstMag);
-  EXPECT_EQ(std::memcmp(s.RefMagDb, stored.data(), sizeof(double) * CURVE_BUFFER_SIZE), 0);
-  EXPECT_EQ(std::memcmp(s.RefPhase, storedPhase.data(), sizeof(double) * CURVE_BUFFER_SIZE), 0);
+  EXPECT_EQ(std::memcmp(s.RefMagDb, stored.data(), sizeof(double) * NUM_GRID_POINTS), 0);
+  EXPECT_EQ(std::memcmp(s.RefPhase, storedPhase.data(), sizeof(double) * NUM_GRID_POINTS), 0);
   EXPECT_EQ(s.RefPlotTitle, s.PlotTitle);
   form().FilterMenuClick(form().OneDecadeSweep);
 }
