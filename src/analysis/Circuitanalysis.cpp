@@ -152,14 +152,14 @@ inline TSectionPoly MfbBpfPoly(const TComponentSet& w, double A, double Ro) {
 // 2 C1, so C2 is not read.
 inline TSectionPoly NotchPoly(const TComponentSet& w, double A, double Ro) {
   const double R1 = w.R1, R2 = w.R2, R3 = w.R3, C = w.C1;
-  const double C2 = C * C, C3 = C2 * C;
+  const double Csq = C * C, Ccube = Csq * C;  // C^2, C^3
   TSectionPoly p;
-  p.N3 = 2 * (A * R3 + Ro) * R1 * R2 * C3;
-  p.N2 = ((R1 + R2) * R3 * A + (3 * R1 + R2) * Ro) * C2;
+  p.N3 = 2 * (A * R3 + Ro) * R1 * R2 * Ccube;
+  p.N2 = ((R1 + R2) * R3 * A + (3 * R1 + R2) * Ro) * Csq;
   p.N1 = 2 * (A * R3 + Ro) * C;
   p.N0 = A;
-  p.D3 = 2 * (A * R3 + Ro + R3) * R1 * R2 * C3;
-  p.D2 = (2 * R1 * R2 + (5 * R1 + R2) * Ro + (A + 1) * (5 * R1 + R2) * R3) * C2;
+  p.D3 = 2 * (A * R3 + Ro + R3) * R1 * R2 * Ccube;
+  p.D2 = (2 * R1 * R2 + (5 * R1 + R2) * Ro + (A + 1) * (5 * R1 + R2) * R3) * Csq;
   p.D1 = (2 * (A + 1) * R3 + 2 * Ro + (2 * A + 3) * R1 + R2) * C;
   p.D0 = A + 1;
   return p;
