@@ -266,8 +266,8 @@ TEST_P(GridEvaluationTest, EqualsTheFormulasAtEveryPointsOwnGain) {
   const int n = 257;  // odd: the last point goes alone
   bool capped = false, uncapped = false;
   for (int trial = 0; trial < 200; ++trial) {
-    TComponentSet w{logUniform(100, 1e6),    logUniform(100, 1e6),  logUniform(100, 1e6),
-                    logUniform(100, 1e6),    logUniform(1e-11, 1e-6), logUniform(1e-11, 1e-6)};
+    TComponentSet w{logUniform(100, 1e6), logUniform(100, 1e6),    logUniform(100, 1e6),
+                    logUniform(100, 1e6), logUniform(1e-11, 1e-6), logUniform(1e-11, 1e-6)};
     c.shape(w);
     t.SetSection(0, w);
     t.s.Design.OpAmpGBW = logUniform(1e3, 1e8);
@@ -288,8 +288,8 @@ TEST_P(GridEvaluationTest, EqualsTheFormulasAtEveryPointsOwnGain) {
       const Complex h = SectionTransfer(t.s, c.circuit, t.s.Freq[k]);
       ASSERT_TRUE(std::isfinite(h.real()) && std::isfinite(h.imag())) << trial << " " << k;
       ASSERT_LT(RelativeError(t.s.Response[k], h), 1e-10)
-          << "trial " << trial << " f " << t.s.Freq[k] << " A " << A << " Ro "
-          << t.s.Design.OpAmpRo << " grid " << t.s.Response[k] << " formulas " << h;
+          << "trial " << trial << " f " << t.s.Freq[k] << " A " << A << " Ro " << t.s.Design.OpAmpRo
+          << " grid " << t.s.Response[k] << " formulas " << h;
     }
   }
   EXPECT_TRUE(capped && uncapped);
