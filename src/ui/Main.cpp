@@ -438,8 +438,13 @@ bool TTopForm::eventFilter(QObject* watched, QEvent* e) {
     if (!first) return false;
     auto* k = static_cast<QKeyEvent*>(e);
     if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-      // "Calc" is the window's default button.
-      if (!qobject_cast<QAbstractButton*>(focus)) CalcButtonClick(CalcButton);
+      // "Calc" is the window's default button; a focused push button takes
+      // Enter itself, as on the desktop it comes from.
+      if (auto* button = qobject_cast<QPushButton*>(focus)) {
+        button->click();
+      } else {
+        CalcButtonClick(CalcButton);
+      }
       return false;
     }
     FormKeyDown(k->key(), k->modifiers());

@@ -487,6 +487,23 @@ TEST_F(MainWindowTest, EnterInABoxRunsCalc) {
   f->hide();
 }
 
+TEST_F(MainWindowTest, EnterOnACheckBoxRunsCalcAndOnAButtonClicksIt) {
+  f->show();
+  f->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+  f->F0Box->setText("3");  // typed, not yet calculated
+  f->PlotPhaseBox->setFocus();
+  QTest::keyClick(f->PlotPhaseBox, Qt::Key_Return);
+  EXPECT_DOUBLE_EQ(D().F0, 3000.0);
+  EXPECT_FALSE(f->PlotPhaseBox->isChecked()) << "Enter is not a click of the check box";
+
+  EXPECT_FALSE(f->ExchangeRefButton->isEnabled());
+  f->SetReferenceButton->setFocus();
+  QTest::keyClick(f->SetReferenceButton, Qt::Key_Return);
+  EXPECT_TRUE(f->ExchangeRefButton->isEnabled()) << "Enter on \"Set Ref\" sets the reference";
+  f->hide();
+}
+
 TEST_F(MainWindowTest, MouseOverThePlotWritesTheReadOut) {
   const QImage before = f->BitMap->Picture.copy();
   const int x = (f->State.PlotLeft + f->State.PlotRight) / 2;
