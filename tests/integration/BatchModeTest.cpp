@@ -130,6 +130,9 @@ struct CircuitCase {
   int sections;  // of a 4-pole design
 };
 
+// Names the case in test listings instead of gtest's byte dump of its pointers.
+void PrintTo(const CircuitCase& c, std::ostream* os) { *os << c.name; }
+
 }  // namespace
 
 class BatchEveryCircuit : public BatchMode, public ::testing::WithParamInterface<CircuitCase> {};
@@ -222,6 +225,9 @@ struct BadDesignCase {
   int sizeBytes;  // 0: no file at all
 };
 
+// Names the case in test listings; gtest's default byte dump reads the padding.
+static void PrintTo(const BadDesignCase& c, std::ostream* os) { *os << c.name; }
+
 class BatchBadDesign : public BatchMode, public ::testing::WithParamInterface<BadDesignCase> {};
 
 TEST_P(BatchBadDesign, ExitsWithThreeAndSaysWhy) {
@@ -269,6 +275,8 @@ struct UsageCase {
   const char* name;
   std::vector<std::string> args;
 };
+
+static void PrintTo(const UsageCase& c, std::ostream* os) { *os << c.name; }
 
 class BatchUsage : public BatchMode, public ::testing::WithParamInterface<UsageCase> {};
 

@@ -42,6 +42,9 @@ struct TDesignCase {
   double gainDb;
 };
 
+// Names the case in test listings; gtest's default byte dump reads the padding.
+void PrintTo(const TDesignCase& c, std::ostream* os) { *os << c.name; }
+
 // The engine's design state with its buffers, freed with the object.
 struct TEngineDesign {
   TDesignState s;

@@ -182,6 +182,9 @@ struct SizeCase {
   bool opens;
 };
 
+// Names the case in test listings; gtest's default byte dump reads the padding.
+void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.name; }
+
 class DesignFileSizeTest : public DesignFileTest, public ::testing::WithParamInterface<SizeCase> {};
 
 TEST_P(DesignFileSizeTest, OnlyWholeRecordsAndLegacyRecordsOpen) {

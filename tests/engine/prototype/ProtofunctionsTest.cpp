@@ -98,6 +98,9 @@ struct FamilyCase {
   double gamma;
 };
 
+// Names the case in test listings; gtest's default byte dump reads the padding.
+void PrintTo(const FamilyCase& c, std::ostream* os) { *os << c.name; }
+
 class EveryFamily : public ::testing::TestWithParam<FamilyCase> {};
 
 // For every order: the expected section shapes, falling damping, and the

@@ -41,6 +41,9 @@ struct PolyCase {
   std::vector<Z> roots;
 };
 
+// Names the case in test listings instead of gtest's byte dump of its pointers.
+void PrintTo(const PolyCase& c, std::ostream* os) { *os << c.name; }
+
 class KnownPolynomial : public ::testing::TestWithParam<PolyCase> {};
 
 TEST_P(KnownPolynomial, FindsEveryRootWithoutALogLine) {

@@ -32,6 +32,9 @@ struct RoundingCase {
   double expected;
 };
 
+// Names the case in test listings; gtest's default byte dump reads the padding.
+void PrintTo(const RoundingCase& c, std::ostream* os) { *os << c.name; }
+
 class NearestStdValueTest : public ::testing::TestWithParam<RoundingCase> {
  protected:
   ComponentSettingsGuard guard_;
