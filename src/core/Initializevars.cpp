@@ -11,13 +11,17 @@ namespace {
 int g_allocationLimit = -1;  // tests only
 int g_allocationsMade = 0;
 
+// A new buffer starts filled with `initial`: no curve may ever show what the
+// heap held before. A buffer already there is kept as it is.
 template <class T>
-bool AllocateBuffer(T*& buffer) {
+bool AllocateBuffer(T*& buffer, T initial = T()) {
   if (buffer != nullptr) return true;
   if (g_allocationLimit >= 0 && g_allocationsMade >= g_allocationLimit) return false;
   buffer = new (std::nothrow) T[CURVE_BUFFER_SIZE];
-  if (buffer != nullptr) ++g_allocationsMade;
-  return buffer != nullptr;
+  if (buffer == nullptr) return false;
+  ++g_allocationsMade;
+  std::fill(buffer, buffer + CURVE_BUFFER_SIZE, initial);
+  return true;
 }
 
 template <class T>
@@ -66,8 +70,10 @@ bool AllocateDesignBuffers(TDesignState& s) {
   ok &= AllocateBuffer(s.RefPhase);
   ok &= AllocateBuffer(s.GroupDelay);
   ok &= AllocateBuffer(s.RefGroupDelay);
-  ok &= AllocateBuffer(s.Pulse);
-  ok &= AllocateBuffer(s.RefPulse);
+  // The pulse is computed only while it is plotted: until then it has no value
+  // at any point (the plot draws nothing, the curves export leaves it empty).
+  ok &= AllocateBuffer(s.Pulse, NOT_PLOTTED);
+  ok &= AllocateBuffer(s.RefPulse, NOT_PLOTTED);
   ok &= AllocateBuffer(s.Response);
   ok &= AllocateBuffer(s.RefResponse);
   ok &= AllocateBuffer(s.HilbertPhase);

@@ -152,6 +152,8 @@ TEST_P(BatchEveryCircuit, ValuesCurvesAndBitmap) {
   // The grid of a one-decade sweep around 2 kHz.
   double f1 = std::strtod(rows[2].substr(rows[2].find(',') + 1).c_str(), nullptr);
   EXPECT_NEAR(f1, 200.0 * std::exp(std::log(100.0) / 1024), 1e-9);
+  // No pulse was asked for: its column is empty, not whatever its buffer held.
+  for (size_t i = 1; i <= 1024; ++i) ASSERT_EQ(rows[i].back(), ',') << rows[i];
   EXPECT_EQ(rows[1025].rfind("# pulse_time_step_s,", 0), 0u);
   EXPECT_EQ(rows[1026].rfind("# plot_top_gd_s,", 0), 0u);
 

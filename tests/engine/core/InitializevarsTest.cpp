@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -84,6 +85,31 @@ TEST_F(FreshStart, BuffersAllocateWithZeroResponse) {
   FreeDesignBuffers(*state);
   EXPECT_EQ(state->Freq, nullptr);
   EXPECT_EQ(state->RefMagLin, nullptr);
+}
+
+// Nothing computes the pulse until it is plotted, and the curves export reads
+// every buffer: none may carry what the heap held before.
+TEST_F(FreshStart, BuffersCarryNoHeapLeftovers) {
+  // Leave garbage in the heap where the buffers are likely to land.
+  for (int round = 0; round < 4; ++round) {
+    std::vector<std::unique_ptr<double[]>> junk;
+    for (int b = 0; b < 16; ++b) {
+      junk.emplace_back(new double[CURVE_BUFFER_SIZE]);
+      std::fill(junk.back().get(), junk.back().get() + CURVE_BUFFER_SIZE, 12345.0);
+    }
+  }
+  ASSERT_TRUE(AllocateDesignBuffers(*state));
+  const double* zeroed[] = {state->Freq,         state->MagDb,           state->RefMagDb,
+                            state->Phase,        state->RefPhase,        state->GroupDelay,
+                            state->RefGroupDelay, state->HilbertPhase,   state->RefHilbertPhase,
+                            state->MagLin,       state->RefMagLin};
+  for (const double* b : zeroed) {
+    for (int i = 0; i < CURVE_BUFFER_SIZE; ++i) ASSERT_EQ(b[i], 0.0) << i;
+  }
+  for (int i = 0; i < CURVE_BUFFER_SIZE; ++i) {
+    ASSERT_EQ(state->Pulse[i], NOT_PLOTTED) << i;
+    ASSERT_EQ(state->RefPulse[i], NOT_PLOTTED) << i;
+  }
 }
 
 TEST_F(FreshStart, FailedAllocationsAreReportedOnce) {
