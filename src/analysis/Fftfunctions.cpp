@@ -23,6 +23,99 @@ std::unique_ptr<T[]> TryAllocate(int n) {
   return std::unique_ptr<T[]>(new (std::nothrow) T[n]);
 }
 
+// Two butterflies side by side (SSE2 lanes).
+using TPair = double __attribute__((vector_size(16)));
+
+inline TPair LoadPair(const double* p) {
+  TPair v;
+  __builtin_memcpy(&v, p, sizeof v);
+  return v;
+}
+
+inline void StorePair(double* p, TPair v) { __builtin_memcpy(p, &v, sizeof v); }
+
+// The bit-reversal and twiddle tables of one transform size and direction.
+// The twiddles are laid out by stage: the butterflies of half size h read
+// W[j n / (2h)], j < h, from entries h + j, so every stage walks its factors
+// in order. The last stage (h = n/2) holds the whole table W[0..n/2-1].
+struct TFftTables {
+  int n = 0;
+  int type = -1;
+  std::unique_ptr<int[]> rev;
+  std::unique_ptr<double[]> wRe, wIm;  // n entries; entry 0 unused
+
+  bool Build(int size, int direction) {
+    n = 0;
+    rev = TryAllocate<int>(size);
+    wRe = TryAllocate<double>(size);
+    wIm = TryAllocate<double>(size);
+    if (!rev || !wRe || !wIm) return false;
+
+    // Bit-reversed order, built by doubling.
+    rev[0] = 0;
+    for (int h = size / 2, len = 1; h >= 1; len *= 2, h /= 2) {
+      for (int i = 0; i < len; ++i) rev[len + i] = rev[i] + h;
+    }
+
+    // Twiddles over half a turn: exact at the octant points, computed in the
+    // first octant and mirrored into the other three.
+    double* wr = wRe.get() + size / 2;
+    double* wi = wIm.get() + size / 2;
+    const double sigma = direction == FFT_FORWARD ? -1.0 : 1.0;
+    const int q = size / 8;
+    const double dTheta = 2.0 * 3.141592653589793 / size;
+    wr[0] = 1.0, wi[0] = 0.0;
+    wr[q] = SQRT_HALF, wi[q] = sigma * SQRT_HALF;
+    wr[2 * q] = 0.0, wi[2 * q] = sigma;
+    wr[3 * q] = -SQRT_HALF, wi[3 * q] = sigma * SQRT_HALF;
+    for (int k = 1; k < q; ++k) {
+      const double c = vm::cos(k * dTheta), s = vm::sin(k * dTheta);
+      wr[k] = c, wi[k] = sigma * s;
+      wr[2 * q - k] = s, wi[2 * q - k] = sigma * c;
+      wr[2 * q + k] = -s, wi[2 * q + k] = sigma * c;
+      wr[4 * q - k] = -c, wi[4 * q - k] = sigma * s;
+    }
+    // The earlier stages take every (n/2h)-th factor of the full table.
+    for (int h = size / 4; h >= 1; h /= 2) {
+      const int stride = size / (2 * h);
+      for (int j = 0; j < h; ++j) {
+        wRe[h + j] = wr[j * stride];
+        wIm[h + j] = wi[j * stride];
+      }
+    }
+    n = size;
+    type = direction;
+    return true;
+  }
+};
+
+// Tables depend only on the size and the direction, so they are kept from one
+// call to the next for the sizes the program uses (the pulse response
+// transforms 4096 points on every redraw); larger transforms build theirs
+// per call rather than hold megabytes. One per thread and direction.
+constexpr int FFT_CACHED_MAX_SIZE = 16384;
+
+const TFftTables* TablesFor(int n, int type, TFftTables& local) {
+  if (n > FFT_CACHED_MAX_SIZE) return local.Build(n, type) ? &local : nullptr;
+  thread_local TFftTables cached[2];
+  TFftTables& t = cached[type];
+  if (t.n == n && t.type == type) return &t;
+  return t.Build(n, type) ? &t : nullptr;
+}
+
+// t = b W, a <- a + t, b <- a - t on one pair of points or one pair of
+// butterflies (T = double or TPair): the same operations in the same order
+// either way, so the results do not depend on the grouping.
+template <class T>
+inline void Butterfly(T& aRe, T& aIm, T& bRe, T& bIm, T cr, T ci) {
+  const T tr = bRe * cr - bIm * ci;
+  const T ti = bRe * ci + bIm * cr;
+  bRe = aRe - tr;
+  bIm = aIm - ti;
+  aRe = aRe + tr;
+  aIm = aIm + ti;
+}
+
 }  // namespace
 
 void FFT(double* data, int n, int type) {
@@ -32,75 +125,70 @@ void FFT(double* data, int n, int type) {
     ShowMessage("Invalid FFT type or size.", "FFT Error");
     return;
   }
-  // The four working arrays share one block, each one cache line further on
-  // than a whole number of pages: arrays a multiple of 4 KiB apart make every
-  // load look like it depends on the store just made to the other array.
+  // The butterflies run in place on split real and imaginary arrays, which
+  // share one block with the imaginary part a cache line further on than a
+  // whole number of pages: arrays a multiple of 4 KiB apart make every load
+  // look like it depends on the store just made to the other array.
   constexpr int SKEW = 8;
-  auto work = TryAllocate<double>(4 * (n + SKEW));
-  auto wr = TryAllocate<double>(n / 2), wi = TryAllocate<double>(n / 2);
-  auto rev = TryAllocate<int>(n);
-  if (!work || !wr || !wi || !rev) {
+  auto work = TryAllocate<double>(2 * n + SKEW);
+  TFftTables local;
+  const TFftTables* tables = work ? TablesFor(n, type, local) : nullptr;
+  if (!work || tables == nullptr) {
     ShowMessage("FFT Memory Allocation Error", "FFT Error");
     return;
   }
+  double* re = work.get();
+  double* im = re + n + SKEW;
+  const int* rev = tables->rev.get();
+  const double* wRe = tables->wRe.get();
+  const double* wIm = tables->wIm.get();
 
-  // Bit-reversed order, built by doubling.
-  double* re0 = work.get();
-  double* im0 = re0 + n + SKEW;
-  double* re1 = im0 + n + SKEW;
-  double* im1 = re1 + n + SKEW;
-
-  rev[0] = 0;
-  for (int h = n / 2, len = 1; h >= 1; len *= 2, h /= 2) {
-    for (int i = 0; i < len; ++i) rev[len + i] = rev[i] + h;
-  }
-  for (int i = 0; i < n; ++i) {
-    re0[i] = data[2 * rev[i]];
-    im0[i] = data[2 * rev[i] + 1];
-  }
-
-  // Twiddles over half a turn: exact at the octant points, computed in the
-  // first octant and mirrored into the other three.
-  const double sigma = type == FFT_FORWARD ? -1.0 : 1.0;
-  const int q = n / 8;
-  const double dTheta = 2.0 * 3.141592653589793 / n;
-  wr[0] = 1.0, wi[0] = 0.0;
-  wr[q] = SQRT_HALF, wi[q] = sigma * SQRT_HALF;
-  wr[2 * q] = 0.0, wi[2 * q] = sigma;
-  wr[3 * q] = -SQRT_HALF, wi[3 * q] = sigma * SQRT_HALF;
-  for (int k = 1; k < q; ++k) {
-    const double c = vm::cos(k * dTheta), s = vm::sin(k * dTheta);
-    wr[k] = c, wi[k] = sigma * s;
-    wr[2 * q - k] = s, wi[2 * q - k] = sigma * c;
-    wr[2 * q + k] = -s, wi[2 * q + k] = sigma * c;
-    wr[4 * q - k] = -c, wi[4 * q - k] = sigma * s;
+  // The input in bit-reversed order, with the first two stages (half sizes 1
+  // and 2, factors W[0] and W[0], W[n/4]) done on each group of four as it is
+  // read.
+  const double w0r = wRe[1], w0i = wIm[1];  // W[0]
+  const double w1r = wRe[3], w1i = wIm[3];  // W[n/4]
+  for (int g = 0; g < n; g += 4) {
+    double x0r = data[2 * rev[g]], x0i = data[2 * rev[g] + 1];
+    double x1r = data[2 * rev[g + 1]], x1i = data[2 * rev[g + 1] + 1];
+    double x2r = data[2 * rev[g + 2]], x2i = data[2 * rev[g + 2] + 1];
+    double x3r = data[2 * rev[g + 3]], x3i = data[2 * rev[g + 3] + 1];
+    Butterfly(x0r, x0i, x1r, x1i, w0r, w0i);
+    Butterfly(x2r, x2i, x3r, x3i, w0r, w0i);
+    Butterfly(x0r, x0i, x2r, x2i, w0r, w0i);
+    Butterfly(x1r, x1i, x3r, x3i, w1r, w1i);
+    re[g] = x0r, im[g] = x0i;
+    re[g + 1] = x1r, im[g + 1] = x1i;
+    re[g + 2] = x2r, im[g + 2] = x2i;
+    re[g + 3] = x3r, im[g + 3] = x3i;
   }
 
-  // Radix-2 decimation in time, alternating between the two array pairs.
-  double *srcRe = re0, *srcIm = im0, *dstRe = re1, *dstIm = im1;
-  for (int h = 1; h < n; h *= 2) {
-    const int stride = n / (2 * h);
+  // Radix-2 decimation in time for half sizes 4 .. n/2, two butterflies at a
+  // time along each group.
+  for (int h = 4; h < n; h *= 2) {
+    const double* cRe = wRe + h;
+    const double* cIm = wIm + h;
     for (int g = 0; g < n; g += 2 * h) {
-      for (int j = 0; j < h; ++j) {
-        const int a = g + j, b = a + h;
-        const double cr = wr[j * stride], ci = wi[j * stride];
-        const double aRe = srcRe[a], aIm = srcIm[a], bRe = srcRe[b], bIm = srcIm[b];
-        const double tr = bRe * cr - bIm * ci;
-        const double ti = bRe * ci + bIm * cr;
-        dstRe[a] = aRe + tr;
-        dstIm[a] = aIm + ti;
-        dstRe[b] = aRe - tr;
-        dstIm[b] = aIm - ti;
+      double* aRe = re + g;
+      double* aIm = im + g;
+      double* bRe = aRe + h;
+      double* bIm = aIm + h;
+      for (int j = 0; j < h; j += 2) {
+        TPair ar = LoadPair(aRe + j), ai = LoadPair(aIm + j);
+        TPair br = LoadPair(bRe + j), bi = LoadPair(bIm + j);
+        Butterfly(ar, ai, br, bi, LoadPair(cRe + j), LoadPair(cIm + j));
+        StorePair(aRe + j, ar), StorePair(aIm + j, ai);
+        StorePair(bRe + j, br), StorePair(bIm + j, bi);
       }
     }
-    std::swap(srcRe, dstRe);
-    std::swap(srcIm, dstIm);
   }
 
   const double scale = type == FFT_FORWARD ? 1.0 / n : 1.0;
-  for (int i = 0; i < n; ++i) {
-    data[2 * i] = srcRe[i] * scale;
-    data[2 * i + 1] = srcIm[i] * scale;
+  const TPair scale2 = {scale, scale};
+  for (int i = 0; i < n; i += 2) {
+    const TPair r = LoadPair(re + i) * scale2, m = LoadPair(im + i) * scale2;
+    StorePair(data + 2 * i, __builtin_shufflevector(r, m, 0, 2));
+    StorePair(data + 2 * i + 2, __builtin_shufflevector(r, m, 1, 3));
   }
 }
 

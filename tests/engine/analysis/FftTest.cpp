@@ -80,6 +80,76 @@ TEST(FftArgumentsTest, InvalidSizeOrTypeLeavesDataAndSaysSo) {
   }
 }
 
+// The transform as first written: four working arrays, alternating between the
+// pairs at every stage, tables rebuilt on each call.
+std::vector<double> ReferenceFft(std::vector<double> data, int type) {
+  const int n = data.size() / 2;
+  std::vector<int> rev(n);
+  for (int h = n / 2, len = 1; h >= 1; len *= 2, h /= 2) {
+    for (int i = 0; i < len; ++i) rev[len + i] = rev[i] + h;
+  }
+  std::vector<double> re0(n), im0(n), re1(n), im1(n), wr(n / 2), wi(n / 2);
+  for (int i = 0; i < n; ++i) re0[i] = data[2 * rev[i]], im0[i] = data[2 * rev[i] + 1];
+  const double sigma = type == FFT_FORWARD ? -1.0 : 1.0;
+  const int q = n / 8;
+  const double r = 0.7071067811865476;
+  wr[0] = 1, wi[0] = 0, wr[q] = r, wi[q] = sigma * r;
+  wr[2 * q] = 0, wi[2 * q] = sigma, wr[3 * q] = -r, wi[3 * q] = sigma * r;
+  for (int k = 1; k < q; ++k) {
+    const double c = std::cos(k * 2.0 * kPi / n), s = std::sin(k * 2.0 * kPi / n);
+    wr[k] = c, wi[k] = sigma * s, wr[2 * q - k] = s, wi[2 * q - k] = sigma * c;
+    wr[2 * q + k] = -s, wi[2 * q + k] = sigma * c, wr[4 * q - k] = -c, wi[4 * q - k] = sigma * s;
+  }
+  double *sr = re0.data(), *si = im0.data(), *dr = re1.data(), *di = im1.data();
+  for (int h = 1; h < n; h *= 2) {
+    for (int g = 0; g < n; g += 2 * h) {
+      for (int j = 0; j < h; ++j) {
+        const int a = g + j, b = a + h, w = j * (n / (2 * h));
+        const double tr = sr[b] * wr[w] - si[b] * wi[w], ti = sr[b] * wi[w] + si[b] * wr[w];
+        dr[a] = sr[a] + tr, di[a] = si[a] + ti, dr[b] = sr[a] - tr, di[b] = si[a] - ti;
+      }
+    }
+    std::swap(sr, dr), std::swap(si, di);
+  }
+  const double scale = type == FFT_FORWARD ? 1.0 / n : 1.0;
+  for (int i = 0; i < n; ++i) data[2 * i] = sr[i] * scale, data[2 * i + 1] = si[i] * scale;
+  return data;
+}
+
+// The in-place transform and its kept tables give what the plain algorithm
+// gives, whatever sizes and directions came before (tables of the wrong size or
+// sign would show here), including above the size whose tables are kept, and
+// carry an infinite input through the same way (no factor of 1 skipped).
+TEST(FftReferenceTest, SameResultsAsThePlainAlgorithm) {
+  struct Case {
+    int n, type;
+    bool infinite;
+  };
+  const Case cases[] = {{8, 0, false},     {8, 1, false},    {4096, 1, false}, {16, 0, false},
+                        {4096, 1, false},  {4096, 0, false}, {32768, 1, false}, {16384, 0, false},
+                        {32768, 0, false}, {8, 1, false},    {64, 1, true},    {64, 0, true}};
+  unsigned seed = 1;
+  for (const Case& c : cases) {
+    auto input = RandomSignal(c.n, seed++);
+    if (c.infinite) input[5] = INFINITY;
+    const auto ref = ReferenceFft(input, c.type);
+    auto out = input;
+    FFT(out.data(), c.n, c.type);
+    double peak = 0;
+    for (double x : ref) peak = std::isfinite(x) ? std::max(peak, std::fabs(x)) : peak;
+    for (int i = 0; i < 2 * c.n; ++i) {
+      if (std::isnan(ref[i]) || std::isinf(ref[i])) {
+        ASSERT_EQ(std::isnan(out[i]), std::isnan(ref[i])) << c.n << " " << c.type << " " << i;
+        if (std::isinf(ref[i])) {
+          ASSERT_EQ(out[i], ref[i]) << c.n << " " << c.type << " " << i;
+        }
+      } else {
+        ASSERT_NEAR(out[i], ref[i], 1e-13 * peak) << c.n << " " << c.type << " " << i;
+      }
+    }
+  }
+}
+
 // A design state holding a one-design circuit on the pass's 1024-point grid.
 class PulseTest : public ::testing::Test {
  protected:
