@@ -182,16 +182,20 @@ void FillGridPoints(const TDesignState& s, int n, TGridPoints& g) {
   }
 }
 
-// Two grid points side by side (SSE2 lanes): the points are independent, and
-// the pair halves the instruction count of the worst-case loop.
+// Two grid points side by side (SSE2 lanes), or four (AVX lanes) where the
+// processor has them: the points are independent, and every lane does the
+// same operations in the same order as a single point, so the grouping does
+// not change a bit of the result (there is no fused multiply-add in either).
 using TPointPair = double __attribute__((vector_size(16)));
+using TPointQuad = double __attribute__((vector_size(32)));
 
 // r <- (r * N(j omega)) / D(j omega) for the section whose coefficients are
-// p0 + A * slope; T is one point (double) or a pair of points. Only the MFB
+// p0 + A * slope; T is one point (double) or a group of points. Only the MFB
 // high pass and the notch have s^3 terms.
 template <bool CUBIC, class T>
-inline void MultiplyBySection(const TSectionPoly& p0, const TSectionPoly& slope, T A, T omega,
-                              T& rRe, T& rIm) {
+[[gnu::always_inline]] inline void MultiplyBySection(const TSectionPoly& p0,
+                                                     const TSectionPoly& slope, T A, T omega,
+                                                     T& rRe, T& rIm) {
   const T w2 = omega * omega;
   const T N0 = p0.N0 + A * slope.N0, N1 = p0.N1 + A * slope.N1, N2 = p0.N2 + A * slope.N2;
   const T D0 = p0.D0 + A * slope.D0, D1 = p0.D1 + A * slope.D1, D2 = p0.D2 + A * slope.D2;
@@ -208,6 +212,40 @@ inline void MultiplyBySection(const TSectionPoly& p0, const TSectionPoly& slope,
   const T inv = 1.0 / (dRe * dRe + dIm * dIm);
   rRe = (pRe * dRe + pIm * dIm) * inv;
   rIm = (pIm * dRe - pRe * dIm) * inv;
+}
+
+// One section over points 0..n-1, a group of points V at a time, the rest one
+// by one.
+template <bool CUBIC, class V>
+[[gnu::always_inline]] inline void SectionOverPoints(const TSectionPoly& p0,
+                                                     const TSectionPoly& slope, int n,
+                                                     TGridPoints& g) {
+  constexpr int LANES = sizeof(V) / sizeof(double);
+  int k = 0;
+  for (; k + LANES <= n; k += LANES) {
+    V A, omega, re, im;
+    __builtin_memcpy(&A, g.A + k, sizeof A);
+    __builtin_memcpy(&omega, g.omega + k, sizeof omega);
+    __builtin_memcpy(&re, g.re + k, sizeof re);
+    __builtin_memcpy(&im, g.im + k, sizeof im);
+    MultiplyBySection<CUBIC>(p0, slope, A, omega, re, im);
+    __builtin_memcpy(g.re + k, &re, sizeof re);
+    __builtin_memcpy(g.im + k, &im, sizeof im);
+  }
+  for (; k < n; ++k) MultiplyBySection<CUBIC>(p0, slope, g.A[k], g.omega[k], g.re[k], g.im[k]);
+}
+
+template <bool CUBIC>
+void SectionOverPointsSse2(const TSectionPoly& p0, const TSectionPoly& slope, int n,
+                           TGridPoints& g) {
+  SectionOverPoints<CUBIC, TPointPair>(p0, slope, n, g);
+}
+
+template <bool CUBIC>
+[[gnu::target("avx")]] void SectionOverPointsAvx(const TSectionPoly& p0,
+                                                 const TSectionPoly& slope, int n,
+                                                 TGridPoints& g) {
+  SectionOverPoints<CUBIC, TPointQuad>(p0, slope, n, g);
 }
 
 // Applies one model over points 0..n-1. In every formula of every model, both
@@ -228,18 +266,12 @@ void ApplyOverGrid(TDesignState& s, int n, TGridPoints& g) {
                               (pCap.N2 - p0.N2) * perGain, (pCap.N3 - p0.N3) * perGain,
                               (pCap.D0 - p0.D0) * perGain, (pCap.D1 - p0.D1) * perGain,
                               (pCap.D2 - p0.D2) * perGain, (pCap.D3 - p0.D3) * perGain};
-  int k = 0;
-  for (; k + 1 < n; k += 2) {
-    TPointPair A, omega, re, im;
-    __builtin_memcpy(&A, g.A + k, sizeof A);
-    __builtin_memcpy(&omega, g.omega + k, sizeof omega);
-    __builtin_memcpy(&re, g.re + k, sizeof re);
-    __builtin_memcpy(&im, g.im + k, sizeof im);
-    MultiplyBySection<CUBIC>(p0, slope, A, omega, re, im);
-    __builtin_memcpy(g.re + k, &re, sizeof re);
-    __builtin_memcpy(g.im + k, &im, sizeof im);
+  static const bool hasAvx = __builtin_cpu_supports("avx");
+  if (hasAvx) {
+    SectionOverPointsAvx<CUBIC>(p0, slope, n, g);
+  } else {
+    SectionOverPointsSse2<CUBIC>(p0, slope, n, g);
   }
-  for (; k < n; ++k) MultiplyBySection<CUBIC>(p0, slope, g.A[k], g.omega[k], g.re[k], g.im[k]);
 }
 
 template <TSectionPoly (*Poly)(const TComponentSet&, double, double)>
@@ -410,8 +442,9 @@ void SimulateCircuitRuns(TDesignState& s, int numRuns, int numPoints, const RunC
       if (run > 0) RandomizeWork(s.Work, cs.ResTolerance, cs.CapTolerance);
       ApplyOnGrid(s, s.Design.CircuitType, numPoints, grid);
     }
-    ResetResponse(s.Response);
+    // All 4096 entries are reset; those inside the grid take the run at once.
     for (int k = 0; k < numPoints; ++k) s.Response[k] = Complex(grid.re[k], grid.im[k]);
+    for (int k = numPoints; k < CURVE_BUFFER_SIZE; ++k) s.Response[k] = Complex(1.0, 0.0);
     if (afterRun) afterRun(run);
   }
 }
