@@ -23,16 +23,22 @@ std::unique_ptr<T[]> TryAllocate(int n) {
   return std::unique_ptr<T[]>(new (std::nothrow) T[n]);
 }
 
-// Two butterflies side by side (SSE2 lanes).
+// Two butterflies side by side (SSE2 lanes), or four (AVX lanes) where the
+// processor has them.
 using TPair = double __attribute__((vector_size(16)));
+using TQuad = double __attribute__((vector_size(32)));
 
-inline TPair LoadPair(const double* p) {
-  TPair v;
+// Through references, not by value: a 32-byte vector passed or returned by
+// value would take the AVX calling convention outside the AVX functions.
+template <class V>
+[[gnu::always_inline]] inline void Load(V& v, const double* p) {
   __builtin_memcpy(&v, p, sizeof v);
-  return v;
 }
 
-inline void StorePair(double* p, TPair v) { __builtin_memcpy(p, &v, sizeof v); }
+template <class V>
+[[gnu::always_inline]] inline void Store(double* p, const V& v) {
+  __builtin_memcpy(p, &v, sizeof v);
+}
 
 // The bit-reversal and twiddle tables of one transform size and direction.
 // The twiddles are laid out by stage: the butterflies of half size h read
@@ -107,13 +113,51 @@ const TFftTables* TablesFor(int n, int type, TFftTables& local) {
 // butterflies (T = double or TPair): the same operations in the same order
 // either way, so the results do not depend on the grouping.
 template <class T>
-inline void Butterfly(T& aRe, T& aIm, T& bRe, T& bIm, T cr, T ci) {
+[[gnu::always_inline]] inline void Butterfly(T& aRe, T& aIm, T& bRe, T& bIm, const T& cr,
+                                             const T& ci) {
   const T tr = bRe * cr - bIm * ci;
   const T ti = bRe * ci + bIm * cr;
   bRe = aRe - tr;
   bIm = aIm - ti;
   aRe = aRe + tr;
   aIm = aIm + ti;
+}
+
+// The butterflies of half sizes 4 .. n/2 in place, a group of V butterflies
+// at a time along each group of 2h points. Every lane does the operations of
+// a single butterfly in the same order (no fused multiply-add), so the
+// grouping does not change the result.
+template <class V>
+[[gnu::always_inline]] inline void LaterStages(double* re, double* im, int n, const double* wRe,
+                                               const double* wIm) {
+  constexpr int LANES = sizeof(V) / sizeof(double);
+  for (int h = 4; h < n; h *= 2) {
+    const double* cRe = wRe + h;
+    const double* cIm = wIm + h;
+    for (int g = 0; g < n; g += 2 * h) {
+      double* aRe = re + g;
+      double* aIm = im + g;
+      double* bRe = aRe + h;
+      double* bIm = aIm + h;
+      for (int j = 0; j < h; j += LANES) {
+        V ar, ai, br, bi, cr, ci;
+        Load(ar, aRe + j), Load(ai, aIm + j), Load(br, bRe + j), Load(bi, bIm + j);
+        Load(cr, cRe + j), Load(ci, cIm + j);
+        Butterfly(ar, ai, br, bi, cr, ci);
+        Store(aRe + j, ar), Store(aIm + j, ai);
+        Store(bRe + j, br), Store(bIm + j, bi);
+      }
+    }
+  }
+}
+
+void LaterStagesSse2(double* re, double* im, int n, const double* wRe, const double* wIm) {
+  LaterStages<TPair>(re, im, n, wRe, wIm);
+}
+
+[[gnu::target("avx")]] void LaterStagesAvx(double* re, double* im, int n, const double* wRe,
+                                           const double* wIm) {
+  LaterStages<TQuad>(re, im, n, wRe, wIm);
 }
 
 }  // namespace
@@ -163,32 +207,22 @@ void FFT(double* data, int n, int type) {
     re[g + 3] = x3r, im[g + 3] = x3i;
   }
 
-  // Radix-2 decimation in time for half sizes 4 .. n/2, two butterflies at a
-  // time along each group.
-  for (int h = 4; h < n; h *= 2) {
-    const double* cRe = wRe + h;
-    const double* cIm = wIm + h;
-    for (int g = 0; g < n; g += 2 * h) {
-      double* aRe = re + g;
-      double* aIm = im + g;
-      double* bRe = aRe + h;
-      double* bIm = aIm + h;
-      for (int j = 0; j < h; j += 2) {
-        TPair ar = LoadPair(aRe + j), ai = LoadPair(aIm + j);
-        TPair br = LoadPair(bRe + j), bi = LoadPair(bIm + j);
-        Butterfly(ar, ai, br, bi, LoadPair(cRe + j), LoadPair(cIm + j));
-        StorePair(aRe + j, ar), StorePair(aIm + j, ai);
-        StorePair(bRe + j, br), StorePair(bIm + j, bi);
-      }
-    }
+  // Radix-2 decimation in time for half sizes 4 .. n/2.
+  static const bool hasAvx = __builtin_cpu_supports("avx");
+  if (hasAvx) {
+    LaterStagesAvx(re, im, n, wRe, wIm);
+  } else {
+    LaterStagesSse2(re, im, n, wRe, wIm);
   }
 
   const double scale = type == FFT_FORWARD ? 1.0 / n : 1.0;
   const TPair scale2 = {scale, scale};
   for (int i = 0; i < n; i += 2) {
-    const TPair r = LoadPair(re + i) * scale2, m = LoadPair(im + i) * scale2;
-    StorePair(data + 2 * i, __builtin_shufflevector(r, m, 0, 2));
-    StorePair(data + 2 * i + 2, __builtin_shufflevector(r, m, 1, 3));
+    TPair r, m;
+    Load(r, re + i), Load(m, im + i);
+    r *= scale2, m *= scale2;
+    Store(data + 2 * i, TPair(__builtin_shufflevector(r, m, 0, 2)));
+    Store(data + 2 * i + 2, TPair(__builtin_shufflevector(r, m, 1, 3)));
   }
 }
 
