@@ -3,6 +3,7 @@
 #include <cmath>
 #include <new>
 
+#include "analysis/VectorLanes.h"
 #include "core/FrequencyGrid.h"
 #include "core/Messages.h"
 #include "core/Random.h"
@@ -242,9 +243,8 @@ void SectionOverPointsSse2(const TSectionPoly& p0, const TSectionPoly& slope, in
 }
 
 template <bool CUBIC>
-[[gnu::target("avx")]] void SectionOverPointsAvx(const TSectionPoly& p0,
-                                                 const TSectionPoly& slope, int n,
-                                                 TGridPoints& g) {
+[[gnu::target("avx")]] void SectionOverPointsAvx(const TSectionPoly& p0, const TSectionPoly& slope,
+                                                 int n, TGridPoints& g) {
   SectionOverPoints<CUBIC, TPointQuad>(p0, slope, n, g);
 }
 
@@ -266,8 +266,7 @@ void ApplyOverGrid(TDesignState& s, int n, TGridPoints& g) {
                               (pCap.N2 - p0.N2) * perGain, (pCap.N3 - p0.N3) * perGain,
                               (pCap.D0 - p0.D0) * perGain, (pCap.D1 - p0.D1) * perGain,
                               (pCap.D2 - p0.D2) * perGain, (pCap.D3 - p0.D3) * perGain};
-  static const bool hasAvx = __builtin_cpu_supports("avx");
-  if (hasAvx) {
+  if (UseAvxLanes()) {
     SectionOverPointsAvx<CUBIC>(p0, slope, n, g);
   } else {
     SectionOverPointsSse2<CUBIC>(p0, slope, n, g);

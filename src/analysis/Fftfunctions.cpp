@@ -4,6 +4,7 @@
 #include <new>
 
 #include "analysis/Circuitanalysis.h"
+#include "analysis/VectorLanes.h"
 #include "core/CheckedMath.h"
 #include "core/Messages.h"
 #include "prototype/Mathfunctions.h"
@@ -208,8 +209,7 @@ void FFT(double* data, int n, int type) {
   }
 
   // Radix-2 decimation in time for half sizes 4 .. n/2.
-  static const bool hasAvx = __builtin_cpu_supports("avx");
-  if (hasAvx) {
+  if (UseAvxLanes()) {
     LaterStagesAvx(re, im, n, wRe, wIm);
   } else {
     LaterStagesSse2(re, im, n, wRe, wIm);

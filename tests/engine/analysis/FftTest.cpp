@@ -9,6 +9,7 @@
 #include "AnalysisTestSupport.h"
 #include "analysis/Circuitanalysis.h"
 #include "analysis/Fftfunctions.h"
+#include "analysis/VectorLanes.h"
 #include "core/FrequencyGrid.h"
 
 namespace {
@@ -116,20 +117,14 @@ std::vector<double> ReferenceFft(std::vector<double> data, int type) {
   return data;
 }
 
-// The in-place transform and its kept tables give what the plain algorithm
-// gives, whatever sizes and directions came before (tables of the wrong size or
-// sign would show here), including above the size whose tables are kept, and
-// carry an infinite input through the same way (no factor of 1 skipped).
-TEST(FftReferenceTest, SameResultsAsThePlainAlgorithm) {
-  struct Case {
-    int n, type;
-    bool infinite;
-  };
-  const Case cases[] = {{8, 0, false},     {8, 1, false},    {4096, 1, false}, {16, 0, false},
-                        {4096, 1, false},  {4096, 0, false}, {32768, 1, false}, {16384, 0, false},
-                        {32768, 0, false}, {8, 1, false},    {64, 1, true},    {64, 0, true}};
+struct FftCase {
+  int n, type;
+  bool infinite;
+};
+
+void CompareWithPlainAlgorithm(const std::vector<FftCase>& cases) {
   unsigned seed = 1;
-  for (const Case& c : cases) {
+  for (const FftCase& c : cases) {
     auto input = RandomSignal(c.n, seed++);
     if (c.infinite) input[5] = INFINITY;
     const auto ref = ReferenceFft(input, c.type);
@@ -148,6 +143,23 @@ TEST(FftReferenceTest, SameResultsAsThePlainAlgorithm) {
       }
     }
   }
+}
+
+// The in-place transform and its kept tables give what the plain algorithm
+// gives, whatever sizes and directions came before (tables of the wrong size or
+// sign would show here), including above the size whose tables are kept, and
+// carry an infinite input through the same way (no factor of 1 skipped).
+TEST(FftReferenceTest, SameResultsAsThePlainAlgorithm) {
+  const std::vector<FftCase> cases = {{8, 0, false},     {8, 1, false},     {4096, 1, false},
+                                      {16, 0, false},    {4096, 1, false},  {4096, 0, false},
+                                      {32768, 1, false}, {16384, 0, false}, {32768, 0, false},
+                                      {8, 1, false},     {64, 1, true},     {64, 0, true}};
+  for (int lanes : {LANES_SSE2, LANES_AVX}) {
+    SetVectorLanes(lanes);
+    SCOPED_TRACE(lanes == LANES_AVX && UseAvxLanes() ? "four lanes" : "two lanes");
+    CompareWithPlainAlgorithm(cases);
+  }
+  SetVectorLanes(LANES_AUTO);
 }
 
 // A design state holding a one-design circuit on the pass's 1024-point grid.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <set>
 #include <string>
@@ -10,6 +11,7 @@
 #include "AnalysisTestSupport.h"
 #include "analysis/Circuitanalysis.h"
 #include "analysis/Fftfunctions.h"
+#include "analysis/VectorLanes.h"
 #include "core/FrequencyGrid.h"
 #include "core/Random.h"
 #include "synthesis/ComponentSettings.h"
@@ -200,6 +202,31 @@ TEST_P(CascadeTest, SimulationEqualsProductOfSectionTransfers) {
       }
       ASSERT_EQ(t.s.Response[n], Complex(1, 0));
     }
+  }
+}
+
+// The grid loop takes two points at a time, or four on a processor with AVX,
+// and the rest one by one: every grouping gives the same bits.
+TEST_P(CascadeTest, TwoAndFourLanesGiveTheSameBits) {
+  if (!UseAvxLanes()) GTEST_SKIP() << "no AVX on this processor";
+  const CircuitSections& c = GetParam();
+  TestDesignState t;
+  t.s.Design.CircuitType = c.circuit;
+  t.s.Design.NumSections = 2;
+  t.SetSection(0, c.a);
+  t.SetSection(1, c.b);
+  for (int k = 0; k < CURVE_BUFFER_SIZE; ++k) t.s.Freq[k] = 20.0 * std::pow(1e5, k / 4095.0);
+  for (int n : {1, 3, 6, 1023, 2049}) {
+    std::vector<Complex> byLanes[2];
+    for (int mode : {LANES_SSE2, LANES_AVX}) {
+      SetVectorLanes(mode);
+      SimulateCircuitRuns(t.s, 1, n);
+      byLanes[mode].assign(t.s.Response, t.s.Response + CURVE_BUFFER_SIZE);
+    }
+    SetVectorLanes(LANES_AUTO);
+    ASSERT_EQ(
+        std::memcmp(byLanes[0].data(), byLanes[1].data(), sizeof(Complex) * CURVE_BUFFER_SIZE), 0)
+        << "n " << n;
   }
 }
 

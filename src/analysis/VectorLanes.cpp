@@ -1,0 +1,16 @@
+#include "analysis/VectorLanes.h"
+
+namespace {
+
+bool ProcessorHasAvx() {
+  static const bool has = __builtin_cpu_supports("avx");
+  return has;
+}
+
+int lanesMode = LANES_AUTO;
+
+}  // namespace
+
+bool UseAvxLanes() { return lanesMode != LANES_SSE2 && ProcessorHasAvx(); }
+
+void SetVectorLanes(int mode) { lanesMode = mode; }
