@@ -206,6 +206,19 @@ TEST_F(BatchMode, CurvesToStandardOutput) {
   EXPECT_NEAR(f1, 1.0 + 9999.0 / 1024.0, 1e-9);
 }
 
+TEST_F(BatchMode, PulseColumnIsEmptyOnceTheSquarePulseIsOff) {
+  auto pulseField = [](const std::string& row) { return row.substr(row.rfind(',') + 1); };
+  RunResult on = Run({"--check", "PlotPulseBox", "--curves", "-"});
+  ASSERT_EQ(on.status, 0) << on.err;
+  EXPECT_NE(pulseField(Lines(on.out)[1 + 100]), "");
+  // The pulse of the first pass must not stay behind for the next design.
+  RunResult off = Run({"--check", "PlotPulseBox", "--uncheck", "PlotPulseBox", "--set",
+                       "F0Box=1", "--curves", "-"});
+  ASSERT_EQ(off.status, 0) << off.err;
+  auto rows = Lines(off.out);
+  for (int k = 1; k <= 1024; ++k) ASSERT_EQ(pulseField(rows[size_t(k)]), "") << "row " << k;
+}
+
 TEST_F(BatchMode, BitmapSizeFollowsThePlotRectangle) {
   std::string small = dir + "/small.bmp", large = dir + "/large.bmp";
   ASSERT_EQ(Run({"--size", "800x600", "--bitmap", small}).status, 0);

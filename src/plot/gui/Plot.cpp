@@ -1,5 +1,7 @@
 #include "plot/gui/Plot.h"
 
+#include <algorithm>
+
 #include "analysis/Fftfunctions.h"
 #include "plot/PlotCurves.h"
 
@@ -41,7 +43,13 @@ TPlotResult PlotDesign(TDesignState& s, const TPlotView& view, QImage& canvas,
       const TScaleBoxTexts range = ScaleBoxRangeTexts(autoScale);
       s.PlotTopGd = view.ReadScaleBox(range.Min, range.Def, range.Max);
     }
-    if (view.PlotPulse && view.PlotPulseEnabled) CalcPulseResponse(s, s.NumPlotPoints);
+    if (view.PlotPulse && view.PlotPulseEnabled) {
+      CalcPulseResponse(s, s.NumPlotPoints);
+    } else if (s.Pulse) {
+      // No pulse for this design: leave no earlier design's pulse behind for
+      // the reference copy and the curves export.
+      std::fill(s.Pulse, s.Pulse + NUM_GRID_POINTS, NOT_PLOTTED);
+    }
     if (view.OverlayIndex == 0) DrawPlotFrame(s, view, canvas, schematic, result);
   }
   // Without a frame there is no plot rectangle to draw into.
