@@ -35,9 +35,17 @@ void RemoveDelay(const Complex* resp, double* out, const double* freq, int from,
   }
 }
 
-// Decides dB(z) < threshold, taking the logarithm only where the power lies
-// within a hair of the threshold power; elsewhere the answer cannot depend on
-// the rounding of log10, so it is the same as comparing dB values.
+// The power |z|^2 that dB(z) is taken of (ComplexDb's clamping).
+inline double ClampedPower(const Complex& z) {
+  const double re = ClampDouble(-1e10, z.real(), 1e10);
+  const double im = ClampDouble(-1e10, z.imag(), 1e10);
+  return re * re + im * im;
+}
+
+// Decides dB(z) < threshold (or dB(z) > threshold), taking the logarithm only
+// where the power lies within a hair of the threshold power; elsewhere the
+// answer cannot depend on the rounding of log10, so it is the same as
+// comparing dB values.
 class TDbThreshold {
  public:
   explicit TDbThreshold(double thresholdDb) : threshold_(thresholdDb) {
@@ -50,13 +58,19 @@ class TDbThreshold {
   }
   bool Below(const Complex& z) const {
     if (fast_) {
-      const double re = ClampDouble(-1e10, z.real(), 1e10);  // as in ComplexDb
-      const double im = ClampDouble(-1e10, z.imag(), 1e10);
-      const double p = re * re + im * im;
+      const double p = ClampedPower(z);
       if (p > 0.0 && p < low_) return true;  // p = 0 (-1000 dB) and NaN go the exact way
       if (p > high_) return false;
     }
     return Db(z) < threshold_;
+  }
+  bool Above(const Complex& z) const {
+    if (fast_) {
+      const double p = ClampedPower(z);
+      if (p > 0.0 && p < low_) return false;
+      if (p > high_) return true;
+    }
+    return Db(z) > threshold_;
   }
 
  private:
@@ -110,21 +124,29 @@ void GroupDelayCurve(const Complex* resp, double* out, const double* freq, int n
 }
 
 double GroupDelayScale(const Complex* resp, const double* gd, int n) {
-  // The magnitudes are needed twice; a curve's worth is kept on the stack.
-  double dbCache[CURVE_BUFFER_SIZE];
-  const bool cached = n <= CURVE_BUFFER_SIZE;
+  // The peak in dB is the largest dB value of the points whose power lies
+  // within a hair of the largest power: any other point is some 4e-9 dB
+  // lower, far beyond the rounding of log10, so only those few need it.
+  // A zero response counts as -1000 dB, which can top a tiny nonzero one.
+  double maxPower = 0.0;
+  for (int k = 0; k < n; ++k) {
+    const double p = ClampedPower(resp[k]);
+    if (p > maxPower) maxPower = p;  // NaN never wins, as in the dB comparison
+  }
+  const double nearMax = maxPower * (1.0 - 1e-9);
   double peak = -1e30;
   for (int k = 0; k < n; ++k) {
+    const double p = ClampedPower(resp[k]);
+    if (!(p >= nearMax || p == 0.0)) continue;
     const double db = Db(resp[k]);
-    if (cached) dbCache[k] = db;
     if (db > peak) peak = db;
   }
+  const TDbThreshold within3(peak - 3.0), within20(peak - 20.0);
   double min3 = 1e30;    // smallest delay within 3 dB of the peak
   double max20 = -1e30;  // largest delay within 20 dB of the peak
   for (int k = 1; k < n; ++k) {
-    const double db = cached ? dbCache[k] : Db(resp[k]);
-    if (db > peak - 3.0 && gd[k] < min3) min3 = gd[k];
-    if (db > peak - 20.0 && gd[k] > max20) max20 = gd[k];
+    if (gd[k] < min3 && within3.Above(resp[k])) min3 = gd[k];
+    if (gd[k] > max20 && within20.Above(resp[k])) max20 = gd[k];
   }
   double scale = 10.0 * min3 * 0.5;
   if (max20 > scale) scale = 10.0 * max20 * 0.125;

@@ -2,11 +2,13 @@
 // phase.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "AnalysisTestSupport.h"
 #include "analysis/Magphasefunctions.h"
+#include "io/Formatfunctions.h"
 #include "prototype/Mathfunctions.h"
 
 namespace {
@@ -130,6 +132,53 @@ TEST(GroupDelayScaleTest, FiveTimesSmallestOrQuarterMoreThanLargest) {
     gd[0] = 1e-9;  // point 0 takes no part
     EXPECT_NEAR(GroupDelayScale(r.data(), gd.data(), 100), c.expected, 1e-15) << c.name;
   }
+}
+
+// The scale as first written: the dB value of every point.
+double PlainGroupDelayScale(const std::vector<Complex>& r, const std::vector<double>& gd) {
+  const int n = r.size();
+  double peak = -1e30;
+  for (int k = 0; k < n; ++k) peak = std::max(peak, ComplexDb(r[k].real(), r[k].imag()));
+  double min3 = 1e30, max20 = -1e30;
+  for (int k = 1; k < n; ++k) {
+    const double db = ComplexDb(r[k].real(), r[k].imag());
+    if (db > peak - 3.0 && gd[k] < min3) min3 = gd[k];
+    if (db > peak - 20.0 && gd[k] > max20) max20 = gd[k];
+  }
+  double scale = 10.0 * min3 * 0.5;
+  if (max20 > scale) scale = 10.0 * max20 * 0.125;
+  return RoundToSigDigits(scale, 2);
+}
+
+// The scale decides "within 3 dB" and "within 20 dB" from powers where that
+// is safe; points a hair either side of either edge, and peaks that are tiny
+// or a hair apart, decide as the dB values do. Each edge point carries a delay
+// that changes the scale when it counts (1e-4 s near the 3 dB edge, 1e-2 s
+// near the 20 dB edge; the rest 1e-3 s).
+TEST(GroupDelayScaleTest, EdgesDecideAsTheDbValuesDo) {
+  for (double peakMag : {1.0, 3.7, 1e-3, 1e-120}) {
+    for (double edgeDb : {3.0, 20.0}) {
+      for (double rel : {-1e-8, -1e-12, -1e-15, 0.0, 1e-15, 1e-12, 1e-8}) {
+        std::vector<Complex> r(40, Complex(0.5 * peakMag, 0));
+        std::vector<double> gd(40, 1e-3);
+        r[7] = Complex(0, peakMag);
+        r[8] = Complex(std::nextafter(peakMag, 0.0), 0);  // a hair below the peak
+        const double edgePower = peakMag * peakMag * std::pow(10.0, -edgeDb / 10) * (1 + rel);
+        r[20] = std::polar(std::sqrt(edgePower), 0.7);
+        gd[20] = edgeDb == 3.0 ? 1e-4 : 1e-2;
+        if (peakMag < 1e-100) {  // a zero response, -1000 dB, tops the tiny peak's -2400 dB
+          r[30] = 0.0;
+          gd[30] = 2e-3;
+        }
+        ASSERT_EQ(GroupDelayScale(r.data(), gd.data(), 40), PlainGroupDelayScale(r, gd))
+            << peakMag << " " << edgeDb << " " << rel;
+      }
+    }
+  }
+  // Nothing to compare against: every point NaN.
+  std::vector<Complex> r(10, Complex(NAN, 0));
+  std::vector<double> gd(10, 1e-3);
+  EXPECT_EQ(GroupDelayScale(r.data(), gd.data(), 10), PlainGroupDelayScale(r, gd));
 }
 
 TEST(MinGroupDelayNearTest, WindowAndIndex) {
