@@ -117,6 +117,8 @@ struct TEntryCase {
   const char* shown;  // after the pass
   bool silver;
 };
+// Names the case in test listings (gtest would otherwise dump the padded bytes).
+void PrintTo(const TEntryCase& c, std::ostream* os) { *os << c.name; }
 
 class MainEntryTest : public MainWindowTest, public ::testing::WithParamInterface<TEntryCase> {};
 
