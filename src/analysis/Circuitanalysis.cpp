@@ -190,6 +190,36 @@ void FillGridPoints(const TDesignState& s, int n, TGridPoints& g) {
 using TPointPair = double __attribute__((vector_size(16)));
 using TPointQuad = double __attribute__((vector_size(32)));
 
+// A run starts from 1 + 0j at every grid point.
+void StartRun(TGridPoints& g, int n) {
+  const TPointPair ones = {1.0, 1.0}, zeros = {0.0, 0.0};
+  int k = 0;
+  for (; k + 2 <= n; k += 2) {
+    __builtin_memcpy(g.re + k, &ones, sizeof ones);
+    __builtin_memcpy(g.im + k, &zeros, sizeof zeros);
+  }
+  for (; k < n; ++k) g.re[k] = 1.0, g.im[k] = 0.0;
+}
+
+// Response[0..n-1] from the grid and 1 + 0j beyond it: all 4096 entries are
+// reset by every run. A complex array may be read as interleaved doubles.
+void StoreRun(const TGridPoints& g, int n, Complex* resp) {
+  double* out = reinterpret_cast<double*>(resp);
+  int k = 0;
+  for (; k + 2 <= n; k += 2) {
+    TPointPair re, im;
+    __builtin_memcpy(&re, g.re + k, sizeof re);
+    __builtin_memcpy(&im, g.im + k, sizeof im);
+    const TPointPair first = __builtin_shufflevector(re, im, 0, 2);
+    const TPointPair second = __builtin_shufflevector(re, im, 1, 3);
+    __builtin_memcpy(out + 2 * k, &first, sizeof first);
+    __builtin_memcpy(out + 2 * k + 2, &second, sizeof second);
+  }
+  for (; k < n; ++k) resp[k] = Complex(g.re[k], g.im[k]);
+  const TPointPair one = {1.0, 0.0};
+  for (; k < CURVE_BUFFER_SIZE; ++k) __builtin_memcpy(out + 2 * k, &one, sizeof one);
+}
+
 // r <- (r * N(j omega)) / D(j omega) for the section whose coefficients are
 // p0 + A * slope; T is one point (double) or a group of points. Only the MFB
 // high pass and the notch have s^3 terms.
@@ -435,15 +465,13 @@ void SimulateCircuitRuns(TDesignState& s, int numRuns, int numPoints, const RunC
     // grid (pulse response, nested simulations) or move its first point
     // (reference re-simulation), and the next run sees the grid as it stands.
     FillGridPoints(s, numPoints, grid);
-    for (int k = 0; k < numPoints; ++k) grid.re[k] = 1.0, grid.im[k] = 0.0;
+    StartRun(grid, numPoints);
     for (int sec = 0; sec < numSections; ++sec) {
       LoadWork(s.Work, s.Parts, sec);
       if (run > 0) RandomizeWork(s.Work, cs.ResTolerance, cs.CapTolerance);
       ApplyOnGrid(s, s.Design.CircuitType, numPoints, grid);
     }
-    // All 4096 entries are reset; those inside the grid take the run at once.
-    for (int k = 0; k < numPoints; ++k) s.Response[k] = Complex(grid.re[k], grid.im[k]);
-    for (int k = numPoints; k < CURVE_BUFFER_SIZE; ++k) s.Response[k] = Complex(1.0, 0.0);
+    StoreRun(grid, numPoints, s.Response);
     if (afterRun) afterRun(run);
   }
 }

@@ -35,10 +35,17 @@ void RemoveDelay(const Complex* resp, double* out, const double* freq, int from,
   }
 }
 
+// ClampDouble(-1e10, x, 1e10), inline: it runs for every point of every curve.
+inline double ClampToDbRange(double x) {
+  if (x < -1e10) return -1e10;
+  if (x > 1e10) return 1e10;
+  return x;
+}
+
 // The power |z|^2 that dB(z) is taken of (ComplexDb's clamping).
 inline double ClampedPower(const Complex& z) {
-  const double re = ClampDouble(-1e10, z.real(), 1e10);
-  const double im = ClampDouble(-1e10, z.imag(), 1e10);
+  const double re = ClampToDbRange(z.real());
+  const double im = ClampToDbRange(z.imag());
   return re * re + im * im;
 }
 
