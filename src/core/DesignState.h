@@ -15,8 +15,8 @@
 static_assert(std::endian::native == std::endian::little,
               "design files are little-endian records; a big-endian host needs byte swapping");
 
-constexpr int NUM_GRID_POINTS = 1024;  // points of every pass and every plotted curve
-constexpr int MAX_SECTIONS = 20;       // capacity of the per-section arrays (10 are used)
+constexpr int NUM_GRID_POINTS = 1024;    // points of every pass and every plotted curve
+constexpr int MAX_SECTIONS = 20;         // capacity of the per-section arrays (10 are used)
 constexpr int CURVE_BUFFER_SIZE = 4096;  // room of each curve buffer (2049 used by the pulse grid)
 constexpr int FILT_STRUCT_SIZE = 2016;
 constexpr int LEGACY_FILT_STRUCT_SIZE = 1248;  // records of the earlier file version
@@ -88,13 +88,13 @@ struct FILT_STRUCT {
   int32_t NumPoles;
   int32_t NumSections;
   int32_t SelectedSection;
-  double F0;           // Hz
-  double BandWidth;    // Hz
-  double Ripple;       // dB
-  double Gamma;        // -1..1
-  double SectionGain;  // voltage ratio
-  double OpAmpGBW;     // Hz
-  double OpAmpRo;      // ohm
+  double F0;                     // Hz
+  double BandWidth;              // Hz
+  double Ripple;                 // dB
+  double Gamma;                  // -1..1
+  double SectionGain;            // voltage ratio
+  double OpAmpGBW;               // Hz
+  double OpAmpRo;                // ohm
   double C1Value[MAX_SECTIONS];  // farad
   double C2Value[MAX_SECTIONS];  // farad
   char16_t PartsModeName[64];
@@ -204,15 +204,15 @@ struct TDesignState {
   double* RefMagLin = nullptr;
 
   // Texts (UTF-8).
-  std::string OhmSign;       // U+03A9
-  std::string PiSign;        // U+03C0
-  std::string SmallOmega;    // U+03C9
+  std::string OhmSign;     // U+03A9
+  std::string PiSign;      // U+03C0
+  std::string SmallOmega;  // U+03C9
   std::string PlotTitle;
   std::string RefPlotTitle;
-  std::string ProgramDir;    // the executable's folder
-  std::string RunTimeDir;    // ProgramDir + "/RunTime Files"
-  std::string HelpDir;       // RunTimeDir + "/Help Files"
-  std::string DesignDir;     // the user's design folder
+  std::string ProgramDir;  // the executable's folder
+  std::string RunTimeDir;  // ProgramDir + "/RunTime Files"
+  std::string HelpDir;     // RunTimeDir + "/Help Files"
+  std::string DesignDir;   // the user's design folder
   std::string ProgramTitle = "Corvella Veltrane";
   std::string VersionText;
   std::array<std::string, 4> RecentFiles;

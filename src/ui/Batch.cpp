@@ -25,8 +25,8 @@ namespace {
 constexpr int BATCH_DEFAULT_WIDTH = 725;
 constexpr int BATCH_DEFAULT_HEIGHT = 619;
 
-const char* const SWEEP_NAMES[NUM_SWEEP_TYPES] = {"linear",       "half-octave", "two-octaves",
-                                                  "three-octaves", "one-decade", "two-decades"};
+const char* const SWEEP_NAMES[NUM_SWEEP_TYPES] = {"linear",        "half-octave", "two-octaves",
+                                                  "three-octaves", "one-decade",  "two-decades"};
 
 bool ParseSweep(const QString& text, int& sweep) {
   bool ok = false;
@@ -230,8 +230,7 @@ bool ParseBatchCommandLine(const QStringList& args, TBatchRequest& request, std:
       request.steps.push_back({TBatchStep::SetText, v.left(eq), v.mid(eq + 1)});
     } else if (a == "--check" || a == "--uncheck") {
       if (!value(v)) return false;
-      request.steps.push_back(
-          {a == "--check" ? TBatchStep::Check : TBatchStep::Uncheck, v, {}});
+      request.steps.push_back({a == "--check" ? TBatchStep::Check : TBatchStep::Uncheck, v, {}});
     } else if (a == "--size") {
       if (!value(v)) return false;
       TBatchStep step{TBatchStep::Size, {}, v};

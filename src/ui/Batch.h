@@ -10,16 +10,16 @@
 
 enum BatchExitCode {
   BATCH_OK = 0,
-  BATCH_FAILED = 1,       // an output could not be written
-  BATCH_BAD_USAGE = 2,    // bad command line
-  BATCH_BAD_DESIGN = 3,   // the design file cannot be opened
+  BATCH_FAILED = 1,      // an output could not be written
+  BATCH_BAD_USAGE = 2,   // bad command line
+  BATCH_BAD_DESIGN = 3,  // the design file cannot be opened
 };
 
 // One option as given, in order.
 struct TBatchStep {
   enum Kind { Sweep, SetText, Check, Uncheck, Size } kind;
-  QString name;   // component name (SetText, Check, Uncheck)
-  QString value;  // text (SetText); sweep type as a number (Sweep)
+  QString name;               // component name (SetText, Check, Uncheck)
+  QString value;              // text (SetText); sweep type as a number (Sweep)
   int width = 0, height = 0;  // Size
 };
 

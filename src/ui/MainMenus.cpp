@@ -12,8 +12,6 @@
 #include "ui/CurvesExport.h"
 #include "ui/Directories.h"
 #include "ui/Main.h"
-
-#include "ui/CurvesExport.h"
 #include "ui/MainLinks.h"
 #include "ui/Options.h"
 

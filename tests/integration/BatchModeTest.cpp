@@ -60,7 +60,9 @@ class BatchMode : public ::testing::Test {
   void TearDown() override { std::system(("rm -rf " + Quote(dir)).c_str()); }
 
   RunResult Run(const std::vector<std::string>& args, const std::string& cwd = "/") {
-    std::string cmd = "cd " + Quote(cwd) + " && env HOME=" + Quote(dir) + " XDG_RUNTIME_DIR=" + Quote(dir) + " QT_QPA_PLATFORM=offscreen " + Quote(VELTRANE_EXE) + " --batch";
+    std::string cmd = "cd " + Quote(cwd) + " && env HOME=" + Quote(dir) +
+                      " XDG_RUNTIME_DIR=" + Quote(dir) + " QT_QPA_PLATFORM=offscreen " +
+                      Quote(VELTRANE_EXE) + " --batch";
     for (const auto& a : args) cmd += " " + Quote(a);
     cmd += " >" + Quote(dir + "/stdout") + " 2>" + Quote(dir + "/stderr") + " </dev/null";
     RunResult r;
@@ -148,7 +150,8 @@ TEST_P(BatchEveryCircuit, ValuesCurvesAndBitmap) {
 
   auto rows = Lines(ReadAll(csv));
   ASSERT_EQ(rows.size(), 1u + 1024u + 2u);
-  EXPECT_EQ(rows[0], "index,freq_hz,mag_db,mag_lin,phase_deg,hilbert_phase_deg,group_delay_s,pulse");
+  EXPECT_EQ(rows[0],
+            "index,freq_hz,mag_db,mag_lin,phase_deg,hilbert_phase_deg,group_delay_s,pulse");
   // The grid of a one-decade sweep around 2 kHz.
   double f1 = std::strtod(rows[2].substr(rows[2].find(',') + 1).c_str(), nullptr);
   EXPECT_NEAR(f1, 200.0 * std::exp(std::log(100.0) / 1024), 1e-9);
@@ -174,15 +177,13 @@ TEST_P(BatchEveryCircuit, ValuesCurvesAndBitmap) {
   EXPECT_DOUBLE_EQ(back.F0, 2000.0);
 }
 
-INSTANTIATE_TEST_SUITE_P(AllCircuits, BatchEveryCircuit,
-                         ::testing::Values(CircuitCase{"VCVS_LPF", VCVS_LPF, 2},
-                                           CircuitCase{"MFB_LPF", MFB_LPF, 2},
-                                           CircuitCase{"VCVS_HPF", VCVS_HPF, 2},
-                                           CircuitCase{"MFB_HPF", MFB_HPF, 2},
-                                           CircuitCase{"VCVS_BPF", VCVS_BPF, 4},
-                                           CircuitCase{"MFB_BPF", MFB_BPF, 4},
-                                           CircuitCase{"NOTCH", NOTCH, 4}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    AllCircuits, BatchEveryCircuit,
+    ::testing::Values(CircuitCase{"VCVS_LPF", VCVS_LPF, 2}, CircuitCase{"MFB_LPF", MFB_LPF, 2},
+                      CircuitCase{"VCVS_HPF", VCVS_HPF, 2}, CircuitCase{"MFB_HPF", MFB_HPF, 2},
+                      CircuitCase{"VCVS_BPF", VCVS_BPF, 4}, CircuitCase{"MFB_BPF", MFB_BPF, 4},
+                      CircuitCase{"NOTCH", NOTCH, 4}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BatchMode, FreshStartDesignWithoutAFile) {
   RunResult r = Run({"--values", "-"});
@@ -212,8 +213,8 @@ TEST_F(BatchMode, PulseColumnIsEmptyOnceTheSquarePulseIsOff) {
   ASSERT_EQ(on.status, 0) << on.err;
   EXPECT_NE(pulseField(Lines(on.out)[1 + 100]), "");
   // The pulse of the first pass must not stay behind for the next design.
-  RunResult off = Run({"--check", "PlotPulseBox", "--uncheck", "PlotPulseBox", "--set",
-                       "F0Box=1", "--curves", "-"});
+  RunResult off = Run({"--check", "PlotPulseBox", "--uncheck", "PlotPulseBox", "--set", "F0Box=1",
+                       "--curves", "-"});
   ASSERT_EQ(off.status, 0) << off.err;
   auto rows = Lines(off.out);
   for (int k = 1; k <= 1024; ++k) ASSERT_EQ(pulseField(rows[size_t(k)]), "") << "row " << k;
@@ -301,16 +302,15 @@ TEST_P(BatchUsage, BadCommandLineExitsWithTwoAndUsage) {
   EXPECT_NE(r.err.find("usage: veltrane --batch"), std::string::npos) << r.err;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BatchUsage,
-    ::testing::Values(UsageCase{"UnknownOption", {"--frobnicate"}},
-                      UsageCase{"MissingValue", {"--values"}},
-                      UsageCase{"BadSweep", {"--sweep", "9"}},
-                      UsageCase{"BadSize", {"--size", "12"}},
-                      UsageCase{"UnknownBox", {"--set", "NoSuchBox=1"}},
-                      UsageCase{"UnknownCheck", {"--check", "NoSuchButton"}},
-                      UsageCase{"TwoDesigns", {"a.kv_opamp", "b.kv_opamp"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, BatchUsage,
+                         ::testing::Values(UsageCase{"UnknownOption", {"--frobnicate"}},
+                                           UsageCase{"MissingValue", {"--values"}},
+                                           UsageCase{"BadSweep", {"--sweep", "9"}},
+                                           UsageCase{"BadSize", {"--size", "12"}},
+                                           UsageCase{"UnknownBox", {"--set", "NoSuchBox=1"}},
+                                           UsageCase{"UnknownCheck", {"--check", "NoSuchButton"}},
+                                           UsageCase{"TwoDesigns", {"a.kv_opamp", "b.kv_opamp"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BatchMode, HelpAndVersion) {
   RunResult help = Run({"--help"});

@@ -29,9 +29,9 @@
 #include "prototype/gui/PolyForm.h"
 #include "synthesis/gui/Componentform.h"
 #include "ui/Main.h"
-#include "ui/Startup.h"
 #include "ui/Matherrmain.h"
 #include "ui/Options.h"
+#include "ui/Startup.h"
 
 namespace fs = std::filesystem;
 

@@ -91,7 +91,7 @@ TEST_F(MainWindowTest, PanelCaptionsFitInsideTheirPanels) {
       if (l->text().isEmpty() || l->wordWrap()) continue;
       const int text = QFontMetrics(l->font()).horizontalAdvance(l->text());
       const int left = (l->alignment() & Qt::AlignHCenter) ? l->x() + (l->width() - text) / 2
-                                                             : l->x() + l->margin();
+                                                           : l->x() + l->margin();
       EXPECT_LE(text, l->width()) << StdText(l->objectName()) << " " << StdText(l->text());
       EXPECT_LE(left + text, visibleRight(l)) << StdText(l->objectName());
       ++checked;

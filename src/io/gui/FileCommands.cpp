@@ -1,9 +1,8 @@
 #include "io/gui/FileCommands.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
-
-#include <QBuffer>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QTextBlock>

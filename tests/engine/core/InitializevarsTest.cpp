@@ -99,10 +99,10 @@ TEST_F(FreshStart, BuffersCarryNoHeapLeftovers) {
     }
   }
   ASSERT_TRUE(AllocateDesignBuffers(*state));
-  const double* zeroed[] = {state->Freq,         state->MagDb,           state->RefMagDb,
-                            state->Phase,        state->RefPhase,        state->GroupDelay,
-                            state->RefGroupDelay, state->HilbertPhase,   state->RefHilbertPhase,
-                            state->MagLin,       state->RefMagLin};
+  const double* zeroed[] = {state->Freq,          state->MagDb,        state->RefMagDb,
+                            state->Phase,         state->RefPhase,     state->GroupDelay,
+                            state->RefGroupDelay, state->HilbertPhase, state->RefHilbertPhase,
+                            state->MagLin,        state->RefMagLin};
   for (const double* b : zeroed) {
     for (int i = 0; i < CURVE_BUFFER_SIZE; ++i) ASSERT_EQ(b[i], 0.0) << i;
   }
