@@ -217,7 +217,15 @@ void StoreRun(const TGridPoints& g, int n, Complex* resp) {
   }
   for (; k < n; ++k) resp[k] = Complex(g.re[k], g.im[k]);
   const TPointPair one = {1.0, 0.0};
-  for (; k < CURVE_BUFFER_SIZE; ++k) __builtin_memcpy(out + 2 * k, &one, sizeof one);
+  double* p = out + 2 * k;
+  double* const end = out + 2 * CURVE_BUFFER_SIZE;
+  for (; p + 8 <= end; p += 8) {
+    __builtin_memcpy(p, &one, sizeof one);
+    __builtin_memcpy(p + 2, &one, sizeof one);
+    __builtin_memcpy(p + 4, &one, sizeof one);
+    __builtin_memcpy(p + 6, &one, sizeof one);
+  }
+  for (; p < end; p += 2) __builtin_memcpy(p, &one, sizeof one);
 }
 
 // r <- (r * N(j omega)) / D(j omega) for the section whose coefficients are
