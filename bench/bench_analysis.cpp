@@ -7,6 +7,7 @@
 #include "analysis/Circuitanalysis.h"
 #include "analysis/Fftfunctions.h"
 #include "analysis/Magphasefunctions.h"
+#include "analysis/VectorLanes.h"
 #include "core/FrequencyGrid.h"
 
 namespace {
@@ -46,24 +47,39 @@ struct BenchState {
   }
 };
 
+void NominalPass(TDesignState& s) {
+  SimulateCircuitRuns(s, 1, NUM_GRID_POINTS);
+  MagnitudeCurve(s.Response, s.MagLin, NUM_GRID_POINTS, MAG_LINEAR);
+  MagnitudeCurve(s.Response, s.MagDb, NUM_GRID_POINTS, MAG_DB);
+  HilbertPhaseCurve(s.Response, s.HilbertPhase, s.Freq, NUM_GRID_POINTS, -30.0, 0,
+                    HILBERT_LOW_PASS);
+  PhaseCurve(s.Response, s.Phase, NUM_GRID_POINTS, -30.0);
+  GroupDelayCurve(s.Response, s.GroupDelay, s.Freq, NUM_GRID_POINTS, -30.0);
+  s.PlotTopGd = GroupDelayScale(s.Response, s.GroupDelay, NUM_GRID_POINTS);
+  CalcPulseResponse(s, NUM_GRID_POINTS);
+}
+
 // What one calculation pass of the analysis costs in exact parts mode.
 void BM_NominalPassWithCurvesAndPulse(benchmark::State& state) {
   BenchState b(VCVS_LPF);
-  TDesignState& s = b.s;
   for (auto _ : state) {
-    SimulateCircuitRuns(s, 1, NUM_GRID_POINTS);
-    MagnitudeCurve(s.Response, s.MagLin, NUM_GRID_POINTS, MAG_LINEAR);
-    MagnitudeCurve(s.Response, s.MagDb, NUM_GRID_POINTS, MAG_DB);
-    HilbertPhaseCurve(s.Response, s.HilbertPhase, s.Freq, NUM_GRID_POINTS, -30.0, 0,
-                      HILBERT_LOW_PASS);
-    PhaseCurve(s.Response, s.Phase, NUM_GRID_POINTS, -30.0);
-    GroupDelayCurve(s.Response, s.GroupDelay, s.Freq, NUM_GRID_POINTS, -30.0);
-    s.PlotTopGd = GroupDelayScale(s.Response, s.GroupDelay, NUM_GRID_POINTS);
-    CalcPulseResponse(s, NUM_GRID_POINTS);
-    benchmark::DoNotOptimize(s.Pulse[100]);
+    NominalPass(b.s);
+    benchmark::DoNotOptimize(b.s.Pulse[100]);
   }
 }
 BENCHMARK(BM_NominalPassWithCurvesAndPulse)->Unit(benchmark::kMicrosecond);
+
+// The same on two vector lanes, as on a processor without AVX.
+void BM_NominalPassTwoLanes(benchmark::State& state) {
+  BenchState b(VCVS_LPF);
+  SetVectorLanes(LANES_SSE2);
+  for (auto _ : state) {
+    NominalPass(b.s);
+    benchmark::DoNotOptimize(b.s.Pulse[100]);
+  }
+  SetVectorLanes(LANES_AUTO);
+}
+BENCHMARK(BM_NominalPassTwoLanes)->Unit(benchmark::kMicrosecond);
 
 // The simulation alone, one nominal run.
 void BM_NominalSimulation(benchmark::State& state) {

@@ -260,6 +260,9 @@ template <bool CUBIC, class V>
                                                      const TSectionPoly& slope, int n,
                                                      TGridPoints& g) {
   constexpr int LANES = sizeof(V) / sizeof(double);
+  // Local copies: the stores to the grid cannot reach them, so the
+  // coefficients stay in registers across the loop.
+  const TSectionPoly c0 = p0, c1 = slope;
   int k = 0;
   for (; k + LANES <= n; k += LANES) {
     V A, omega, re, im;
@@ -267,11 +270,11 @@ template <bool CUBIC, class V>
     __builtin_memcpy(&omega, g.omega + k, sizeof omega);
     __builtin_memcpy(&re, g.re + k, sizeof re);
     __builtin_memcpy(&im, g.im + k, sizeof im);
-    MultiplyBySection<CUBIC>(p0, slope, A, omega, re, im);
+    MultiplyBySection<CUBIC>(c0, c1, A, omega, re, im);
     __builtin_memcpy(g.re + k, &re, sizeof re);
     __builtin_memcpy(g.im + k, &im, sizeof im);
   }
-  for (; k < n; ++k) MultiplyBySection<CUBIC>(p0, slope, g.A[k], g.omega[k], g.re[k], g.im[k]);
+  for (; k < n; ++k) MultiplyBySection<CUBIC>(c0, c1, g.A[k], g.omega[k], g.re[k], g.im[k]);
 }
 
 template <bool CUBIC>
