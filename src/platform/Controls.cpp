@@ -234,3 +234,8 @@ void TImage::mouseMoveEvent(QMouseEvent* e) {
   QPoint pos = e->position().toPoint();
   emit MouseMove(e->modifiers(), pos.x(), pos.y());
 }
+
+void TImage::leaveEvent(QEvent* e) {
+  QWidget::leaveEvent(e);
+  emit MouseMove(Qt::NoModifier, -1, -1);
+}

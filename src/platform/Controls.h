@@ -71,7 +71,9 @@ class TUpDown : public QWidget {
 };
 
 // The image control of the plot: shows Picture at its top-left corner and
-// reports mouse movement in image coordinates.
+// reports mouse movement in image coordinates. Leaving the image, onto a
+// control above it or out of the window, is reported as a move to (-1, -1),
+// outside any plot, so a read-out of the last position does not stay behind.
 class TImage : public QWidget {
   Q_OBJECT
  public:
@@ -85,4 +87,5 @@ class TImage : public QWidget {
  protected:
   void paintEvent(QPaintEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
+  void leaveEvent(QEvent* e) override;
 };

@@ -61,6 +61,22 @@ TEST_F(PlotWindowTest, LowPassWithMagnitudePhaseAndGroupDelay) {
   Snapshot("lowpass_readout");
 }
 
+// The pointer leaving the plot image (onto a panel above it, or out of the
+// window) clears the read-out strip back to the title alone.
+TEST_F(PlotWindowTest, LeavingThePlotClearsTheReadOut) {
+  Calc();
+  const TDesignState& s = f->State;
+  const QRect strip(s.PlotLeft, s.PlotTop - 20, s.PlotRight - s.PlotLeft + 1, 20);
+  const QImage titleOnly = f->BitMap->Picture.copy(strip);
+
+  f->BitMapMouseMove(Qt::NoModifier, s.PlotLeft + 40, s.PlotTop + 60);
+  ASSERT_NE(f->BitMap->Picture.copy(strip), titleOnly);
+
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(f->BitMap, &leave);
+  EXPECT_EQ(f->BitMap->Picture.copy(strip), titleOnly);
+}
+
 TEST_F(PlotWindowTest, ManualGroupDelayScaleIsHeldWithinAHundredTimesTheAutomaticOne) {
   f->PlotGDBox->setChecked(true);
   Calc();
