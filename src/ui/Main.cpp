@@ -439,7 +439,7 @@ bool TTopForm::eventFilter(QObject* watched, QEvent* e) {
     auto* k = static_cast<QKeyEvent*>(e);
     if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
       // "Calc" is the window's default button; a focused push button takes
-      // Enter itself, as on the desktop it comes from.
+      // Enter itself, as desktop users expect.
       if (auto* button = qobject_cast<QPushButton*>(focus)) {
         button->click();
       } else {
