@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -87,16 +88,20 @@ void CheckRadioButtonByName(QWidget* owner, const QString& name, bool checked) {
   if (auto* radio = qobject_cast<QRadioButton*>(found)) SetCheckedQuietly(radio, checked);
 }
 
-double EditBoxToDouble(QLineEdit* box, const std::string& minText, const std::string& defText,
-                       const std::string& maxText) {
-  double lo = 1.0, def = 1.0, hi = 1.0;
-  if (!TryParseDouble(minText, lo) || !TryParseDouble(defText, def) ||
-      !TryParseDouble(maxText, hi)) {
-    ShowMessageBox("Invalid String Argument in EditBoxToDouble function.");
+namespace {
+
+// The range texts are parsed in order, stopping at the first that fails (the
+// rest keep 1); then the box is read, corrected and coloured.
+template <typename T, typename Parse>
+T ReadEditBox(QLineEdit* box, const std::string& minText, const std::string& defText,
+              const std::string& maxText, Parse parse, const char* badArgumentText) {
+  T lo = 1, def = 1, hi = 1;
+  if (!parse(minText, lo) || !parse(defText, def) || !parse(maxText, hi)) {
+    ShowMessageBox(badArgumentText);
   }
   SetBoxColour(box, TBoxColour::Window);
-  double value = 0.0;
-  if (!TryParseDouble(box->text().toStdString(), value)) {
+  T value = 0;
+  if (!parse(box->text().toStdString(), value)) {
     box->setText(QString::fromStdString(defText));
     value = def;
     SetBoxColour(box, TBoxColour::Silver);
@@ -114,30 +119,45 @@ double EditBoxToDouble(QLineEdit* box, const std::string& minText, const std::st
   return value;
 }
 
+}  // namespace
+
+double EditBoxToDouble(QLineEdit* box, const std::string& minText, const std::string& defText,
+                       const std::string& maxText) {
+  return ReadEditBox<double>(
+      box, minText, defText, maxText,
+      [](const std::string& t, double& v) { return TryParseDouble(t, v); },
+      "Invalid String Argument in EditBoxToDouble function.");
+}
+
 int EditBoxToInt(QLineEdit* box, const std::string& minText, const std::string& defText,
                  const std::string& maxText) {
-  int lo = 1, def = 1, hi = 1;
-  if (!TryParseInt(minText, lo) || !TryParseInt(defText, def) || !TryParseInt(maxText, hi)) {
-    ShowMessageBox("Invalid String Argument in EditBoxToInt function.");
-  }
-  SetBoxColour(box, TBoxColour::Window);
-  int value = 0;
-  if (!TryParseInt(box->text().toStdString(), value)) {
-    box->setText(QString::fromStdString(defText));
-    value = def;
-    SetBoxColour(box, TBoxColour::Silver);
-  }
-  if (value < lo) {
-    box->setText(QString::fromStdString(minText));
-    value = lo;
-    SetBoxColour(box, TBoxColour::Silver);
-  }
-  if (value > hi) {
-    box->setText(QString::fromStdString(maxText));
-    value = hi;
-    SetBoxColour(box, TBoxColour::Silver);
-  }
-  return value;
+  return ReadEditBox<int>(
+      box, minText, defText, maxText,
+      [](const std::string& t, int& v) { return TryParseInt(t, v); },
+      "Invalid String Argument in EditBoxToInt function.");
+}
+
+QFont DesktopWindowFont() {
+  QFont f;
+  f.setFamilies({"MS Sans Serif", "Liberation Sans", "DejaVu Sans"});
+  f.setPixelSize(11);
+  return f;
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, int x, int y, int w,
+                  int h) {
+  auto* l = new QLabel(text, parent);
+  l->setObjectName(name);
+  l->setGeometry(x, y, w, h);
+  return l;
+}
+
+QLineEdit* MakeBox(QWidget* parent, const char* name, const QString& text, int x, int y, int w,
+                   int h) {
+  auto* e = new QLineEdit(text, parent);
+  e->setObjectName(name);
+  e->setGeometry(x, y, w, h);
+  return e;
 }
 
 // ----- TUpDown -----

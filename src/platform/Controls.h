@@ -4,12 +4,14 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QLineEdit>
 #include <QWidget>
 #include <string>
 
 class QAbstractButton;
+class QLabel;
 
 // Box colours the program uses: the system window colour, silver for a
 // corrected entry, yellow for a hint on the C1 box.
@@ -40,6 +42,14 @@ double EditBoxToDouble(QLineEdit* box, const std::string& minText, const std::st
                        const std::string& maxText);
 int EditBoxToInt(QLineEdit* box, const std::string& minText, const std::string& defText,
                  const std::string& maxText);
+
+// The windows' default font: "MS Sans Serif" at 11 pixels, Liberation Sans here.
+QFont DesktopWindowFont();
+// A named label or edit box at a fixed place in its parent.
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, int x, int y, int w,
+                  int h = 15);
+QLineEdit* MakeBox(QWidget* parent, const char* name, const QString& text, int x, int y, int w,
+                   int h = 21);
 
 // Text helpers between the engine's UTF-8 and Qt.
 inline QString QText(const std::string& s) { return QString::fromStdString(s); }

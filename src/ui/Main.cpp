@@ -17,13 +17,6 @@ TTopForm* TopForm = nullptr;
 
 namespace {
 
-QFont WindowFont() {
-  QFont f;
-  f.setFamilies({"MS Sans Serif", "Liberation Sans", "DejaVu Sans"});
-  f.setPixelSize(11);
-  return f;
-}
-
 QFont ListingFont() {
   QFont f;
   f.setFamilies({"Arial", "Liberation Sans", "DejaVu Sans"});
@@ -40,22 +33,6 @@ QFrame* MakePanel(QWidget* parent, const char* name, int x, int y, int w, int h)
   p->setGeometry(x, y, w, h);
   SetBackgroundColour(p, QColor(0xF0, 0xF0, 0xF0));
   return p;
-}
-
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, int x, int y, int w,
-                  int h = 15) {
-  auto* l = new QLabel(text, parent);
-  l->setObjectName(name);
-  l->setGeometry(x, y, w, h);
-  return l;
-}
-
-QLineEdit* MakeBox(QWidget* parent, const char* name, const QString& text, int x, int y, int w,
-                   int h = 21) {
-  auto* e = new QLineEdit(text, parent);
-  e->setObjectName(name);
-  e->setGeometry(x, y, w, h);
-  return e;
 }
 
 TUpDown* MakeUpDown(QWidget* parent, const char* name, int x, int y, int h = 21) {
@@ -84,7 +61,7 @@ QAction* MakeItem(QMenu* menu, const char* name, const QString& caption) {
 
 TTopForm::TTopForm(QWidget* parent) : QMainWindow(parent) {
   setObjectName("TopForm");
-  setFont(WindowFont());
+  setFont(DesktopWindowFont());
   CreateControls();
   CreateMenus();
   ConnectHandlers();

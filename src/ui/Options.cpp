@@ -8,10 +8,7 @@ TOptionsForm::TOptionsForm(QWidget* parent) : QDialog(parent) {
   setObjectName("OptionsForm");
   setWindowTitle("OptionsForm");
   setModal(false);
-  QFont f;
-  f.setFamilies({"MS Sans Serif", "Liberation Sans", "DejaVu Sans"});
-  f.setPixelSize(11);
-  setFont(f);
+  setFont(DesktopWindowFont());
 
   GDPhaseThresholdBox = new QLineEdit("20", this);
   GDPhaseThresholdBox->setObjectName("GDPhaseThresholdBox");

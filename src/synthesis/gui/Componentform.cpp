@@ -40,10 +40,7 @@ TCompSelectForm::TCompSelectForm(QWidget* parent) : QDialog(parent) {
   setWindowTitle("Component Selection");
   setModal(false);
   setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint);
-  QFont f;
-  f.setFamilies({"MS Sans Serif", "Liberation Sans", "DejaVu Sans"});
-  f.setPixelSize(11);
-  setFont(f);
+  setFont(DesktopWindowFont());
 
   ResistorGroup = new QGroupBox("Resistors", this);
   ResistorGroup->setObjectName("ResistorGroup");
@@ -70,25 +67,14 @@ TCompSelectForm::TCompSelectForm(QWidget* parent) : QDialog(parent) {
   OpAmpGroup = new QGroupBox("Op Amp", this);
   OpAmpGroup->setObjectName("OpAmpGroup");
   OpAmpGroup->setGeometry(244, 8, 120, 128);
-  GainBWBox = new QLineEdit("10", OpAmpGroup);
-  GainBWBox->setObjectName("GainBWBox");
-  GainBWBox->setGeometry(10, 24, 50, 21);
-  GainBWLabel = new QLabel("BW  MHz", OpAmpGroup);
-  GainBWLabel->setObjectName("GainBWLabel");
-  GainBWLabel->setGeometry(66, 27, 50, 15);
-  OutputZBox = new QLineEdit("10", OpAmpGroup);
-  OutputZBox->setObjectName("OutputZBox");
-  OutputZBox->setGeometry(10, 56, 50, 21);
-  OutputZLabel = new QLabel("Output Z", OpAmpGroup);
-  OutputZLabel->setObjectName("OutputZLabel");
-  OutputZLabel->setGeometry(66, 59, 50, 15);
+  GainBWBox = MakeBox(OpAmpGroup, "GainBWBox", "10", 10, 24, 50);
+  GainBWLabel = MakeLabel(OpAmpGroup, "GainBWLabel", "BW  MHz", 66, 27, 50);
+  OutputZBox = MakeBox(OpAmpGroup, "OutputZBox", "10", 10, 56, 50);
+  OutputZLabel = MakeLabel(OpAmpGroup, "OutputZLabel", "Output Z", 66, 59, 50);
 
-  WorstCaseMaxBox = new QLineEdit("100", this);
-  WorstCaseMaxBox->setObjectName("WorstCaseMaxBox");
-  WorstCaseMaxBox->setGeometry(8, 146, 50, 21);
-  WorstCaseMaxLabel = new QLabel("Number of Worst Case Simulations  <= 1000", this);
-  WorstCaseMaxLabel->setObjectName("WorstCaseMaxLabel");
-  WorstCaseMaxLabel->setGeometry(64, 149, 300, 15);
+  WorstCaseMaxBox = MakeBox(this, "WorstCaseMaxBox", "100", 8, 146, 50);
+  WorstCaseMaxLabel = MakeLabel(this, "WorstCaseMaxLabel",
+                                "Number of Worst Case Simulations  <= 1000", 64, 149, 300);
 
   Button1 = new QPushButton("Apply", this);
   Button1->setObjectName("Button1");
