@@ -10,7 +10,31 @@
 
 namespace {
 
+// A family's first build at 20 poles (nothing reused) ...
 void BM_BuildPrototype(benchmark::State& state) {
+  auto s = std::make_unique<TDesignState>();
+  s->Design.ResponseType = static_cast<int32_t>(state.range(0));
+  s->Design.NumPoles = 20;
+  s->Design.NumSections = 10;
+  s->Design.Ripple = 1.0;
+  s->Design.Gamma = 0.5;
+  for (auto _ : state) {
+    BuildPrototypeUncached(*s);
+    benchmark::DoNotOptimize(s->SectC[9]);
+  }
+}
+BENCHMARK(BM_BuildPrototype)
+    ->ArgName("family")
+    ->Arg(BUTTERWORTH)
+    ->Arg(CHEBYSHEV)
+    ->Arg(PAPOULIS)
+    ->Arg(BESSEL)
+    ->Arg(GAUSS)
+    ->Arg(ADJ_GAUSS);
+
+// ... and a pass's build when the family, order, ripple and gamma are those of
+// the pass before (every click that changes anything else).
+void BM_BuildPrototypeRepeated(benchmark::State& state) {
   auto s = std::make_unique<TDesignState>();
   s->Design.ResponseType = static_cast<int32_t>(state.range(0));
   s->Design.NumPoles = 20;
@@ -22,7 +46,7 @@ void BM_BuildPrototype(benchmark::State& state) {
     benchmark::DoNotOptimize(s->SectC[9]);
   }
 }
-BENCHMARK(BM_BuildPrototype)
+BENCHMARK(BM_BuildPrototypeRepeated)
     ->ArgName("family")
     ->Arg(BUTTERWORTH)
     ->Arg(CHEBYSHEV)

@@ -10,6 +10,7 @@ namespace {
 std::mutex g_logMutex;
 std::vector<std::string> g_log;
 MathLogSinkFn g_sink;
+uint64_t g_logged = 0;  // lines ever logged; trimming the log does not lower it
 
 const char* KindName(int type) {
   switch (type) {
@@ -37,6 +38,7 @@ void AppendLine(const std::string& line) {
     if (g_log.size() >= 2 * MATH_ERROR_LOG_LIMIT)
       g_log.erase(g_log.begin(), g_log.begin() + MATH_ERROR_LOG_LIMIT);
     g_log.push_back(line);
+    ++g_logged;
   }
   if (g_sink) g_sink(line);
 }
@@ -97,6 +99,11 @@ int MathErrorHandler(TMathException& e) {
 void SetMathErrorLogSink(MathLogSinkFn sink) { g_sink = std::move(sink); }
 
 const std::vector<std::string>& MathErrorLog() { return g_log; }
+
+uint64_t MathErrorLinesLogged() {
+  std::lock_guard<std::mutex> lock(g_logMutex);
+  return g_logged;
+}
 
 void ClearMathErrorLogForTesting() {
   std::lock_guard<std::mutex> lock(g_logMutex);

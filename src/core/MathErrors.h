@@ -3,6 +3,7 @@
 // sink that the "Math Err" window shows.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -36,4 +37,7 @@ void SetMathErrorLogSink(MathLogSinkFn sink);
 // runs). Holds at least the last MATH_ERROR_LOG_LIMIT lines, at most twice that.
 constexpr size_t MATH_ERROR_LOG_LIMIT = 10000;
 const std::vector<std::string>& MathErrorLog();
+// How many lines have been logged since start-up (not lowered by trimming or
+// by clearing), so that a caller can tell whether a calculation logged any.
+uint64_t MathErrorLinesLogged();
 void ClearMathErrorLogForTesting();

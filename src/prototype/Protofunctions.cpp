@@ -2,9 +2,12 @@
 
 #include <cmath>
 #include <complex>
+#include <cstring>
 
 #include "core/CheckedMath.h"
+#include "core/MathErrors.h"
 #include "prototype/Mathfunctions.h"
+#include "prototype/Polymain.h"
 #include "prototype/Polynomialfunctions.h"
 
 namespace {
@@ -96,7 +99,7 @@ int RootsToSections(const TRootList& roots, int* classes, TDesignState& s) {
   return k;
 }
 
-double NormaliseTo3dB(TDesignState& s) {
+double NormaliseTo3dB(TDesignState& s, bool monotone) {
   // |H(jw)| with H(0) = 1, as the root of the product of the squared section
   // magnitudes c^2 / ((c - a w^2)^2 + (b w)^2). Sections that no root filled
   // (0 s^2 + 0 s + 1) contribute exactly 1.
@@ -111,9 +114,21 @@ double NormaliseTo3dB(TDesignState& s) {
     return vm::sqrt(h2);
   };
   // The first grid point below -3 dB, not an interpolated crossing.
+  constexpr int LAST_STEP = 5999;
+  auto wOf = [](int k) { return k * 0.001953125; };
+  int first = 1;
+  if (monotone) {
+    // A magnitude that only falls crosses between the last coarse point above
+    // the threshold and the first one below it, so the fine scan there finds
+    // the same grid point as a scan from the start.
+    constexpr int COARSE = 32;
+    int k = COARSE;
+    while (k <= LAST_STEP && !(magnitude(wOf(k)) < 0.7071)) k += COARSE;
+    first = k - COARSE + 1;
+  }
   double w = 0;
-  for (int k = 1; k <= 5999; ++k) {
-    w = k * 0.001953125;
+  for (int k = first; k <= LAST_STEP; ++k) {
+    w = wOf(k);
     if (magnitude(w) < 0.7071) break;
   }
   double scale = 1.0 / w;
@@ -156,7 +171,16 @@ void SortSections(TDesignState& s, int numSections) {
   }
 }
 
-void BuildPrototype(TDesignState& s) {
+namespace {
+
+// Families whose magnitude never rises with frequency: the -3 dB search may
+// step coarsely before it steps finely. Chebyshev ripples in the pass band.
+bool MonotoneMagnitude(int family) {
+  return family == BUTTERWORTH || family == PAPOULIS || family == BESSEL || family == GAUSS ||
+         family == ADJ_GAUSS;
+}
+
+void ComputePrototype(TDesignState& s) {
   for (int i = 0; i < MAX_SECTIONS; ++i) {
     s.SectA[i] = 0;
     s.SectB[i] = 0;
@@ -196,6 +220,64 @@ void BuildPrototype(TDesignState& s) {
       return;  // unknown family: leave the neutral sections
   }
   int numFound = RootsToSections(roots, classes, s);
-  if (normalise) NormaliseTo3dB(s);
+  if (normalise) NormaliseTo3dB(s, MonotoneMagnitude(d.ResponseType));
   if (d.NumPoles > 2) SortSections(s, numFound);
 }
+
+// The sections depend only on the family, the order, the ripple and gamma,
+// and a pass rebuilds them at every click: the last few prototypes are kept.
+// Only a build that logged nothing is kept, so that a root-finder or maths
+// message still appears at every pass that meets it.
+struct TPrototypeKey {
+  int32_t family = -1, numPoles = 0;
+  double ripple = 0, gamma = 0;
+  bool operator==(const TPrototypeKey&) const = default;
+};
+
+struct TCachedPrototype {
+  TPrototypeKey key;
+  double a[MAX_SECTIONS], b[MAX_SECTIONS], c[MAX_SECTIONS];
+};
+
+constexpr int PROTOTYPE_CACHE_SIZE = 8;
+
+struct TPrototypeCache {
+  TCachedPrototype entry[PROTOTYPE_CACHE_SIZE];
+  int used = 0, next = 0;
+};
+
+bool SameBits(const TPrototypeKey& x, const TPrototypeKey& y) {
+  // Bit patterns, not ==, so that -0 and 0 or two NaNs never alias.
+  return x.family == y.family && x.numPoles == y.numPoles &&
+         std::memcmp(&x.ripple, &y.ripple, sizeof(double)) == 0 &&
+         std::memcmp(&x.gamma, &y.gamma, sizeof(double)) == 0;
+}
+
+}  // namespace
+
+void BuildPrototype(TDesignState& s) {
+  thread_local TPrototypeCache cache;
+  const FILT_STRUCT& d = s.Design;
+  const TPrototypeKey key{d.ResponseType, d.NumPoles, d.Ripple, d.Gamma};
+  for (int i = 0; i < cache.used; ++i) {
+    const TCachedPrototype& e = cache.entry[i];
+    if (!SameBits(e.key, key)) continue;
+    std::memcpy(s.SectA, e.a, sizeof e.a);
+    std::memcpy(s.SectB, e.b, sizeof e.b);
+    std::memcpy(s.SectC, e.c, sizeof e.c);
+    return;
+  }
+  const uint64_t mathLines = MathErrorLinesLogged();
+  const size_t rootLines = RootSolverLog().size();
+  ComputePrototype(s);
+  if (MathErrorLinesLogged() != mathLines || RootSolverLog().size() != rootLines) return;
+  TCachedPrototype& e = cache.entry[cache.next];
+  e.key = key;
+  std::memcpy(e.a, s.SectA, sizeof e.a);
+  std::memcpy(e.b, s.SectB, sizeof e.b);
+  std::memcpy(e.c, s.SectC, sizeof e.c);
+  cache.next = (cache.next + 1) % PROTOTYPE_CACHE_SIZE;
+  if (cache.used < PROTOTYPE_CACHE_SIZE) ++cache.used;
+}
+
+void BuildPrototypeUncached(TDesignState& s) { ComputePrototype(s); }

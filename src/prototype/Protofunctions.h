@@ -19,8 +19,11 @@ enum RootClass : int {
 };
 
 // Fills s.SectA/SectB/SectC from s.Design (ResponseType, NumPoles, Ripple,
-// Gamma). Sections that no root fills stay 0 s^2 + 0 s + 1.
+// Gamma). Sections that no root fills stay 0 s^2 + 0 s + 1. The last few
+// prototypes built without a message are reused bit for bit.
 void BuildPrototype(TDesignState& s);
+// The same, always computed afresh (for tests and benchmarks of the build).
+void BuildPrototypeUncached(TDesignState& s);
 
 // One class per root of roots.
 void ClassifyRoots(const TRootList& roots, int* classes);
@@ -32,7 +35,9 @@ int RootsToSections(const TRootList& roots, int* classes, TDesignState& s);
 
 // Rescales the sections so that their product first drops below 0.7071 at
 // the grid point just below 1 rad/s (steps of 1/512); returns the scale.
-double NormaliseTo3dB(TDesignState& s);
+// monotone: the caller knows the magnitude never rises with frequency, which
+// lets the search step coarsely first and find the same grid point.
+double NormaliseTo3dB(TDesignState& s, bool monotone = false);
 
 // Orders the first numSections sections by falling damping; a first-order
 // section counts as damping 1.

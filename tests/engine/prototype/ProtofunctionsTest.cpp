@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <complex>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 #include "prototype/Polynomialfunctions.h"
 #include "prototype/Protofunctions.h"
@@ -280,3 +282,74 @@ TEST(SortSections, FallingDampingWithTheFirstOrderSectionAsOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// Bit-for-bit equality of the section coefficients of two states.
+bool SameSections(const TDesignState& x, const TDesignState& y) {
+  for (int i = 0; i < MAX_SECTIONS; ++i)
+    if (std::memcmp(&x.SectA[i], &y.SectA[i], sizeof(double)) != 0 ||
+        std::memcmp(&x.SectB[i], &y.SectB[i], sizeof(double)) != 0 ||
+        std::memcmp(&x.SectC[i], &y.SectC[i], sizeof(double)) != 0)
+      return false;
+  return true;
+}
+
+}  // namespace
+
+// The coarse-then-fine -3 dB search of the families that never rise must stop
+// at the grid point that the plain 1/512 scan finds: every such family, every
+// order, across the ripple and gamma ranges that the entry allows.
+TEST(NormaliseTo3dB, CoarseSearchFindsThePlainSearchGridPointForMonotoneFamilies) {
+  struct TFamilyRange {
+    int family;
+    std::vector<double> ripples, gammas;
+  };
+  const TFamilyRange families[] = {
+      {BUTTERWORTH, {0.5}, {0.0}},
+      {PAPOULIS, {0.01, 0.1, 0.5, 1.0, 2.0}, {0.0}},
+      {BESSEL, {0.5}, {0.0}},
+      {GAUSS, {0.5}, {0.0}},
+      {ADJ_GAUSS, {0.5}, {-1.0, -0.95, -0.9, -0.5, 0.0, 0.3, 0.6, 0.9, 0.95, 1.0}},
+  };
+  for (const TFamilyRange& f : families)
+    for (double ripple : f.ripples)
+      for (double gamma : f.gammas)
+        for (int n = 2; n <= 20; ++n) {
+          auto plain = Design(f.family, n, ripple, gamma);
+          BuildPrototypeUncached(*plain);  // the sections, normalised once
+          auto coarse = std::make_unique<TDesignState>(*plain);
+          auto fine = std::make_unique<TDesignState>(*plain);
+          const double scaleFine = NormaliseTo3dB(*fine, false);
+          const double scaleCoarse = NormaliseTo3dB(*coarse, true);
+          EXPECT_EQ(scaleCoarse, scaleFine)
+              << "family " << f.family << " n " << n << " ripple " << ripple << " gamma " << gamma;
+          EXPECT_TRUE(SameSections(*coarse, *fine)) << "family " << f.family << " n " << n;
+        }
+}
+
+// A kept prototype is the computed one bit for bit, and a change of any input
+// that shapes the poles builds afresh.
+TEST(BuildPrototype, KeptPrototypesAreTheComputedOnesAndFollowEveryInput) {
+  struct TCase {
+    int family, poles;
+    double ripple, gamma;
+  };
+  const TCase cases[] = {
+      {CHEBYSHEV, 6, 0.5, 0.0},   {CHEBYSHEV, 6, 0.25, 0.0}, {CHEBYSHEV, 7, 0.25, 0.0},
+      {BESSEL, 6, 0.25, 0.0},     {GAUSS, 20, 0.25, 0.0},    {ADJ_GAUSS, 9, 0.25, 0.4},
+      {ADJ_GAUSS, 9, 0.25, 0.45}, {PAPOULIS, 12, 1.0, 0.0},  {PAPOULIS, 12, 1.5, 0.0},
+  };
+  // Twice round, more cases than the store holds, so that entries are both
+  // reused and replaced.
+  for (int round = 0; round < 2; ++round)
+    for (const TCase& c : cases) {
+      auto built = Design(c.family, c.poles, c.ripple, c.gamma);
+      auto fresh = Design(c.family, c.poles, c.ripple, c.gamma);
+      BuildPrototype(*built);
+      BuildPrototype(*built);  // from a state that already holds sections
+      BuildPrototypeUncached(*fresh);
+      EXPECT_TRUE(SameSections(*built, *fresh))
+          << "family " << c.family << " n " << c.poles << " round " << round;
+    }
+}
