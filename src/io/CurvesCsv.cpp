@@ -1,15 +1,12 @@
 #include "io/CurvesCsv.h"
 
-#include <cstdio>
+#include "io/Formatfunctions.h"
 
 namespace {
 
-// 17 significant digits: enough to read every double back exactly.
-void AppendNumber(std::string& out, double v) {
-  char buf[40];
-  std::snprintf(buf, sizeof buf, "%.17g", v);
-  out += buf;
-}
+// 17 significant digits: enough to read every double back exactly. Always a
+// '.', whatever the locale: the fields are separated by commas.
+void AppendNumber(std::string& out, double v) { AppendPlainNumber(out, v, 17); }
 
 // A point below the phase threshold has no value to plot: leave the field empty.
 void AppendCurveValue(std::string& out, const double* curve, int k) {

@@ -478,3 +478,19 @@ bool TryParseInt(const std::string& text, int& value) {
 }
 
 std::string IntText(int i) { return std::to_string(i); }
+
+void AppendPlainNumber(std::string& out, double x, int significantDigits) {
+  char buf[40];  // the longest %.17g text is 24 characters
+  const int precision = Clamp(0, significantDigits, 17);
+  const std::to_chars_result res =
+      precision == 0
+          ? std::to_chars(buf, buf + sizeof buf, x)
+          : std::to_chars(buf, buf + sizeof buf, x, std::chars_format::general, precision);
+  out.append(buf, res.ptr);
+}
+
+std::string PlainNumberText(double x, int significantDigits) {
+  std::string out;
+  AppendPlainNumber(out, x, significantDigits);
+  return out;
+}

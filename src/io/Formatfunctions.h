@@ -17,6 +17,14 @@ std::string SciFormat(double x, int decimals);
 enum class FloatFormat { Fixed, General };
 std::string FloatToText(double x, FloatFormat format, int precision, int digits);
 
+// Number text for files that programs read (CSV, netlists): always '.', never
+// the locale's separator, no grouping. significantDigits 0 gives the shortest
+// text that reads back as the same double; otherwise it is printf's "%.Ng" in
+// the C locale, N at most 17 (all that a double carries). Non-finite values
+// read "inf", "-inf", "nan".
+std::string PlainNumberText(double x, int significantDigits = 0);
+void AppendPlainNumber(std::string& out, double x, int significantDigits = 0);
+
 bool TryParseDouble(const std::string& text, double& value);
 double ParseDoubleDef(const std::string& text, double def);
 bool TryParseInt(const std::string& text, int& value);
@@ -31,6 +39,6 @@ struct TNumberFormat {
   char DecimalSeparator = '.';
 };
 const TNumberFormat& NumberFormat();
-// Tests and the application start-up set the separator explicitly; 0 makes
-// the next call read the process locale again.
+// Tests pin the separator; 0 makes the next call read the environment's locale
+// again. The program itself never sets it.
 void SetDecimalSeparatorForTesting(char separator);

@@ -1,5 +1,6 @@
 #include "io/Settings.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -66,13 +67,24 @@ bool ReadInteger(const std::string& text, int& value) {
   return true;
 }
 
+// Fields are cut at commas on reading, so a number typed with a decimal comma
+// ("20,5") would come back as "20": a text that reads as a number is written
+// with '.', which the reader of the box takes under either separator.
+std::string NumberFieldText(std::string text) {
+  double v = 0.0;
+  if (DecimalSeparator() == ',' && TryParseDouble(text, v)) {
+    std::replace(text.begin(), text.end(), ',', '.');
+  }
+  return text;
+}
+
 }  // namespace
 
 std::string SettingsText(const TSettings& s) {
   std::string text;
   text += Line(SETTINGS_VERSION, s.VersionText, "Version String");
   text += Line(SETTINGS_SAMPLING_FREQ, s.SamplingFreqText, "Sampling Frequency");
-  text += Line(SETTINGS_PLOT_THRESHOLD, s.ThresholdText, "Plot Threshold");
+  text += Line(SETTINGS_PLOT_THRESHOLD, NumberFieldText(s.ThresholdText), "Plot Threshold");
   text +=
       Line(SETTINGS_READ_OUT_MODE, IntText(s.GraphPositionReadOut ? 0 : 1), "Mouse Read Out Menu");
   for (const std::string& path : s.RecentFiles) {

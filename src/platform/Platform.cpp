@@ -3,10 +3,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QLocale>
 #include <QMetaObject>
 
-#include "io/Formatfunctions.h"
 #include "platform/Dialogs.h"
 
 namespace {
@@ -21,12 +19,6 @@ bool IsCtrlKeyDown() {
 }
 
 void ForceCtrlKeyStateForTesting(std::optional<bool> down) { g_forcedCtrl = down; }
-
-void InitLocaleSeparator() {
-  // Qt 6 gives the separator as a string, which a locale may leave empty.
-  const QString sep = QLocale::system().decimalPoint();
-  SetDecimalSeparatorForTesting(sep == QStringLiteral(",") ? ',' : '.');
-}
 
 void BeginWaitCursor() {
   ++g_waitDepth;

@@ -1,6 +1,5 @@
-// Process-wide platform services: the Ctrl key while stepping, the locale's
-// decimal separator, the wait cursor, the executable's folder and the request
-// to end the application.
+// Process-wide platform services: the Ctrl key while stepping, the wait cursor,
+// the executable's folder and the request to end the application.
 #pragma once
 
 #include <QString>
@@ -9,10 +8,6 @@
 // True when Ctrl is held down at this moment. Tests force the answer.
 bool IsCtrlKeyDown();
 void ForceCtrlKeyStateForTesting(std::optional<bool> down);
-
-// Takes the system locale's decimal separator once at start-up so that number
-// text and parsing use it for the whole run.
-void InitLocaleSeparator();
 
 // The hourglass during long worst-case runs. Nested begins need as many ends;
 // RestoreDefaultCursor drops all of them.

@@ -46,7 +46,6 @@ int main(int argc, char** argv) {
   RememberStartDirectory();
   TApplication app(argc, argv);
   QApplication::setApplicationName("Veltrane");
-  InitLocaleSeparator();
   SetMessageSink(
       [](const std::string& text, const std::string& caption) { ShowMessageBox(text, caption); });
   try {

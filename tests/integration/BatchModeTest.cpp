@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -49,6 +50,8 @@ struct RunResult {
 class BatchMode : public ::testing::Test {
  protected:
   std::string dir;
+  // The program's locale: its number text follows the locale's separator.
+  std::string locale = "C.UTF-8";
 
   void SetUp() override {
     char templ[] = "/tmp/veltrane-batch-XXXXXX";
@@ -61,8 +64,8 @@ class BatchMode : public ::testing::Test {
 
   RunResult Run(const std::vector<std::string>& args, const std::string& cwd = "/") {
     std::string cmd = "cd " + Quote(cwd) + " && env HOME=" + Quote(dir) +
-                      " XDG_RUNTIME_DIR=" + Quote(dir) + " QT_QPA_PLATFORM=offscreen " +
-                      Quote(VELTRANE_EXE) + " --batch";
+                      " XDG_RUNTIME_DIR=" + Quote(dir) + " LC_ALL=" + Quote(locale) +
+                      " QT_QPA_PLATFORM=offscreen " + Quote(VELTRANE_EXE) + " --batch";
     for (const auto& a : args) cmd += " " + Quote(a);
     cmd += " >" + Quote(dir + "/stdout") + " 2>" + Quote(dir + "/stderr") + " </dev/null";
     RunResult r;
@@ -205,6 +208,34 @@ TEST_F(BatchMode, CurvesToStandardOutput) {
   // Linear sweep of 5 kHz: step 9999/1024 Hz, second point 1 Hz + one step.
   double f1 = std::strtod(rows[2].substr(rows[2].find(',') + 1).c_str(), nullptr);
   EXPECT_NEAR(f1, 1.0 + 9999.0 / 1024.0, 1e-9);
+}
+
+// Under a decimal-comma locale the files that programs read are the same
+// bytes; only the values listing, written for people, takes the comma.
+TEST_F(BatchMode, FilesAreTheSameUnderACommaLocale) {
+  struct Outputs {
+    std::string values, curves, design;
+  };
+  auto runUnder = [&](const std::string& name) {
+    locale = name;
+    const std::string csv = dir + "/" + name + ".csv", saved = dir + "/" + name + ".kv_opamp";
+    RunResult r = Run({"--set", "F0Box=2.5", "--check", "PlotPulseBox", "--values", "-", "--curves",
+                       csv, "--save", saved});
+    EXPECT_EQ(r.status, 0) << r.err;
+    return Outputs{r.out, ReadAll(csv), ReadAll(saved)};
+  };
+  const Outputs point = runUnder("C.UTF-8");
+  const Outputs comma = runUnder("de_DE.UTF-8");
+  ASSERT_EQ(Lines(comma.curves).size(), 1027u);
+  EXPECT_TRUE(comma.curves == point.curves) << "the curves differ under de_DE.UTF-8";
+  EXPECT_TRUE(comma.design == point.design);
+  for (const std::string& row : Lines(comma.curves)) {
+    if (row[0] != '#') {
+      ASSERT_EQ(std::count(row.begin(), row.end(), ','), 7) << row;
+    }
+  }
+  EXPECT_NE(point.values.find("C2 = 1.00 nF"), std::string::npos) << point.values;
+  EXPECT_NE(comma.values.find("C2 = 1,00 nF"), std::string::npos) << comma.values;
 }
 
 TEST_F(BatchMode, PulseColumnIsEmptyOnceTheSquarePulseIsOff) {

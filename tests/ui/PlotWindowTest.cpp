@@ -6,6 +6,7 @@
 #include <QPixmap>
 
 #include "MainWindowFixture.h"
+#include "io/Formatfunctions.h"
 #include "plot/gui/Plot.h"
 
 namespace {
@@ -97,7 +98,9 @@ TEST_F(PlotWindowTest, ManualGroupDelayScaleIsHeldWithinAHundredTimesTheAutomati
   Calc();
   const std::string max = ScaleBoxRangeTexts(autoScale).Max;
   EXPECT_EQ(StdText(f->ScaleBox->text()), max);
-  EXPECT_DOUBLE_EQ(f->State.PlotTopGd, std::stod(max));
+  // Read with the program's own reader: the window has set the C library's
+  // locale from the environment, so std::stod would stop at a '.' under de_DE.
+  EXPECT_DOUBLE_EQ(f->State.PlotTopGd, ParseDoubleDef(max, -1.0));
 }
 
 TEST_F(PlotWindowTest, BandPassWithPulseResponse) {

@@ -2,9 +2,12 @@
 #include <locale.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "core/MathErrors.h"
 #include "io/Formatfunctions.h"
@@ -143,27 +146,110 @@ TEST_F(NumberText, CommaLocaleFormats) {
   EXPECT_EQ(FloatToText(-2.5, FloatFormat::General, 4, 1), "-2,5");
 }
 
-// The separator comes from the locale the environment names, read once.
+// The separator comes from the locale the environment names (LC_ALL, then
+// LC_NUMERIC, then LANG), read once: the route the program takes, since
+// nothing else sets it. The set-up generates de_DE.UTF-8, so both answers are
+// seen on every machine that ran it.
 TEST_F(NumberText, SeparatorFromTheEnvironmentLocale) {
-  const char* old = std::getenv("LC_ALL");
-  std::string saved = old ? old : "";
-  setenv("LC_ALL", "C", 1);
+  locale_t de = newlocale(LC_NUMERIC_MASK, "de_DE.UTF-8", static_cast<locale_t>(0));
+  ASSERT_NE(de, static_cast<locale_t>(0)) << "de_DE.UTF-8 is missing: run scripts/setup.sh";
+  freelocale(de);
+
+  const char* const names[] = {"LC_ALL", "LC_NUMERIC", "LANG"};
+  std::vector<std::optional<std::string>> saved;
+  for (const char* name : names) {
+    const char* v = std::getenv(name);
+    saved.push_back(v ? std::optional<std::string>(v) : std::nullopt);
+  }
+  auto setAll = [&](const char* all, const char* numeric, const char* lang) {
+    const char* values[] = {all, numeric, lang};
+    for (int i = 0; i < 3; ++i) {
+      if (values[i]) {
+        setenv(names[i], values[i], 1);
+      } else {
+        unsetenv(names[i]);
+      }
+    }
+  };
+  struct Case {
+    const char* all;
+    const char* numeric;
+    const char* lang;
+    char separator;
+  };
+  const Case cases[] = {
+      {"C", nullptr, nullptr, '.'},
+      {"de_DE.UTF-8", nullptr, nullptr, ','},
+      {nullptr, "de_DE.UTF-8", "C", ','},
+      {nullptr, nullptr, "de_DE.UTF-8", ','},
+      {"C", "de_DE.UTF-8", "de_DE.UTF-8", '.'},     // LC_ALL wins
+      {"xx_NOWHERE.UTF-8", nullptr, nullptr, '.'},  // not installed
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.all ? c.all : "-") + " " + (c.numeric ? c.numeric : "-") + " " +
+                 (c.lang ? c.lang : "-"));
+    setAll(c.all, c.numeric, c.lang);
+    SetDecimalSeparatorForTesting(0);
+    EXPECT_EQ(DecimalSeparator(), c.separator);
+    EXPECT_EQ(FixedFormat(1.5, 1), c.separator == ',' ? "1,5" : "1.5");
+  }
+
+  setAll("C", nullptr, nullptr);
   SetDecimalSeparatorForTesting(0);
   EXPECT_EQ(DecimalSeparator(), '.');
-  setenv("LC_ALL", "de_DE.UTF-8", 1);
+  setAll("de_DE.UTF-8", nullptr, nullptr);
   EXPECT_EQ(DecimalSeparator(), '.') << "never refreshed while the program runs";
-  SetDecimalSeparatorForTesting(0);
-  locale_t de = newlocale(LC_NUMERIC_MASK, "de_DE.UTF-8", static_cast<locale_t>(0));
-  if (de != static_cast<locale_t>(0)) {
-    freelocale(de);
-    EXPECT_EQ(DecimalSeparator(), ',');
-    EXPECT_EQ(FixedFormat(1.5, 1), "1,5");
+
+  for (int i = 0; i < 3; ++i) {
+    if (saved[i]) {
+      setenv(names[i], saved[i]->c_str(), 1);
+    } else {
+      unsetenv(names[i]);
+    }
   }
-  if (old) {
-    setenv("LC_ALL", saved.c_str(), 1);
-  } else {
-    unsetenv("LC_ALL");
+}
+
+// Text for files that programs read keeps '.' under either separator, and
+// with a digit count it is exactly printf's "%.Ng" in the C locale.
+TEST_F(NumberText, PlainNumberTextIgnoresTheSeparator) {
+  struct Case {
+    double x;
+    int digits;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0.5, 0, "0.5"},
+      {0.1, 0, "0.1"},
+      {0.1, 17, "0.10000000000000001"},
+      {-2.5e-7, 0, "-2.5e-07"},
+      {1e21, 0, "1e+21"},
+      {1234.5, 3, "1.23e+03"},
+      {-0.0, 17, "-0"},
+      {std::numeric_limits<double>::infinity(), 17, "inf"},
+      {-std::numeric_limits<double>::infinity(), 0, "-inf"},
+  };
+  for (char sep : {'.', ','}) {
+    SetDecimalSeparatorForTesting(sep);
+    for (const Case& c : cases) EXPECT_EQ(PlainNumberText(c.x, c.digits), c.text) << c.x;
+    std::string out = "x=";
+    AppendPlainNumber(out, 0.25);
+    EXPECT_EQ(out, "x=0.25");
   }
+  EXPECT_EQ(PlainNumberText(std::nan(""), 17), "nan");
+
+  locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+  ASSERT_NE(c, static_cast<locale_t>(0));
+  locale_t before = uselocale(c);
+  for (double x : {1.0 / 3.0, -123456.789e-300, 6.02214076e23, 5e-324, 1.7976931348623157e308}) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.17g", x);
+    EXPECT_EQ(PlainNumberText(x, 17), buf);
+    double back = 0.0;
+    EXPECT_EQ(std::sscanf(PlainNumberText(x).c_str(), "%lf", &back), 1);
+    EXPECT_EQ(back, x) << "the shortest text reads back as the same double";
+  }
+  uselocale(before);
+  freelocale(c);
 }
 
 TEST_F(NumberText, RoundToSigDigits) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/Messages.h"
+#include "io/Formatfunctions.h"
 #include "io/Settings.h"
 
 namespace fs = std::filesystem;
@@ -73,6 +74,39 @@ TEST_F(SettingsTest, WrittenSettingsReadBackExactly) {
   EXPECT_EQ(settings.ThresholdText, "-12.5");
   EXPECT_FALSE(settings.GraphPositionReadOut);
   EXPECT_EQ(settings.RecentFiles, s.RecentFiles);
+}
+
+// The fields are cut at commas: a threshold typed with a decimal comma is
+// written with '.', so that its fraction survives the next start.
+TEST_F(SettingsTest, ThresholdWithADecimalCommaSurvivesTheFile) {
+  struct Case {
+    char separator;
+    const char* typed;
+    const char* written;
+    double value;  // the box read after the next start; 0: no number
+  };
+  const Case cases[] = {
+      {',', "-20,5", "-20.5", -20.5}, {',', "20.5", "20.5", 20.5},    {',', "1,5E1", "1.5E1", 15.0},
+      {',', "a,b", "a,b", 0.0},       {'.', "-20.5", "-20.5", -20.5}, {'.', "20,5", "20,5", 20.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(1, c.separator) + " " + c.typed);
+    SetDecimalSeparatorForTesting(c.separator);
+    TSettings s;
+    s.ThresholdText = c.typed;
+    const std::string text = SettingsText(s);
+    EXPECT_NE(text.find(std::string("12 , ") + c.written + " , Plot Threshold\r\n"),
+              std::string::npos)
+        << text;
+    settings = TSettings();
+    ASSERT_TRUE(Apply(text));
+    double v = 0.0;
+    EXPECT_EQ(TryParseDouble(settings.ThresholdText, v), c.value != 0.0) << settings.ThresholdText;
+    if (c.value != 0.0) {
+      EXPECT_DOUBLE_EQ(v, c.value);
+    }
+  }
+  SetDecimalSeparatorForTesting('.');
 }
 
 TEST_F(SettingsTest, MalformedLines) {
