@@ -2,6 +2,7 @@
 // worst-case runs without drawing, for a 10-section design at 1024 points.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "analysis/Circuitanalysis.h"
@@ -9,25 +10,19 @@
 #include "analysis/Magphasefunctions.h"
 #include "analysis/VectorLanes.h"
 #include "core/FrequencyGrid.h"
+#include "core/Initializevars.h"
 
 namespace {
 
 struct BenchState {
   TDesignState s;
-  std::vector<double> bufs[13];
-  std::vector<Complex> resp, refResp;
 
   explicit BenchState(int circuit) {
-    for (auto& b : bufs) b.assign(CURVE_BUFFER_SIZE, 0.0);
-    resp.assign(CURVE_BUFFER_SIZE, Complex(1, 0));
-    refResp = resp;
-    double** fields[] = {&s.Freq,     &s.MagDb,        &s.RefMagDb,        &s.Phase,
-                         &s.RefPhase, &s.GroupDelay,   &s.RefGroupDelay,   &s.Pulse,
-                         &s.RefPulse, &s.HilbertPhase, &s.RefHilbertPhase, &s.MagLin,
-                         &s.RefMagLin};
-    for (int i = 0; i < 13; ++i) *fields[i] = bufs[i].data();
-    s.Response = resp.data();
-    s.RefResponse = refResp.data();
+    AllocateDesignBuffers(s);
+    std::fill_n(s.Pulse.get(), CURVE_BUFFER_SIZE, 0.0);
+    std::fill_n(s.RefPulse.get(), CURVE_BUFFER_SIZE, 0.0);
+    std::fill_n(s.Response.get(), CURVE_BUFFER_SIZE, Complex(1, 0));
+    std::fill_n(s.RefResponse.get(), CURVE_BUFFER_SIZE, Complex(1, 0));
     s.Design.F0 = 5000;
     s.Design.OpAmpGBW = 1e7;
     s.Design.OpAmpRo = 10;

@@ -1,7 +1,6 @@
 #include "analysis/Circuitanalysis.h"
 
 #include <cmath>
-#include <new>
 
 #include "analysis/VectorLanes.h"
 #include "core/FrequencyGrid.h"
@@ -169,12 +168,15 @@ inline TSectionPoly NotchPoly(const TComponentSet& w, double A, double Ro) {
 // Op-amp gain and angular frequency of every grid point, the same for every
 // section of a run, and the response being built, held as separate real and
 // imaginary parts so that pairs of points load and store without shuffles.
+// The arrays are the state's simulation scratch.
 struct TGridPoints {
-  double A[CURVE_BUFFER_SIZE];
-  double omega[CURVE_BUFFER_SIZE];
-  double re[CURVE_BUFFER_SIZE];
-  double im[CURVE_BUFFER_SIZE];
+  double* A;
+  double* omega;
+  double* re;
+  double* im;
 };
+
+TGridPoints GridOf(TDesignState& s) { return {s.GridGain, s.GridOmega, s.GridRe, s.GridIm}; }
 
 void FillGridPoints(const TDesignState& s, int n, TGridPoints& g) {
   for (int k = 0; k < n; ++k) {
@@ -405,8 +407,10 @@ void MfbBpfResponse(TDesignState& s, int k) { ApplyAtPoint<MfbBpfPoly>(s, k); }
 void NotchResponse(TDesignState& s, int k) { ApplyAtPoint<NotchPoly>(s, k); }
 
 void ApplySectionModel(TDesignState& s, int circuitType, int numPoints) {
+  if (s.GridGain == nullptr || s.GridOmega == nullptr || s.GridRe == nullptr || s.GridIm == nullptr)
+    return;
   numPoints = ClampInt(0, numPoints, CURVE_BUFFER_SIZE);
-  static TGridPoints grid;  // 128 KB, kept off the stack
+  TGridPoints grid = GridOf(s);
   FillGridPoints(s, numPoints, grid);
   for (int k = 0; k < numPoints; ++k)
     grid.re[k] = s.Response[k].real(), grid.im[k] = s.Response[k].imag();
@@ -464,13 +468,15 @@ void RandomizeWork(TDesignState& s) {
 }
 
 void SimulateCircuitRuns(TDesignState& s, int numRuns, int numPoints, const RunCallback& afterRun) {
-  if (s.Freq == nullptr || s.Response == nullptr) return;
+  if (s.Freq == nullptr || s.Response == nullptr || s.GridGain == nullptr ||
+      s.GridOmega == nullptr || s.GridRe == nullptr || s.GridIm == nullptr)
+    return;
   numPoints = ClampInt(0, numPoints, CURVE_BUFFER_SIZE);
   // A record read from a file may carry any section count; never index past
   // the per-section arrays.
   const int numSections = ClampInt(0, s.Design.NumSections, MAX_SECTIONS);
   const TComponentSettings& cs = ComponentSettings();
-  static TGridPoints grid;  // 128 KB, kept off the stack
+  TGridPoints grid = GridOf(s);
   for (int run = 0; run < numRuns; ++run) {
     // Read the grid afresh every run: the redraw after a run may borrow the
     // grid (pulse response, nested simulations) or move its first point
@@ -489,8 +495,8 @@ void SimulateCircuitRuns(TDesignState& s, int numRuns, int numPoints, const RunC
 
 void ReSimulateRefDesign(TDesignState& s, int n) {
   if (s.Freq == nullptr || s.Response == nullptr || s.RefResponse == nullptr) return;
-  Complex* saved = new (std::nothrow) Complex[CURVE_BUFFER_SIZE];
-  if (saved == nullptr) {
+  const auto saved = TryAllocate<Complex>(CURVE_BUFFER_SIZE);
+  if (!saved) {
     ShowMessage("Unable to Allocate Memory in ReSimulateRefDesign");
     return;
   }
@@ -512,5 +518,4 @@ void ReSimulateRefDesign(TDesignState& s, int n) {
     s.RefResponse[k] = s.Response[k];
     s.Response[k] = saved[k];
   }
-  delete[] saved;
 }

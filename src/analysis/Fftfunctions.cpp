@@ -19,11 +19,6 @@ constexpr int PULSE_BINS = 4096;         // the transform length
 constexpr int PULSE_GRID_POINTS = 2049;  // DC side up to and including the Nyquist bin
 constexpr double PULSE_STEP_FRACTION = 0.00048828125;  // 1/2048
 
-template <class T>
-std::unique_ptr<T[]> TryAllocate(int n) {
-  return std::unique_ptr<T[]>(new (std::nothrow) T[n]);
-}
-
 // Two butterflies side by side (SSE2 lanes), or four (AVX lanes) where the
 // processor has them.
 using TPair = double __attribute__((vector_size(16)));

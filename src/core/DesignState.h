@@ -3,11 +3,14 @@
 // component values, the frequency grid, the complex responses and the curves.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <complex>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <string>
 
 #include "core/SectionHints.h"
@@ -159,7 +162,43 @@ struct TPartsArrays {
 
 using Complex = std::complex<double>;
 
+// n values allocated without throwing: empty when the heap refuses, so that the
+// caller can give its own message.
+template <class T>
+std::unique_ptr<T[]> TryAllocate(size_t n) {
+  return std::unique_ptr<T[]>(new (std::nothrow) T[n]);
+}
+
+// One buffer of CURVE_BUFFER_SIZE values with a single owner; it reads as its
+// array (a null pointer until allocated).
+template <class T>
+class TCurveBuffer {
+ public:
+  TCurveBuffer() = default;
+  TCurveBuffer(const TCurveBuffer&) = delete;
+  TCurveBuffer& operator=(const TCurveBuffer&) = delete;
+
+  // Filled with `initial`: no curve may ever show what the heap held before.
+  // False, holding nothing, when the heap refuses.
+  bool Allocate(T initial = T()) {
+    data_ = TryAllocate<T>(CURVE_BUFFER_SIZE);
+    if (!data_) return false;
+    std::fill(data_.get(), data_.get() + CURVE_BUFFER_SIZE, initial);
+    return true;
+  }
+  void Free() { data_.reset(); }
+  T* get() const { return data_.get(); }
+  operator T*() const { return data_.get(); }
+
+ private:
+  std::unique_ptr<T[]> data_;
+};
+
 struct TDesignState {
+  TDesignState() = default;
+  TDesignState(const TDesignState&) = delete;  // the buffers have one owner
+  TDesignState& operator=(const TDesignState&) = delete;
+
   int32_t SweepType = SWEEP_ONE_DECADE;  // not part of FILT_STRUCT: files don't carry the sweep
   FILT_STRUCT Design{};
   FILT_STRUCT RefDesign{};  // all zero until the first "Set Ref"
@@ -186,22 +225,31 @@ struct TDesignState {
   double TestValue = 0;          // hidden test box; read by nothing
   int32_t ArrowTarget = ARROW_SECTION;
 
-  // Curve buffers, CURVE_BUFFER_SIZE entries each, allocated once at start-up.
-  double* Freq = nullptr;
-  double* MagDb = nullptr;
-  double* RefMagDb = nullptr;
-  double* Phase = nullptr;
-  double* RefPhase = nullptr;
-  double* GroupDelay = nullptr;
-  double* RefGroupDelay = nullptr;
-  double* Pulse = nullptr;
-  double* RefPulse = nullptr;
-  Complex* Response = nullptr;
-  Complex* RefResponse = nullptr;
-  double* HilbertPhase = nullptr;
-  double* RefHilbertPhase = nullptr;
-  double* MagLin = nullptr;
-  double* RefMagLin = nullptr;
+  // Curve buffers, CURVE_BUFFER_SIZE entries each, allocated once at start-up
+  // (ForEachDesignBuffer lists them all).
+  TCurveBuffer<double> Freq;
+  TCurveBuffer<double> MagDb;
+  TCurveBuffer<double> RefMagDb;
+  TCurveBuffer<double> Phase;
+  TCurveBuffer<double> RefPhase;
+  TCurveBuffer<double> GroupDelay;
+  TCurveBuffer<double> RefGroupDelay;
+  TCurveBuffer<double> Pulse;
+  TCurveBuffer<double> RefPulse;
+  TCurveBuffer<Complex> Response;
+  TCurveBuffer<Complex> RefResponse;
+  TCurveBuffer<double> HilbertPhase;
+  TCurveBuffer<double> RefHilbertPhase;
+  TCurveBuffer<double> MagLin;
+  TCurveBuffer<double> RefMagLin;
+
+  // Scratch of the simulation: the op-amp gain, the angular frequency and the
+  // response being built at every grid point. A use of it never spans a redraw
+  // callback, so a nested simulation may take it over.
+  TCurveBuffer<double> GridGain;
+  TCurveBuffer<double> GridOmega;
+  TCurveBuffer<double> GridRe;
+  TCurveBuffer<double> GridIm;
 
   // Texts (UTF-8).
   std::string OhmSign;     // U+03A9
@@ -252,3 +300,31 @@ template <size_t N>
 void SetFieldTextUtf8(char16_t (&field)[N], const std::string& text) {
   SetFieldText(field, Utf8ToUtf16(text));
 }
+
+// Every buffer of the state with the value it starts from, in allocation order.
+template <class State, class F>
+void ForEachDesignBuffer(State& s, F&& f) {
+  f(s.Freq, 0.0);
+  f(s.MagDb, 0.0);
+  f(s.RefMagDb, 0.0);
+  f(s.Phase, 0.0);
+  f(s.RefPhase, 0.0);
+  f(s.GroupDelay, 0.0);
+  f(s.RefGroupDelay, 0.0);
+  // The pulse is computed only while it is plotted: until then it has no value
+  // at any point (the plot draws nothing, the curves export leaves it empty).
+  f(s.Pulse, NOT_PLOTTED);
+  f(s.RefPulse, NOT_PLOTTED);
+  f(s.Response, Complex(0.0, 0.0));
+  f(s.RefResponse, Complex(0.0, 0.0));
+  f(s.HilbertPhase, 0.0);
+  f(s.RefHilbertPhase, 0.0);
+  f(s.MagLin, 0.0);
+  f(s.RefMagLin, 0.0);
+  f(s.GridGain, 0.0);
+  f(s.GridOmega, 0.0);
+  f(s.GridRe, 0.0);
+  f(s.GridIm, 0.0);
+}
+
+static_assert(!std::is_copy_constructible_v<TDesignState>, "a state's buffers have one owner");

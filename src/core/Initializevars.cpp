@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <new>
 
 #include "core/Messages.h"
 
@@ -11,23 +10,14 @@ namespace {
 int g_allocationLimit = -1;  // tests only
 int g_allocationsMade = 0;
 
-// A new buffer starts filled with `initial`: no curve may ever show what the
-// heap held before. A buffer already there is kept as it is.
+// A buffer already there is kept as it is.
 template <class T>
-bool AllocateBuffer(T*& buffer, T initial = T()) {
+bool AllocateBuffer(TCurveBuffer<T>& buffer, T initial) {
   if (buffer != nullptr) return true;
   if (g_allocationLimit >= 0 && g_allocationsMade >= g_allocationLimit) return false;
-  buffer = new (std::nothrow) T[CURVE_BUFFER_SIZE];
-  if (buffer == nullptr) return false;
+  if (!buffer.Allocate(initial)) return false;
   ++g_allocationsMade;
-  std::fill(buffer, buffer + CURVE_BUFFER_SIZE, initial);
   return true;
-}
-
-template <class T>
-void FreeBuffer(T*& buffer) {
-  delete[] buffer;
-  buffer = nullptr;
 }
 
 }  // namespace
@@ -63,51 +53,25 @@ void InitDesignDefaults(TDesignState& s) {
 bool AllocateDesignBuffers(TDesignState& s) {
   g_allocationsMade = 0;
   bool ok = true;
-  ok &= AllocateBuffer(s.Freq);
-  ok &= AllocateBuffer(s.MagDb);
-  ok &= AllocateBuffer(s.RefMagDb);
-  ok &= AllocateBuffer(s.Phase);
-  ok &= AllocateBuffer(s.RefPhase);
-  ok &= AllocateBuffer(s.GroupDelay);
-  ok &= AllocateBuffer(s.RefGroupDelay);
-  // The pulse is computed only while it is plotted: until then it has no value
-  // at any point (the plot draws nothing, the curves export leaves it empty).
-  ok &= AllocateBuffer(s.Pulse, NOT_PLOTTED);
-  ok &= AllocateBuffer(s.RefPulse, NOT_PLOTTED);
-  ok &= AllocateBuffer(s.Response);
-  ok &= AllocateBuffer(s.RefResponse);
-  ok &= AllocateBuffer(s.HilbertPhase);
-  ok &= AllocateBuffer(s.RefHilbertPhase);
-  ok &= AllocateBuffer(s.MagLin);
-  ok &= AllocateBuffer(s.RefMagLin);
-  if (s.Response) std::fill(s.Response, s.Response + CURVE_BUFFER_SIZE, Complex(0.0, 0.0));
-  if (s.RefResponse) std::fill(s.RefResponse, s.RefResponse + CURVE_BUFFER_SIZE, Complex(0.0, 0.0));
+  ForEachDesignBuffer(s,
+                      [&ok](auto& buffer, auto initial) { ok &= AllocateBuffer(buffer, initial); });
+  // A second call starts the responses afresh, even where their buffers stay.
+  if (s.Response) std::fill(s.Response.get(), s.Response.get() + CURVE_BUFFER_SIZE, Complex());
+  if (s.RefResponse) {
+    std::fill(s.RefResponse.get(), s.RefResponse.get() + CURVE_BUFFER_SIZE, Complex());
+  }
   if (!ok) ShowMessage("Memory not Allocated in Main Init");
   return ok;
 }
 
 bool DesignBuffersReady(const TDesignState& s) {
-  return s.Freq && s.MagDb && s.RefMagDb && s.Phase && s.RefPhase && s.GroupDelay &&
-         s.RefGroupDelay && s.Pulse && s.RefPulse && s.Response && s.RefResponse &&
-         s.HilbertPhase && s.RefHilbertPhase && s.MagLin && s.RefMagLin;
+  bool ready = true;
+  ForEachDesignBuffer(s, [&ready](auto& buffer, auto) { ready &= buffer != nullptr; });
+  return ready;
 }
 
 void FreeDesignBuffers(TDesignState& s) {
-  FreeBuffer(s.Freq);
-  FreeBuffer(s.MagDb);
-  FreeBuffer(s.RefMagDb);
-  FreeBuffer(s.Phase);
-  FreeBuffer(s.RefPhase);
-  FreeBuffer(s.GroupDelay);
-  FreeBuffer(s.RefGroupDelay);
-  FreeBuffer(s.Pulse);
-  FreeBuffer(s.RefPulse);
-  FreeBuffer(s.Response);
-  FreeBuffer(s.RefResponse);
-  FreeBuffer(s.HilbertPhase);
-  FreeBuffer(s.RefHilbertPhase);
-  FreeBuffer(s.MagLin);
-  FreeBuffer(s.RefMagLin);
+  ForEachDesignBuffer(s, [](auto& buffer, auto) { buffer.Free(); });
 }
 
 void SetBufferAllocationLimitForTesting(int n) { g_allocationLimit = n; }

@@ -10,16 +10,16 @@
 // the reserved areas of the record cleared.
 void InitDesignDefaults(TDesignState& state);
 
-// Allocates every curve buffer that is not allocated yet, in the fixed order,
-// without throwing; Response and RefResponse are set to 0 + j0. If any
-// allocation failed, shows "Memory not Allocated in Main Init" once and
-// returns false (the buffers that did allocate are kept).
+// Allocates every buffer of the state (curves and simulation scratch) that is not allocated yet, in
+// the fixed order, without throwing; Response and RefResponse are set to 0 + j0. If any allocation
+// failed, shows "Memory not Allocated in Main Init" once and returns false (the buffers that did
+// allocate are kept).
 bool AllocateDesignBuffers(TDesignState& state);
 
 // True when every curve buffer is there; a calculation must not run otherwise.
 bool DesignBuffersReady(const TDesignState& state);
 
-// Releases every curve buffer and clears the pointers.
+// Releases every curve buffer.
 void FreeDesignBuffers(TDesignState& state);
 
 // Makes allocations after the first n of the next AllocateDesignBuffers calls

@@ -9,8 +9,9 @@
 namespace {
 
 template <typename T>
-void CopyCurve(const T* from, T* to) {
-  if (from != nullptr && to != nullptr) std::copy(from, from + CURVE_BUFFER_SIZE, to);
+void CopyCurve(const TCurveBuffer<T>& from, TCurveBuffer<T>& to) {
+  if (from != nullptr && to != nullptr)
+    std::copy(from.get(), from.get() + CURVE_BUFFER_SIZE, to.get());
 }
 
 }  // namespace

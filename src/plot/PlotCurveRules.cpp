@@ -14,12 +14,6 @@ bool IsHighPass(int t) { return t == VCVS_HPF || t == MFB_HPF; }
 
 }  // namespace
 
-bool PlotBuffersReady(const TDesignState& s) {
-  return s.Freq && s.MagDb && s.RefMagDb && s.Phase && s.RefPhase && s.GroupDelay &&
-         s.RefGroupDelay && s.Pulse && s.RefPulse && s.Response && s.RefResponse &&
-         s.HilbertPhase && s.RefHilbertPhase && s.MagLin && s.RefMagLin;
-}
-
 int HilbertRefIndex(int circuitType, int n) {
   if (IsLowPass(circuitType)) return 0;
   if (IsHighPass(circuitType)) return n - 1;

@@ -3,9 +3,6 @@
 
 #include "core/DesignState.h"
 
-// True when every curve buffer the plot reads exists.
-bool PlotBuffersReady(const TDesignState& s);
-
 // Reference point and kind of the Hilbert phase for a circuit: low pass from
 // the first point, high pass from the last, band pass and notch from the middle.
 int HilbertRefIndex(int circuitType, int n);

@@ -81,11 +81,11 @@ void DesignCascade(const TDesignCase& dc, TEngineDesign& e) {
 std::vector<Complex> EngineResponse(TDesignState& s, const std::vector<double>& freq, double gbw,
                                     double ro) {
   const int n = static_cast<int>(freq.size());
-  std::copy(freq.begin(), freq.end(), s.Freq);
+  std::copy(freq.begin(), freq.end(), s.Freq.get());
   s.Design.OpAmpGBW = gbw;
   s.Design.OpAmpRo = ro;
   SimulateCircuitRuns(s, 1, n);
-  return std::vector<Complex>(s.Response, s.Response + n);
+  return std::vector<Complex>(s.Response.get(), s.Response.get() + n);
 }
 
 // The response the design promises with an ideal op amp, written from the

@@ -495,13 +495,13 @@ TEST_F(FileCommandsTest, ReferenceCurvesStayAsStoredWhenTheSweepChanges) {
   form().SetReferenceButton->click();
   const TDesignState& s = form().State;
   // Whole buffers, compared as bytes: the unused tail may hold anything, NaN too.
-  const std::vector<double> stored(s.RefMagDb, s.RefMagDb + NUM_GRID_POINTS);
-  const std::vector<double> storedPhase(s.RefPhase, s.RefPhase + NUM_GRID_POINTS);
-  const std::vector<double> firstMag(s.MagDb, s.MagDb + NUM_GRID_POINTS);
+  const std::vector<double> stored(s.RefMagDb.get(), s.RefMagDb.get() + NUM_GRID_POINTS);
+  const std::vector<double> storedPhase(s.RefPhase.get(), s.RefPhase.get() + NUM_GRID_POINTS);
+  const std::vector<double> firstMag(s.MagDb.get(), s.MagDb.get() + NUM_GRID_POINTS);
   form().FilterMenuClick(form().TwoOctaveSweep);
   ASSERT_EQ(s.SweepType, SWEEP_TWO_OCTAVES);
   // The current curves follow the new sweep; the reference keeps its own.
-  EXPECT_NE(std::vector<double>(s.MagDb, s.MagDb + NUM_GRID_POINTS), firstMag);
+  EXPECT_NE(std::vector<double>(s.MagDb.get(), s.MagDb.get() + NUM_GRID_POINTS), firstMag);
   EXPECT_EQ(std::memcmp(s.RefMagDb, stored.data(), sizeof(double) * NUM_GRID_POINTS), 0);
   EXPECT_EQ(std::memcmp(s.RefPhase, storedPhase.data(), sizeof(double) * NUM_GRID_POINTS), 0);
   EXPECT_EQ(s.RefPlotTitle, s.PlotTitle);

@@ -395,9 +395,12 @@ TEST_F(MainWindowTest, ResizeMovesTheSectionColumnToTheRightEdge) {
   // would draw new random values, a redraw keeps it.
   CompSelectForm->WorstCaseMaxBox->setText("5");
   f->WorstButton->click();
-  const std::vector<Complex> last(f->State.Response, f->State.Response + NUM_GRID_POINTS);
+  const std::vector<Complex> last(f->State.Response.get(),
+                                  f->State.Response.get() + NUM_GRID_POINTS);
   f->resize(900, 700);
-  EXPECT_EQ(std::vector<Complex>(f->State.Response, f->State.Response + NUM_GRID_POINTS), last);
+  EXPECT_EQ(
+      std::vector<Complex>(f->State.Response.get(), f->State.Response.get() + NUM_GRID_POINTS),
+      last);
   const int w = f->ClientArea->width(), h = f->ClientArea->height();
   EXPECT_EQ(f->BasePanel->geometry(), QRect(w - 130, 0, 130, 149));
   EXPECT_EQ(f->Memo->geometry(), QRect(w - 130, 149, 130, h - 149 - 1));

@@ -5,11 +5,13 @@
 #include <QFile>
 #include <QFontInfo>
 #include <QImage>
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <tuple>
 #include <vector>
 
+#include "core/Initializevars.h"
 #include "io/Formatfunctions.h"
 #include "plot/PlotGeometry.h"
 #include "plot/gui/Plot.h"
@@ -25,26 +27,13 @@ class PlotRender : public ::testing::Test {
  protected:
   void SetUp() override {
     SetDecimalSeparatorForTesting('.');
-    for (auto* b : {&freq, &magDb, &refMagDb, &phase, &refPhase, &gd, &refGd, &pulse, &refPulse,
-                    &hilbert, &refHilbert, &magLin, &refMagLin})
-      b->assign(CURVE_BUFFER_SIZE, 0.0);
-    resp.assign(CURVE_BUFFER_SIZE, Complex(0, 0));
-    refResp = resp;
-    s.Freq = freq.data();
-    s.MagDb = magDb.data();
-    s.RefMagDb = refMagDb.data();
-    s.Phase = phase.data();
-    s.RefPhase = refPhase.data();
-    s.GroupDelay = gd.data();
-    s.RefGroupDelay = refGd.data();
-    s.Pulse = pulse.data();
-    s.RefPulse = refPulse.data();
-    s.HilbertPhase = hilbert.data();
-    s.RefHilbertPhase = refHilbert.data();
-    s.MagLin = magLin.data();
-    s.RefMagLin = refMagLin.data();
-    s.Response = resp.data();
-    s.RefResponse = refResp.data();
+    ASSERT_TRUE(AllocateDesignBuffers(s));
+    std::fill_n(s.Pulse.get(), CURVE_BUFFER_SIZE, 0.0);
+    std::fill_n(s.RefPulse.get(), CURVE_BUFFER_SIZE, 0.0);
+    freq = s.Freq;
+    magDb = s.MagDb;
+    refMagDb = s.RefMagDb;
+    resp = s.Response;
 
     s.Design.NumPoles = 3;
     s.Design.NumSections = 2;
@@ -112,9 +101,9 @@ class PlotRender : public ::testing::Test {
   TDesignState s;
   TPlotView view;
   QImage canvas;
-  std::vector<double> freq, magDb, refMagDb, phase, refPhase, gd, refGd, pulse, refPulse, hilbert,
-      refHilbert, magLin, refMagLin;
-  std::vector<Complex> resp, refResp;
+  // The state's own buffers, by the names the tests use.
+  double *freq = nullptr, *magDb = nullptr, *refMagDb = nullptr;
+  Complex* resp = nullptr;
 };
 
 TEST(PlotFontTest, ArialIsLiberationSansAt12Pixels) {
@@ -300,12 +289,12 @@ TEST_F(PlotRender, LaterWorstCaseRunsDrawOverTheExistingPlot) {
 
 TEST_F(PlotRender, ReferenceTracesUseTheStoredCurvesAndLeaveTheCurrentOnes) {
   PlotDesign(s, view, canvas, QImage());
-  const std::vector<double> before = magDb;
+  const std::vector<double> before(magDb, magDb + CURVE_BUFFER_SIZE);
   for (int k = 0; k < NUM_GRID_POINTS; ++k) refMagDb[k] = -30.0;
   const TPlotResult r = PlotDesign(s, view, canvas, QImage(), PLOT_REFERENCE);
   EXPECT_TRUE(r.Drawn);
   EXPECT_FALSE(r.FrameDrawn);
-  EXPECT_EQ(magDb, before);
+  EXPECT_EQ(std::vector<double>(magDb, magDb + CURVE_BUFFER_SIZE), before);
   const QRgb ref = TraceColour(KindMag10dB, true).rgb();
   EXPECT_GT(Count(ref, QRect(s.PlotLeft, TraceY(s, KindMag10dB, -30.0), s.PlotWidth, 1)), 50);
 }
@@ -370,7 +359,7 @@ TEST_F(PlotRender, ReferenceLabelAndSchematicPlace) {
 }
 
 TEST_F(PlotRender, NothingIsDrawnBeforeTheBuffersExist) {
-  s.MagDb = nullptr;
+  s.MagDb.Free();
   const TPlotResult r = PlotDesign(s, view, canvas, QImage());
   EXPECT_FALSE(r.Drawn);
   EXPECT_TRUE(canvas.isNull());

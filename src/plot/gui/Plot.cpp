@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "analysis/Fftfunctions.h"
+#include "core/Initializevars.h"
 #include "plot/PlotCurves.h"
 
 namespace {
@@ -28,7 +29,7 @@ TPlotResult PlotDesign(TDesignState& s, const TPlotView& view, QImage& canvas,
                        const QImage& schematic, int which) {
   TPlotResult result;
   // A resize can come before the buffers exist; the first pass draws anyway.
-  if (!PlotBuffersReady(s)) return result;
+  if (!DesignBuffersReady(s)) return result;
   const bool reference = which == PLOT_REFERENCE;
 
   if (!reference) {
@@ -48,7 +49,7 @@ TPlotResult PlotDesign(TDesignState& s, const TPlotView& view, QImage& canvas,
     } else if (s.Pulse) {
       // No pulse for this design: leave no earlier design's pulse behind for
       // the reference copy and the curves export.
-      std::fill(s.Pulse, s.Pulse + NUM_GRID_POINTS, NOT_PLOTTED);
+      std::fill(s.Pulse.get(), s.Pulse.get() + NUM_GRID_POINTS, NOT_PLOTTED);
     }
     if (view.OverlayIndex == 0) DrawPlotFrame(s, view, canvas, schematic, result);
   }

@@ -2,6 +2,7 @@
 // independent nodal analysis of the seven section circuits.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <string>
@@ -9,36 +10,17 @@
 #include <vector>
 
 #include "core/DesignState.h"
+#include "core/Initializevars.h"
 #include "core/Messages.h"
 
-// A design state whose curve buffers live as long as the object.
+// A design state with its buffers, all starting from zero.
 struct TestDesignState {
   TDesignState s;
-  std::vector<double> freq, magDb, refMagDb, phase, refPhase, gd, refGd, pulse, refPulse, hilbert,
-      refHilbert, magLin, refMagLin;
-  std::vector<Complex> response, refResponse;
 
   TestDesignState() {
-    for (auto* v : {&freq, &magDb, &refMagDb, &phase, &refPhase, &gd, &refGd, &pulse, &refPulse,
-                    &hilbert, &refHilbert, &magLin, &refMagLin})
-      v->assign(CURVE_BUFFER_SIZE, 0.0);
-    response.assign(CURVE_BUFFER_SIZE, Complex(0, 0));
-    refResponse.assign(CURVE_BUFFER_SIZE, Complex(0, 0));
-    s.Freq = freq.data();
-    s.MagDb = magDb.data();
-    s.RefMagDb = refMagDb.data();
-    s.Phase = phase.data();
-    s.RefPhase = refPhase.data();
-    s.GroupDelay = gd.data();
-    s.RefGroupDelay = refGd.data();
-    s.Pulse = pulse.data();
-    s.RefPulse = refPulse.data();
-    s.HilbertPhase = hilbert.data();
-    s.RefHilbertPhase = refHilbert.data();
-    s.MagLin = magLin.data();
-    s.RefMagLin = refMagLin.data();
-    s.Response = response.data();
-    s.RefResponse = refResponse.data();
+    AllocateDesignBuffers(s);
+    std::fill_n(s.Pulse.get(), CURVE_BUFFER_SIZE, 0.0);
+    std::fill_n(s.RefPulse.get(), CURVE_BUFFER_SIZE, 0.0);
     s.Design.F0 = 5000.0;
     s.Design.OpAmpGBW = 1e7;
     s.Design.OpAmpRo = 10.0;

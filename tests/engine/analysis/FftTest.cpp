@@ -182,8 +182,8 @@ class PulseTest : public ::testing::Test {
 TEST_F(PulseTest, UnityGainLowPassRestsAtPoint2AndEndsAtSample512) {
   const double w = 2 * kPi * 1000.0;
   Design(VCVS_LPF, 1, Synthesize(VCVS_LPF, 1, 1.4142135623730951, 1, 1, w));
-  const std::vector<double> freq(t.s.Freq, t.s.Freq + CURVE_BUFFER_SIZE);
-  const std::vector<Complex> resp(t.s.Response, t.s.Response + CURVE_BUFFER_SIZE);
+  const std::vector<double> freq(t.s.Freq.get(), t.s.Freq.get() + CURVE_BUFFER_SIZE);
+  const std::vector<Complex> resp(t.s.Response.get(), t.s.Response.get() + CURVE_BUFFER_SIZE);
   MessageRecorder rec;
   CalcPulseResponse(t.s, 1024);
   EXPECT_TRUE(rec.messages.empty());
@@ -234,7 +234,7 @@ TEST_F(PulseTest, WorstCaseStateStillGivesTheNominalPulse) {
   const double w = 2 * kPi * 1000.0;
   Design(VCVS_LPF, 1, Synthesize(VCVS_LPF, 1, 1.4142135623730951, 1, 2, w));
   SimulateCircuitRuns(t.s, 1, 1024);
-  const std::vector<Complex> nominal(t.s.Response, t.s.Response + 1024);
+  const std::vector<Complex> nominal(t.s.Response.get(), t.s.Response.get() + 1024);
   SimulateCircuitRuns(t.s, 5, 1024);  // Response now holds a randomized run
   CalcPulseResponse(t.s, 1024);
   for (int k = 0; k < 1024; ++k) ASSERT_EQ(t.s.Response[k], nominal[k]) << k;

@@ -109,14 +109,14 @@ TEST_F(SimulationTest, NominalRunIsTheProductOfTheSections) {
 
 TEST_F(SimulationTest, OneWorstCaseRunIsTheNominalRun) {
   SimulateCircuitRuns(t.s, 1, 1024);
-  const std::vector<Complex> nominal(t.s.Response, t.s.Response + CURVE_BUFFER_SIZE);
+  const std::vector<Complex> nominal(t.s.Response.get(), t.s.Response.get() + CURVE_BUFFER_SIZE);
   SimulateCircuitRuns(t.s, 1, 1024, [](int) {});
   for (int k = 0; k < CURVE_BUFFER_SIZE; ++k) ASSERT_EQ(t.s.Response[k], nominal[k]) << k;
 }
 
 TEST_F(SimulationTest, LaterRunsArePerturbedWithinTolerance) {
   SimulateCircuitRuns(t.s, 1, 1024);
-  const std::vector<Complex> nominal(t.s.Response, t.s.Response + 1024);
+  const std::vector<Complex> nominal(t.s.Response.get(), t.s.Response.get() + 1024);
   int calls = 0;
   double maxDevDb = 0;
   SimulateCircuitRuns(t.s, 10, 1024, [&](int run) {
@@ -221,7 +221,7 @@ TEST_P(CascadeTest, TwoAndFourLanesGiveTheSameBits) {
     for (int mode : {LANES_SSE2, LANES_AVX}) {
       SetVectorLanes(mode);
       SimulateCircuitRuns(t.s, 1, n);
-      byLanes[mode].assign(t.s.Response, t.s.Response + CURVE_BUFFER_SIZE);
+      byLanes[mode].assign(t.s.Response.get(), t.s.Response.get() + CURVE_BUFFER_SIZE);
     }
     SetVectorLanes(LANES_AUTO);
     ASSERT_EQ(
@@ -383,7 +383,7 @@ TEST_F(SimulationTest, RunsAfterARedrawUseTheGridAsItStands) {
   ComponentSettings().ResTolerance = 0;  // randomized runs then equal nominal
   ComponentSettings().CapTolerance = 0;
   SimulateCircuitRuns(t.s, 1, 1024);
-  const std::vector<Complex> nominal(t.s.Response, t.s.Response + 1024);
+  const std::vector<Complex> nominal(t.s.Response.get(), t.s.Response.get() + 1024);
   const double movedFirst = t.s.FStart;
   SimulateCircuitRuns(t.s, 3, 1024, [&](int run) {
     if (run == 0) {
@@ -448,7 +448,7 @@ TEST_F(SimulationTest, SectionCountFromAFileIsBoundedByTheArrays) {
 
 TEST_F(SimulationTest, ReferenceResimulationLeavesResponseAndUsesItsOwnGrid) {
   SimulateCircuitRuns(t.s, 1, 1024);
-  const std::vector<Complex> before(t.s.Response, t.s.Response + CURVE_BUFFER_SIZE);
+  const std::vector<Complex> before(t.s.Response.get(), t.s.Response.get() + CURVE_BUFFER_SIZE);
   // The reference is a two-section MFB high pass.
   t.s.RefDesign.CircuitType = MFB_HPF;
   t.s.RefDesign.NumSections = 2;

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 #include <vector>
 
+#include "core/Initializevars.h"
 #include "io/CurvesCsv.h"
 
 namespace {
@@ -34,17 +36,10 @@ std::vector<std::string> Fields(const std::string& line) {
 }
 
 struct CurveFixture {
-  std::vector<double> buffers[7];
   TDesignState s;
   CurveFixture() {
-    for (auto& b : buffers) b.assign(CURVE_BUFFER_SIZE, 0.0);
-    s.Freq = buffers[0].data();
-    s.MagDb = buffers[1].data();
-    s.MagLin = buffers[2].data();
-    s.Phase = buffers[3].data();
-    s.HilbertPhase = buffers[4].data();
-    s.GroupDelay = buffers[5].data();
-    s.Pulse = buffers[6].data();
+    AllocateDesignBuffers(s);
+    std::fill_n(s.Pulse.get(), CURVE_BUFFER_SIZE, 0.0);
     for (int k = 0; k < NUM_GRID_POINTS; ++k) {
       s.Freq[k] = 500.0 * (1 + k / 3.0);
       s.MagDb[k] = -0.1 * k;

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
 
+#include "core/Initializevars.h"
 #include "core/Reference.h"
 #include "io/Formatfunctions.h"
 
@@ -13,13 +15,9 @@ class ReferenceTest : public ::testing::Test {
  protected:
   void SetUp() override {
     SetDecimalSeparatorForTesting('.');
-    double** curves[] = {&s.MagDb,      &s.RefMagDb,      &s.MagLin,       &s.RefMagLin,
-                         &s.Phase,      &s.RefPhase,      &s.HilbertPhase, &s.RefHilbertPhase,
-                         &s.GroupDelay, &s.RefGroupDelay, &s.Pulse,        &s.RefPulse};
-    for (double** c : curves) {
-      storage.emplace_back(CURVE_BUFFER_SIZE, 0.0);
-      *c = storage.back().data();
-    }
+    AllocateDesignBuffers(s);
+    std::fill_n(s.Pulse.get(), CURVE_BUFFER_SIZE, 0.0);
+    std::fill_n(s.RefPulse.get(), CURVE_BUFFER_SIZE, 0.0);
     for (int i = 0; i < CURVE_BUFFER_SIZE; ++i) {
       s.MagDb[i] = -i;
       s.MagLin[i] = 1.0 / (i + 1);
@@ -44,7 +42,6 @@ class ReferenceTest : public ::testing::Test {
   }
 
   TDesignState s;
-  std::vector<std::vector<double>> storage;
 };
 
 TEST_F(ReferenceTest, SetCopiesRecordPartsTitleAndWholeCurveBuffers) {

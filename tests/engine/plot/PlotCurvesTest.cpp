@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "analysis/Magphasefunctions.h"
+#include "core/Initializevars.h"
 #include "plot/PlotCurves.h"
 
 namespace {
@@ -83,15 +84,9 @@ TEST(HilbertReference, ReferencePointAndKindByCircuit) {
 class GroupDelayAxis : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (auto* b : {&freq, &magDb, &magLin, &phase, &hilbert, &gd}) b->assign(CURVE_BUFFER_SIZE, 0);
-    resp.assign(CURVE_BUFFER_SIZE, Complex(0, 0));
-    s.Freq = freq.data();
-    s.MagDb = magDb.data();
-    s.MagLin = magLin.data();
-    s.Phase = phase.data();
-    s.HilbertPhase = hilbert.data();
-    s.GroupDelay = gd.data();
-    s.Response = resp.data();
+    ASSERT_TRUE(AllocateDesignBuffers(s));
+    freq = s.Freq;
+    resp = s.Response;
     s.Design.CircuitType = VCVS_LPF;
     s.Design.NumSections = 1;
     s.GdPhaseThresholdDb = -20;
@@ -102,8 +97,9 @@ class GroupDelayAxis : public ::testing::Test {
   }
 
   TDesignState s;
-  std::vector<double> freq, magDb, magLin, phase, hilbert, gd;
-  std::vector<Complex> resp;
+  // The state's own buffers, by the names the tests use.
+  double* freq = nullptr;
+  Complex* resp = nullptr;
 };
 
 TEST_F(GroupDelayAxis, ResponseBelowTheThresholdKeepsAPositiveScale) {

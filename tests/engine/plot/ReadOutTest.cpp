@@ -1,9 +1,11 @@
 // Texts and colours of the mouse read-out in both modes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "core/Initializevars.h"
 #include "io/Formatfunctions.h"
 #include "plot/ReadOut.h"
 
@@ -36,12 +38,13 @@ class ReadOut : public ::testing::Test {
       hilbert[k] = stop ? NOT_PLOTTED : 3.21;
       gd[k] = stop ? NOT_PLOTTED : 1.5e-3;
     }
-    s.Freq = freq.data();
-    s.MagDb = magDb.data();
-    s.MagLin = magLin.data();
-    s.Phase = phase.data();
-    s.HilbertPhase = hilbert.data();
-    s.GroupDelay = gd.data();
+    ASSERT_TRUE(AllocateDesignBuffers(s));
+    std::copy(freq.begin(), freq.end(), s.Freq.get());
+    std::copy(magDb.begin(), magDb.end(), s.MagDb.get());
+    std::copy(magLin.begin(), magLin.end(), s.MagLin.get());
+    std::copy(phase.begin(), phase.end(), s.Phase.get());
+    std::copy(hilbert.begin(), hilbert.end(), s.HilbertPhase.get());
+    std::copy(gd.begin(), gd.end(), s.GroupDelay.get());
   }
   void TearDown() override { SetDecimalSeparatorForTesting(0); }
 
