@@ -295,6 +295,17 @@ bool SameSections(const TDesignState& x, const TDesignState& y) {
   return true;
 }
 
+// A second state with the record and the sections of s (a state, owning its
+// buffers, is not copied).
+std::unique_ptr<TDesignState> SameSectionsState(const TDesignState& s) {
+  auto copy = std::make_unique<TDesignState>();
+  copy->Design = s.Design;
+  std::copy(std::begin(s.SectA), std::end(s.SectA), std::begin(copy->SectA));
+  std::copy(std::begin(s.SectB), std::end(s.SectB), std::begin(copy->SectB));
+  std::copy(std::begin(s.SectC), std::end(s.SectC), std::begin(copy->SectC));
+  return copy;
+}
+
 }  // namespace
 
 // The coarse-then-fine -3 dB search of the families that never rise must stop
@@ -318,8 +329,8 @@ TEST(NormaliseTo3dB, CoarseSearchFindsThePlainSearchGridPointForMonotoneFamilies
         for (int n = 2; n <= 20; ++n) {
           auto plain = Design(f.family, n, ripple, gamma);
           BuildPrototypeUncached(*plain);  // the sections, normalised once
-          auto coarse = std::make_unique<TDesignState>(*plain);
-          auto fine = std::make_unique<TDesignState>(*plain);
+          auto coarse = SameSectionsState(*plain);
+          auto fine = SameSectionsState(*plain);
           const double scaleFine = NormaliseTo3dB(*fine, false);
           const double scaleCoarse = NormaliseTo3dB(*coarse, true);
           EXPECT_EQ(scaleCoarse, scaleFine)
