@@ -15,6 +15,8 @@ std::vector<TRecordedMessage> g_messages;
 std::deque<QString> g_fileAnswers;
 std::vector<TFileDialogRequest> g_fileRequests;
 std::deque<bool> g_printAnswers;
+std::deque<TSaveChangesAnswer> g_saveAnswers;
+std::vector<QString> g_saveQuestions;
 
 QString AnswerFromQueue(const TFileDialogRequest& request) {
   g_fileRequests.push_back(request);
@@ -95,6 +97,8 @@ void PushFileDialogAnswer(const QString& path) { g_fileAnswers.push_back(path); 
 void ClearFileDialogAnswers() {
   g_fileAnswers.clear();
   g_fileRequests.clear();
+  g_saveAnswers.clear();
+  g_saveQuestions.clear();
 }
 const std::vector<TFileDialogRequest>& RecordedFileDialogs() { return g_fileRequests; }
 
@@ -110,3 +114,29 @@ bool ConfirmPrintDialog(QWidget* parent, QPrinter* printer) {
 }
 
 void PushPrintDialogAnswer(bool confirmed) { g_printAnswers.push_back(confirmed); }
+
+TSaveChangesAnswer AskSaveChanges(QWidget* parent, const QString& name) {
+  const QString question = "Save changes to " + name + "?";
+  if (g_mode != TDialogMode::Interactive) {
+    g_saveQuestions.push_back(question);
+    if (g_saveAnswers.empty()) return TSaveChangesAnswer::Discard;
+    TSaveChangesAnswer answer = g_saveAnswers.front();
+    g_saveAnswers.pop_front();
+    return answer;
+  }
+  QMessageBox box(QMessageBox::Warning, QApplication::applicationName(), question,
+                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+  box.setDefaultButton(QMessageBox::Save);
+  box.setEscapeButton(QMessageBox::Cancel);
+  switch (box.exec()) {
+    case QMessageBox::Save:
+      return TSaveChangesAnswer::Save;
+    case QMessageBox::Discard:
+      return TSaveChangesAnswer::Discard;
+    default:
+      return TSaveChangesAnswer::Cancel;
+  }
+}
+
+void PushSaveChangesAnswer(TSaveChangesAnswer answer) { g_saveAnswers.push_back(answer); }
+const std::vector<QString>& RecordedSaveChangesQuestions() { return g_saveQuestions; }

@@ -49,6 +49,14 @@ void PushFileDialogAnswer(const QString& path);
 void ClearFileDialogAnswers();
 const std::vector<TFileDialogRequest>& RecordedFileDialogs();
 
+// "Save changes to NAME?" before a changed design is replaced or the program
+// closes. Record mode answers from a queue (Discard when it is empty, as the
+// program behaved before it asked); the names asked about are kept.
+enum class TSaveChangesAnswer { Save, Discard, Cancel };
+TSaveChangesAnswer AskSaveChanges(QWidget* parent, const QString& name);
+void PushSaveChangesAnswer(TSaveChangesAnswer answer);
+const std::vector<QString>& RecordedSaveChangesQuestions();
+
 // Print dialog for "Print Screen", set up on printer: in Record and Batch mode
 // it answers "cancelled" unless a test queued a confirmation.
 bool ConfirmPrintDialog(QWidget* parent, QPrinter* printer);

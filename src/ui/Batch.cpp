@@ -344,7 +344,8 @@ int RunBatch(const TBatchRequest& request) {
     ReportWriteFailure("the plot bitmap", request.bitmapPath);
     status = BATCH_FAILED;
   }
-  if (!request.savePath.isEmpty() && !SaveThroughDialog(request.savePath, SaveDesignAs)) {
+  if (!request.savePath.isEmpty() &&
+      !SaveThroughDialog(request.savePath, [](TTopForm& f) { SaveDesignAs(f); })) {
     ReportWriteFailure("the design file", request.savePath);
     status = BATCH_FAILED;
   }

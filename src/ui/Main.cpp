@@ -3,11 +3,13 @@
 // start-up state) and MainMenus.cpp (menus, keys, start-up and close).
 #include "ui/Main.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QShortcut>
 #include <QShowEvent>
 
 #include "core/Initializevars.h"
@@ -311,6 +313,48 @@ void TTopForm::CreateMenus() {
   CircuitInfoMenu = MakeItem(HelpMenu, "CircuitInfoMenu", "Circuit Info");
   ProgramInfoMenu = MakeItem(HelpMenu, "ProgramInfoMenu", "Program Info");
   AboutMenu = MakeItem(HelpMenu, "AboutMenu", "About");
+
+  // The current circuit, response and sweep show as a radio item; the
+  // pass sets them from the design (SyncOptionControls), never the click.
+  for (QMenu* menu : {CircuitMenu, ResponseMenu, SweepMenu}) {
+    auto* group = new QActionGroup(menu);
+    group->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    for (QAction* a : menu->actions()) {
+      if (a->isSeparator()) continue;
+      a->setCheckable(true);
+      group->addAction(a);
+    }
+  }
+  CreateShortcuts();
+}
+
+void TTopForm::CreateShortcuts() {
+  FileOpenMenu->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+  FileSaveAsMenu->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+  PrintScreenMenu->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+  ExitMenu->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+  // The recent files are numbered by their keys; the entries' captions stay
+  // the short paths.
+  const std::array<QAction*, 4> recent = {PrevFile0Menu, PrevFile1Menu, PrevFile2Menu,
+                                          PrevFile3Menu};
+  for (int i = 0; i < 4; ++i) {
+    recent[i]->setShortcut(QKeySequence(Qt::CTRL | (Qt::Key_1 + i)));
+  }
+  FileMenu->installEventFilter(this);  // 1 .. 4 inside the open File menu
+
+  // Alt and the first free letter of a caption opens that menu; the captions
+  // stay as they are, without a mnemonic mark.
+  const std::pair<QMenu*, Qt::Key> letters[] = {
+      {FileMenu, Qt::Key_F},  {CircuitMenu, Qt::Key_C}, {ResponseMenu, Qt::Key_R},
+      {SweepMenu, Qt::Key_S}, {PartsMenu, Qt::Key_P},   {PlotOptionsMenu, Qt::Key_O},
+      {HelpMenu, Qt::Key_H}};
+  for (auto [menu, key] : letters) {
+    auto* shortcut = new QShortcut(QKeySequence(Qt::ALT | key), this);
+    shortcut->setObjectName(menu->objectName() + "Mnemonic");
+    connect(shortcut, &QShortcut::activated, this, [this, menu] {
+      if (isVisible()) menuBar()->setActiveAction(menu->menuAction());
+    });
+  }
 }
 
 void TTopForm::ConnectHandlers() {
@@ -379,11 +423,20 @@ void TTopForm::ConnectHandlers() {
 }
 
 void TTopForm::showEvent(QShowEvent* e) {
+  // Below this the section panel covers the schematic and the plot's labels
+  // run into each other. Only a window on the screen: a batch run keeps the
+  // size it is given.
+  const int menuHeight = menuBar()->sizeHint().height();
+  setMinimumSize(MIN_CLIENT_WIDTH, MIN_CLIENT_HEIGHT + menuHeight);
   QMainWindow::showEvent(e);
   if (!StartupDone) FormShow();  // FormShow detaches itself at once
 }
 
 void TTopForm::closeEvent(QCloseEvent* e) {
+  if (!MaySetDesignAside()) {
+    e->ignore();  // Cancel: the window, its design and the settings stay as they were
+    return;
+  }
   FormClose();
   e->accept();
   // Closing the main window ends the program, also while a secondary window
@@ -397,6 +450,19 @@ void TTopForm::resizeEvent(QResizeEvent* e) {
 }
 
 bool TTopForm::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == FileMenu && e->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(e)->key();
+    const std::array<QAction*, 4> recent = {PrevFile0Menu, PrevFile1Menu, PrevFile2Menu,
+                                            PrevFile3Menu};
+    if (key >= Qt::Key_1 && key <= Qt::Key_4) {
+      QAction* entry = recent[key - Qt::Key_1];
+      if (entry->isVisible() && !entry->text().isEmpty()) {
+        FileMenu->close();
+        entry->trigger();
+      }
+      return true;
+    }
+  }
   if (e->type() == QEvent::MouseButtonPress) {
     if (watched == SectionBox || watched == C1ValueBox || watched == C2ValueBox) {
       MouseDownBoxSelect(watched);

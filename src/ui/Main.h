@@ -15,9 +15,16 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <array>
+#include <optional>
 
 #include "core/DesignState.h"
 #include "platform/Controls.h"
+
+// The smallest client area that holds the input panels, the schematic beside
+// them and the section panel in one row, and a plot of ten 20-pixel divisions
+// with its labels.
+inline constexpr int MIN_CLIENT_WIDTH = 330 + 190 + 130;
+inline constexpr int MIN_CLIENT_HEIGHT = 205 + 35 + 200 + 30;
 
 class TTopForm : public QMainWindow {
   Q_OBJECT
@@ -190,6 +197,8 @@ class TTopForm : public QMainWindow {
   void FileMenuClick(QObject* sender);
   void FilterMenuClick(QObject* sender);
   void SyncOptionControls();
+  // Check marks of the Circuit, Response and Sweep items from the design.
+  void ShowMenuChoices();
   void BitMapMouseMove(Qt::KeyboardModifiers shift, int x, int y);
   void SetReferenceButtonClick();
   void ExchangeRefButtonClick();
@@ -216,6 +225,24 @@ class TTopForm : public QMainWindow {
   void TestUpDownClick(QObject* sender, TUpDownDirection button);
   void C1C2UpDownClick(QObject* sender, TUpDownDirection button);
 
+  // ----- unsaved changes -----
+  // The design as it came from its file (or from the fresh start), after the
+  // pass that showed it; unset until the start-up has drawn its first design.
+  std::optional<FILT_STRUCT> SavedDesign;
+  // Design differs from SavedDesign; the caption then starts with '*'.
+  bool DesignModified = false;
+  // The caption without the mark.
+  QString CaptionText;
+  void SetCaption(const QString& text);
+  // The current design becomes the one its file holds.
+  void MarkDesignSaved();
+  // Compares the design with its file after a pass and marks the caption.
+  void ShowModifiedMark();
+  // Before a changed design is replaced or the program closes: "Save changes
+  // to NAME?". False when the user cancels (or a save did not happen); batch
+  // runs never ask.
+  bool MaySetDesignAside();
+
   // ----- start-up -----
   void InitDesignState();
   // Places the menu bar and the client area for the window's current size,
@@ -239,6 +266,7 @@ class TTopForm : public QMainWindow {
  private:
   void CreateControls();
   void CreateMenus();
+  void CreateShortcuts();
   void ConnectHandlers();
 };
 

@@ -215,6 +215,5 @@ void TTopForm::ReadDesignInputs(QObject* /*sender*/) {
     ShowMessageBox("FILT_STRUCT_SIZE not set correctly", "Error");
   State.VersionText =
       "Version " + FixedOrSciFormat(d.VersionMajor, 0) + "." + FixedOrSciFormat(d.VersionMinor, 0);
-  setWindowTitle(
-      QText(State.ProgramTitle + "  " + State.VersionText + "   " + State.DesignFileName));
+  SetCaption(QText(State.ProgramTitle + "  " + State.VersionText + "   " + State.DesignFileName));
 }

@@ -2,7 +2,10 @@
 // option controls in line with the design.
 #include <QApplication>
 #include <QLayout>
+#include <array>
+#include <cstring>
 
+#include "io/Filesaveread.h"
 #include "io/Formatfunctions.h"
 #include "io/gui/FileCommands.h"
 #include "platform/Controls.h"
@@ -15,6 +18,38 @@
 #include "ui/MainLinks.h"
 #include "ui/Options.h"
 
+namespace {
+
+// The Circuit, Response and Sweep items with the value each one stands for.
+struct TMenuValues {
+  std::array<std::pair<QAction*, int>, 7> Circuits;
+  std::array<std::pair<QAction*, int>, 6> Responses;
+  std::array<std::pair<QAction*, int>, 5> Sweeps;
+};
+
+TMenuValues MenuValuesOf(const TTopForm& f) {
+  return {{{{f.VCVSLowPass, VCVS_LPF},
+            {f.MFBLowPass, MFB_LPF},
+            {f.VCVSHighPass, VCVS_HPF},
+            {f.MFBHighPass, MFB_HPF},
+            {f.VCVSBandPass, VCVS_BPF},
+            {f.MFBBandPass, MFB_BPF},
+            {f.VCVSNotch, NOTCH}}},
+          {{{f.ButterworthMenu, BUTTERWORTH},
+            {f.ChebyshevMenu, CHEBYSHEV},
+            {f.PapoulisMenu, PAPOULIS},
+            {f.BesselMenu, BESSEL},
+            {f.GaussMenu, GAUSS},
+            {f.AdjustableMenu, ADJ_GAUSS}}},
+          {{{f.LinearSweep, SWEEP_LINEAR},
+            {f.TwoOctaveSweep, SWEEP_TWO_OCTAVES},
+            {f.ThreeOctaveSweep, SWEEP_THREE_OCTAVES},
+            {f.OneDecadeSweep, SWEEP_ONE_DECADE},
+            {f.TwoDecadeSweep, SWEEP_TWO_DECADES}}}};
+}
+
+}  // namespace
+
 void TTopForm::FormShow() {
   StartupDone = true;  // later showings do nothing
   InitDirectories(State);
@@ -24,6 +59,7 @@ void TTopForm::FormShow() {
   SyncOptionControls();
   LayOutClientArea();  // the first drawing needs the client size, shown or not
   CalcButtonClick(CalcButton);
+  MarkDesignSaved();  // the fresh start (or the file just opened) is unchanged
   resize(725, height());
   // A window that is not on the screen (batch runs) gets no resize event.
   if (!isVisible()) {
@@ -41,6 +77,39 @@ void TTopForm::LayOutClientArea() {
 void TTopForm::FormClose() {
   ResizeRedraws = false;
   if (DesignStateReady) WriteSettings(*this);
+}
+
+void TTopForm::SetCaption(const QString& text) {
+  CaptionText = text;
+  setWindowTitle(DesignModified ? "*" + text : text);
+}
+
+void TTopForm::MarkDesignSaved() {
+  SavedDesign = State.Design;
+  DesignModified = false;
+  SetCaption(CaptionText);
+}
+
+void TTopForm::ShowModifiedMark() {
+  if (!SavedDesign) return;
+  // The record is what the file holds byte for byte, so bytes decide.
+  DesignModified = std::memcmp(&*SavedDesign, &State.Design, sizeof(FILT_STRUCT)) != 0;
+  SetCaption(CaptionText);
+}
+
+bool TTopForm::MaySetDesignAside() {
+  if (!DesignModified || DialogMode() == TDialogMode::Batch) return true;
+  const std::string& path = State.DesignFilePath;
+  const QString name = path.empty() ? QString("Untitled") : QText(FileNamePart(path));
+  switch (AskSaveChanges(this, name)) {
+    case TSaveChangesAnswer::Save:
+      return SaveDesign(*this);
+    case TSaveChangesAnswer::Discard:
+      return true;
+    case TSaveChangesAnswer::Cancel:
+      return false;
+  }
+  return false;
 }
 
 void TTopForm::FormResize() {
@@ -96,26 +165,15 @@ void TTopForm::FormKeyDown(int key, Qt::KeyboardModifiers /*shift*/) {
 
 void TTopForm::FilterMenuClick(QObject* sender) {
   FILT_STRUCT& d = State.Design;
-  const std::pair<QAction*, int> circuits[] = {{VCVSLowPass, VCVS_LPF},  {MFBLowPass, MFB_LPF},
-                                               {VCVSHighPass, VCVS_HPF}, {MFBHighPass, MFB_HPF},
-                                               {VCVSBandPass, VCVS_BPF}, {MFBBandPass, MFB_BPF},
-                                               {VCVSNotch, NOTCH}};
-  const std::pair<QAction*, int> responses[] = {
-      {ButterworthMenu, BUTTERWORTH}, {ChebyshevMenu, CHEBYSHEV}, {PapoulisMenu, PAPOULIS},
-      {BesselMenu, BESSEL},           {GaussMenu, GAUSS},         {AdjustableMenu, ADJ_GAUSS}};
-  const std::pair<QAction*, int> sweeps[] = {{LinearSweep, SWEEP_LINEAR},
-                                             {TwoOctaveSweep, SWEEP_TWO_OCTAVES},
-                                             {ThreeOctaveSweep, SWEEP_THREE_OCTAVES},
-                                             {OneDecadeSweep, SWEEP_ONE_DECADE},
-                                             {TwoDecadeSweep, SWEEP_TWO_DECADES}};
+  const TMenuValues m = MenuValuesOf(*this);
   if (sender) {
-    for (auto [item, value] : circuits) {
+    for (auto [item, value] : m.Circuits) {
       if (sender == item) d.CircuitType = value;
     }
-    for (auto [item, value] : responses) {
+    for (auto [item, value] : m.Responses) {
       if (sender == item) d.ResponseType = value;
     }
-    for (auto [item, value] : sweeps) {
+    for (auto [item, value] : m.Sweeps) {
       if (sender == item) State.SweepType = value;
     }
   }
@@ -151,6 +209,16 @@ void TTopForm::SyncOptionControls() {
   }
 
   PlotPulseBox->setEnabled(!WorstButton->isChecked());
+  ShowMenuChoices();
+}
+
+void TTopForm::ShowMenuChoices() {
+  const FILT_STRUCT& d = State.Design;
+  const TMenuValues m = MenuValuesOf(*this);
+  // Sweep 1 (F0/2 to 2 F0, reached by F7 only) has no item: none is checked.
+  for (auto [item, value] : m.Circuits) item->setChecked(d.CircuitType == value);
+  for (auto [item, value] : m.Responses) item->setChecked(d.ResponseType == value);
+  for (auto [item, value] : m.Sweeps) item->setChecked(State.SweepType == value);
 }
 
 void TTopForm::FileMenuClick(QObject* sender) {

@@ -112,6 +112,7 @@ void TTopForm::CalcButtonClick(QObject* sender) {
   BuildFrequencyGrid(State);
   SimulateCircuit(sender, NUM_GRID_POINTS);
   RestoreDefaultCursor();
+  ShowModifiedMark();
 }
 
 void TTopForm::ShowSectionHints() {

@@ -47,6 +47,7 @@ void UpdateRecentFileMenus(TTopForm& form) {
 }
 
 void OpenDesign(TTopForm& form, const std::string& path) {
+  if (!form.MaySetDesignAside()) return;
   const bool opened = OpenDesignFile(form.State, path, [&form](std::string& chosen) {
     // A missing file has just left the list; the entries show that behind the dialog.
     UpdateRecentFileMenus(form);
@@ -59,6 +60,7 @@ void OpenDesign(TTopForm& form, const std::string& path) {
   if (!opened) return;
   ApplyDesignToControls(form, form.State.Design);
   form.FilterMenuClick(nullptr);
+  form.MarkDesignSaved();
 }
 
 namespace {
@@ -85,22 +87,23 @@ bool WriteDesignFile(TTopForm& form, const std::string& path) {
   const bool written = WriteDesignFile(form.State, path);
   UpdateRecentFileMenus(form);
   // Until the next input read restores the full caption.
-  if (written) form.setWindowTitle(QText(form.State.DesignFileName));
+  if (written) {
+    form.MarkDesignSaved();
+    form.SetCaption(QText(form.State.DesignFileName));
+  }
   return written;
 }
 
-void SaveDesign(TTopForm& form) {
-  if (FileExists(form.State.DesignFilePath)) {
-    WriteDesignFile(form, form.State.DesignFilePath);
-  } else {
-    SaveDesignAs(form);
-  }
+bool SaveDesign(TTopForm& form) {
+  if (FileExists(form.State.DesignFilePath))
+    return WriteDesignFile(form, form.State.DesignFilePath);
+  return SaveDesignAs(form);
 }
 
-void SaveDesignAs(TTopForm& form) {
+bool SaveDesignAs(TTopForm& form) {
   const QString path =
       SaveFileDialog(&form, DesignDialog(SAVE_DESIGN_TITLE, DesignTitle(form.State.Design)));
-  if (!path.isEmpty()) WriteDesignFile(form, StdText(path));
+  return !path.isEmpty() && WriteDesignFile(form, StdText(path));
 }
 
 // ----- reference design -----

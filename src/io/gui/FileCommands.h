@@ -14,17 +14,19 @@ class TTopForm;
 
 // ----- design files -----
 // "Open Design File" (empty path: the open dialog asks) and the previous-file
-// entries (their path). A missing file is reported, leaves the list, and the
-// dialog follows. An opened design goes into the controls, then a pass runs.
+// entries (their path). A changed design is offered for saving first (Cancel
+// opens nothing). A missing file is reported, leaves the list, and the dialog
+// follows. An opened design goes into the controls, then a pass runs.
 void OpenDesign(TTopForm& form, const std::string& path);
 // The first command-line argument (arguments[1]), if any, opened at start-up.
 void OpenCommandLineDesign(TTopForm& form, const QStringList& arguments);
 // Called first thing in main(): relative command-line names are taken from here.
 void RememberStartDirectory();
 // "Save Design File": to DesignFilePath when that file exists, else as SaveDesignAs.
-void SaveDesign(TTopForm& form);
+// True when the design was written.
+bool SaveDesign(TTopForm& form);
 // "Save As  Design File": the save dialog proposes DesignTitle.
-void SaveDesignAs(TTopForm& form);
+bool SaveDesignAs(TTopForm& form);
 // Writes Design to path; the caption shows the short path afterwards.
 bool WriteDesignFile(TTopForm& form, const std::string& path);
 // Captions of PrevFile0Menu .. PrevFile3Menu from RecentFiles.

@@ -1,0 +1,285 @@
+// The main window as a desktop program: no changed design is replaced or
+// closed without the question, the usual keys, the current choices checked in
+// their menus, and a smallest usable size.
+#include <QActionGroup>
+#include <QFile>
+#include <QMenuBar>
+#include <QShortcut>
+
+#include "MainWindowFixture.h"
+#include "io/Filesaveread.h"
+#include "io/gui/FileCommands.h"
+
+namespace {
+
+class DesktopTest : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    f->State.ProgramDir = home_.path().toStdString();  // Settings.txt on close
+  }
+
+  std::string Path(const char* name) const { return (home_.path() + "/" + name).toStdString(); }
+
+  void SaveAs(const std::string& path) {
+    PushFileDialogAnswer(QString::fromStdString(path));
+    ASSERT_TRUE(SaveDesignAs(*f));
+  }
+
+  static FILT_STRUCT ReadRecord(const std::string& path) {
+    FILT_STRUCT r{};
+    int count = 0;
+    EXPECT_TRUE(ReadDesignRecord(path, r, count));
+    return r;
+  }
+
+  bool Marked() const { return f->windowTitle().startsWith('*'); }
+};
+
+TEST_F(DesktopTest, CaptionCarriesTheMarkWhileTheDesignDiffersFromItsFile) {
+  const QString fresh = f->windowTitle();
+  EXPECT_EQ(fresh, "Corvella Veltrane  Version 2.2   ");
+  EXPECT_FALSE(f->DesignModified);
+
+  Enter(f->F0Box, "7");
+  EXPECT_TRUE(f->DesignModified);
+  EXPECT_EQ(f->windowTitle(), "*" + fresh);
+
+  // Back to the value it came with: the design equals the fresh start again.
+  Enter(f->F0Box, "5");
+  EXPECT_FALSE(f->DesignModified);
+  EXPECT_EQ(f->windowTitle(), fresh);
+
+  // The sweep is no part of the design file.
+  f->FormKeyDown(Qt::Key_F7, Qt::NoModifier);
+  EXPECT_FALSE(Marked());
+
+  Enter(f->NumPolesBox, "4");
+  ASSERT_TRUE(Marked());
+  SaveAs(Path("four.kv_opamp"));
+  EXPECT_FALSE(Marked());
+  // An opened design is unchanged, also after a further pass.
+  Enter(f->NumPolesBox, "6");
+  OpenDesign(*f, Path("four.kv_opamp"));
+  EXPECT_EQ(D().NumPoles, 4);
+  EXPECT_FALSE(Marked());
+  f->CalcButtonClick(f->CalcButton);
+  EXPECT_FALSE(Marked());
+  EXPECT_TRUE(
+      f->windowTitle().endsWith(QString::fromStdString(ShortPathText(Path("four.kv_opamp")))));
+}
+
+enum class TTrigger { Close, Open, Recent };
+
+struct TQuestionCase {
+  const char* name;
+  TTrigger trigger;
+  TSaveChangesAnswer answer;
+};
+
+class SaveChangesQuestionTest : public DesktopTest,
+                                public ::testing::WithParamInterface<TQuestionCase> {};
+
+// "other" holds a five-pole design, "mine" the three-pole design on screen,
+// changed to 7 kHz and not saved.
+TEST_P(SaveChangesQuestionTest, EachAnswerDoesWhatItSays) {
+  const TQuestionCase& c = GetParam();
+  const std::string other = Path("other.kv_opamp");
+  const std::string mine = Path("mine.kv_opamp");
+  Enter(f->NumPolesBox, "5");
+  SaveAs(other);
+  Enter(f->NumPolesBox, "3");
+  SaveAs(mine);
+  ASSERT_EQ(f->State.RecentFiles[1], other);
+  Enter(f->F0Box, "7");
+  ASSERT_TRUE(Marked());
+  ClearFileDialogAnswers();
+  PushSaveChangesAnswer(c.answer);
+
+  bool closed = false;
+  switch (c.trigger) {
+    case TTrigger::Close:
+      closed = f->close();
+      break;
+    case TTrigger::Open:
+      PushFileDialogAnswer(QString::fromStdString(other));
+      f->FileMenuClick(f->FileOpenMenu);
+      break;
+    case TTrigger::Recent:
+      f->FileMenuClick(f->PrevFile1Menu);
+      break;
+  }
+  ASSERT_EQ(RecordedSaveChangesQuestions(), std::vector<QString>{"Save changes to mine.kv_opamp?"});
+
+  const bool saved = c.answer == TSaveChangesAnswer::Save;
+  EXPECT_EQ(ReadRecord(mine).F0, saved ? 7000.0 : 5000.0);
+  const bool replaced = c.answer != TSaveChangesAnswer::Cancel;
+  if (c.trigger == TTrigger::Close) {
+    EXPECT_EQ(closed, replaced);
+    EXPECT_EQ(QFile::exists(QString::fromStdString(f->State.ProgramDir) + "/Settings.txt"),
+              replaced);
+  } else {
+    EXPECT_EQ(D().NumPoles, replaced ? 5 : 3);
+    EXPECT_EQ(Marked(), !replaced);
+    // Cancel comes before the open dialog.
+    EXPECT_EQ(RecordedFileDialogs().size(), replaced && c.trigger == TTrigger::Open ? 1u : 0u);
+  }
+  if (!replaced) {
+    EXPECT_EQ(D().F0, 7000.0);
+    EXPECT_EQ(f->F0Box->text(), "7.000");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, SaveChangesQuestionTest,
+    ::testing::Values(TQuestionCase{"CloseSave", TTrigger::Close, TSaveChangesAnswer::Save},
+                      TQuestionCase{"CloseDiscard", TTrigger::Close, TSaveChangesAnswer::Discard},
+                      TQuestionCase{"CloseCancel", TTrigger::Close, TSaveChangesAnswer::Cancel},
+                      TQuestionCase{"OpenSave", TTrigger::Open, TSaveChangesAnswer::Save},
+                      TQuestionCase{"OpenDiscard", TTrigger::Open, TSaveChangesAnswer::Discard},
+                      TQuestionCase{"OpenCancel", TTrigger::Open, TSaveChangesAnswer::Cancel},
+                      TQuestionCase{"RecentSave", TTrigger::Recent, TSaveChangesAnswer::Save},
+                      TQuestionCase{"RecentDiscard", TTrigger::Recent, TSaveChangesAnswer::Discard},
+                      TQuestionCase{"RecentCancel", TTrigger::Recent, TSaveChangesAnswer::Cancel}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DesktopTest, NoQuestionForAnUnchangedDesignOrInBatchRuns) {
+  // A fresh design that was never changed closes without a question.
+  const std::string other = Path("other.kv_opamp");
+  SaveAs(other);
+  OpenDesign(*f, other);
+  EXPECT_TRUE(RecordedSaveChangesQuestions().empty());
+
+  // A changed design that the user declines to save when the save dialog
+  // comes: nothing is replaced.
+  Enter(f->NumPolesBox, "6");
+  f->State.DesignFilePath.clear();
+  PushSaveChangesAnswer(TSaveChangesAnswer::Save);
+  EXPECT_FALSE(f->close());
+  EXPECT_EQ(RecordedSaveChangesQuestions(), std::vector<QString>{"Save changes to Untitled?"});
+  EXPECT_EQ(D().NumPoles, 6);
+
+  ClearFileDialogAnswers();
+  SetDialogMode(TDialogMode::Batch);
+  OpenDesign(*f, other);
+  SetDialogMode(TDialogMode::Record);
+  EXPECT_TRUE(RecordedSaveChangesQuestions().empty());
+  EXPECT_EQ(D().NumPoles, 3);
+}
+
+TEST_F(DesktopTest, UsualKeysBesideTheOnesTheWindowDefines) {
+  const std::pair<QAction*, QKeySequence> keys[] = {
+      {f->FileOpenMenu, QKeySequence(Qt::CTRL | Qt::Key_O)},
+      {f->FileSaveMenu, QKeySequence(Qt::CTRL | Qt::Key_S)},
+      {f->FileSaveAsMenu, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+      {f->PrintScreenMenu, QKeySequence(Qt::CTRL | Qt::Key_P)},
+      {f->ExitMenu, QKeySequence(Qt::CTRL | Qt::Key_Q)},
+      {f->PrevFile0Menu, QKeySequence(Qt::CTRL | Qt::Key_1)},
+      {f->PrevFile3Menu, QKeySequence(Qt::CTRL | Qt::Key_4)},
+  };
+  for (auto [item, key] : keys)
+    EXPECT_EQ(item->shortcut(), key) << item->objectName().toStdString();
+
+  // No item takes a key that the window steps or cycles with.
+  for (QAction* a : f->findChildren<QAction*>()) {
+    for (int key : {Qt::Key_F1, Qt::Key_F2, Qt::Key_F5, Qt::Key_F7, Qt::Key_Up, Qt::Key_Down}) {
+      EXPECT_NE(a->shortcut(), QKeySequence(key)) << a->objectName().toStdString();
+    }
+  }
+
+  // Alt and a letter open the menus; the captions keep their text.
+  f->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(f));
+  const std::pair<const char*, QMenu*> letters[] = {
+      {"FileMenuMnemonic", f->FileMenu},         {"CircuitMenuMnemonic", f->CircuitMenu},
+      {"ResponseMenuMnemonic", f->ResponseMenu}, {"SweepMenuMnemonic", f->SweepMenu},
+      {"PartsMenuMnemonic", f->PartsMenu},       {"PlotOptionsMenuMnemonic", f->PlotOptionsMenu},
+      {"HelpMenuMnemonic", f->HelpMenu}};
+  QStringList seen;
+  for (auto [name, menu] : letters) {
+    auto* shortcut = f->findChild<QShortcut*>(name);
+    ASSERT_NE(shortcut, nullptr) << name;
+    const QString key = shortcut->key().toString();
+    EXPECT_TRUE(key.startsWith("Alt+")) << name;
+    EXPECT_FALSE(seen.contains(key)) << name;
+    seen << key;
+    EXPECT_TRUE(menu->title().contains(key.mid(4), Qt::CaseInsensitive)) << name;
+    emit shortcut->activated();
+    EXPECT_EQ(f->menuBar()->activeAction(), menu->menuAction()) << name;
+    menu->close();
+  }
+  EXPECT_EQ(f->FileMenu->title(), "File  ");
+
+  // Inside the open File menu the digits pick the numbered recent entries.
+  const std::string one = Path("one.kv_opamp");
+  const std::string two = Path("two.kv_opamp");
+  Enter(f->NumPolesBox, "4");
+  SaveAs(one);
+  Enter(f->NumPolesBox, "7");
+  SaveAs(two);
+  f->FileMenu->popup(f->mapToGlobal(QPoint(10, 10)));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(f->FileMenu));
+  QTest::keyClick(f->FileMenu, Qt::Key_2);
+  EXPECT_FALSE(f->FileMenu->isVisible());
+  EXPECT_EQ(D().NumPoles, 4);
+  EXPECT_EQ(f->State.DesignFilePath, one);
+}
+
+TEST_F(DesktopTest, CircuitResponseAndSweepMenusCheckTheCurrentChoice) {
+  auto checked = [](QMenu* menu) {
+    QStringList names;
+    for (QAction* a : menu->actions()) {
+      if (a->isChecked()) names << a->objectName();
+    }
+    return names;
+  };
+  EXPECT_EQ(checked(f->CircuitMenu), QStringList{"VCVSLowPass"});
+  EXPECT_EQ(checked(f->ResponseMenu), QStringList{"AdjustableMenu"});
+  EXPECT_EQ(checked(f->SweepMenu), QStringList{"OneDecadeSweep"});
+  for (QAction* a : f->CircuitMenu->actions()) {
+    ASSERT_NE(a->actionGroup(), nullptr);
+    EXPECT_TRUE(a->actionGroup()->isExclusive());
+  }
+
+  f->VCVSNotch->trigger();
+  EXPECT_EQ(checked(f->CircuitMenu), QStringList{"VCVSNotch"});
+  // A click on the checked item keeps it checked.
+  f->VCVSNotch->trigger();
+  EXPECT_EQ(checked(f->CircuitMenu), QStringList{"VCVSNotch"});
+
+  // F5 from Chebyshev reaches Papoulis, which has no visible item.
+  f->ChebyshevMenu->trigger();
+  EXPECT_EQ(checked(f->ResponseMenu), QStringList{"ChebyshevMenu"});
+  f->FormKeyDown(Qt::Key_F5, Qt::NoModifier);
+  EXPECT_EQ(checked(f->ResponseMenu), QStringList{"PapoulisMenu"});
+  f->FormKeyDown(Qt::Key_F5, Qt::NoModifier);
+  EXPECT_EQ(checked(f->ResponseMenu), QStringList{"BesselMenu"});
+
+  // Sweep 1 has no item: F7 from "Linear" checks none, then "Two Octaves".
+  f->LinearSweep->trigger();
+  EXPECT_EQ(checked(f->SweepMenu), QStringList{"LinearSweep"});
+  f->FormKeyDown(Qt::Key_F7, Qt::NoModifier);
+  EXPECT_TRUE(checked(f->SweepMenu).isEmpty());
+  f->FormKeyDown(Qt::Key_F7, Qt::NoModifier);
+  EXPECT_EQ(checked(f->SweepMenu), QStringList{"TwoOctaveSweep"});
+}
+
+TEST_F(DesktopTest, WindowKeepsTheSmallestSizeAtWhichEverythingIsUsable) {
+  f->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(f));
+  f->resize(300, 200);
+  QApplication::processEvents();
+  EXPECT_GE(f->ClientArea->width(), MIN_CLIENT_WIDTH);
+  EXPECT_GE(f->ClientArea->height(), MIN_CLIENT_HEIGHT);
+  EXPECT_LT(f->ClientArea->width(), MIN_CLIENT_WIDTH + 10);
+  EXPECT_LT(f->ClientArea->height(), MIN_CLIENT_HEIGHT + 10);
+  // The section panel clears the schematic beside the input panels.
+  const QRect panels = f->MainPanel->geometry();
+  EXPECT_GE(f->BasePanel->x(), panels.right() + 1 + 190);
+  // Ten divisions of at least 20 pixels, the frequency labels inside the window.
+  EXPECT_GE(f->State.PlotHeight, 200);
+  EXPECT_LE(f->State.PlotBottom + 20, f->ClientArea->height());
+  EXPECT_GE(f->State.PlotWidth, 300);
+}
+
+}  // namespace
