@@ -467,7 +467,8 @@ void RandomizeWork(TDesignState& s) {
   RandomizeWork(s.Work, cs.ResTolerance, cs.CapTolerance);
 }
 
-void SimulateCircuitRuns(TDesignState& s, int numRuns, int numPoints, const RunCallback& afterRun) {
+void SimulateCircuitRuns(TDesignState& s, int numRuns, int numPoints, const RunCallback& afterRun,
+                         const std::function<bool()>& stopRequested) {
   if (s.Freq == nullptr || s.Response == nullptr || s.GridGain == nullptr ||
       s.GridOmega == nullptr || s.GridRe == nullptr || s.GridIm == nullptr)
     return;
@@ -490,6 +491,7 @@ void SimulateCircuitRuns(TDesignState& s, int numRuns, int numPoints, const RunC
     }
     StoreRun(grid, numPoints, s.Response);
     if (afterRun) afterRun(run);
+    if (stopRequested && stopRequested()) break;
   }
 }
 

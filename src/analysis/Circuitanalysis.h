@@ -53,8 +53,11 @@ using RunCallback = std::function<void(int run)>;
 // After a worst-case simulation Response holds the last run. Allocates nothing.
 // The caller decides the run count (1 for exact and standard parts, for the C1,
 // C2 and section steppers and for the compute-only sender).
+// stopRequested, asked after each run's callback, ends the runs early: the
+// state is then that of a simulation of fewer runs.
 void SimulateCircuitRuns(TDesignState& s, int numRuns, int numPoints,
-                         const RunCallback& afterRun = {});
+                         const RunCallback& afterRun = {},
+                         const std::function<bool()>& stopRequested = {});
 
 // The reference design's response on the current sweep, n points, into
 // RefResponse. The grid is rebuilt with its first point left at FStart; the

@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QShowEvent>
+#include <QTimer>
 
 #include "core/Initializevars.h"
 #include "platform/Dialogs.h"
@@ -72,6 +73,28 @@ TTopForm::TTopForm(QWidget* parent) : QMainWindow(parent) {
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
     QRect avail = screen->availableGeometry();
     move(avail.center() - QPoint(652 / 2, 619 / 2));
+  }
+}
+
+bool TTopForm::FilterInputDuringRuns(QObject* watched, QEvent* e) {
+  // Widgets only: the native window passes its input on to them.
+  auto* w = qobject_cast<QWidget*>(watched);
+  if (!w) return false;
+  switch (e->type()) {
+    case QEvent::KeyPress:
+      if (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) RunCancelRequested = true;
+      return true;
+    case QEvent::ShortcutOverride:
+      e->accept();  // no menu key fires; the key press that follows is held back
+      return true;
+    case QEvent::KeyRelease:
+    case QEvent::Wheel:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseButtonPress:
+    case QEvent::ContextMenu:
+      return w != RunProgress.CancelButton;
+    default:
+      return false;  // releases end presses made before the runs
   }
 }
 
@@ -222,6 +245,8 @@ void TTopForm::CreateControls() {
   TestPanel->hide();
   IntegerUpDown = MakeUpDown(ClientArea, "IntegerUpDown", 0, 0);
   IntegerUpDown->hide();
+
+  RunProgress = CreateRunProgressControls(ClientArea);
 
   BitMap->lower();
 }
@@ -390,6 +415,8 @@ void TTopForm::ConnectHandlers() {
            ExactButton, StdButton, WorstButton, IdealOpAmpCheckBox}) {
     connect(b, &QAbstractButton::clicked, this, [this, b] { FilterMenuClick(b); });
   }
+  connect(RunProgress.CancelButton, &QPushButton::clicked, this,
+          [this] { RunCancelRequested = true; });
   connect(CalcButton, &QPushButton::clicked, this, [this] { CalcButtonClick(CalcButton); });
   connect(AutoScaleCheckBox, &QCheckBox::clicked, this,
           [this] { CalcButtonClick(AutoScaleCheckBox); });
@@ -433,6 +460,13 @@ void TTopForm::showEvent(QShowEvent* e) {
 }
 
 void TTopForm::closeEvent(QCloseEvent* e) {
+  if (RunsInProgress) {
+    // The runs stop first; the close, with its question, follows them.
+    RunCancelRequested = true;
+    CloseAfterRuns = true;
+    e->ignore();
+    return;
+  }
   if (!MaySetDesignAside()) {
     e->ignore();  // Cancel: the window, its design and the settings stay as they were
     return;
@@ -444,12 +478,24 @@ void TTopForm::closeEvent(QCloseEvent* e) {
   if (DialogMode() == TDialogMode::Interactive) QCoreApplication::quit();
 }
 
+void TTopForm::FinishDeferredWindowEvents() {
+  if (ResizeAfterRuns && ResizeRedraws) FormResize();
+  ResizeAfterRuns = false;
+  if (CloseAfterRuns) QTimer::singleShot(0, this, &QWidget::close);
+  CloseAfterRuns = false;
+}
+
 void TTopForm::resizeEvent(QResizeEvent* e) {
   QMainWindow::resizeEvent(e);
+  if (RunsInProgress) {
+    ResizeAfterRuns = true;  // a redraw now would wipe the runs drawn so far
+    return;
+  }
   if (ResizeRedraws) FormResize();
 }
 
 bool TTopForm::eventFilter(QObject* watched, QEvent* e) {
+  if (RunsInProgress && FilterInputDuringRuns(watched, e)) return true;
   if (watched == FileMenu && e->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(e)->key();
     const std::array<QAction*, 4> recent = {PrevFile0Menu, PrevFile1Menu, PrevFile2Menu,

@@ -19,6 +19,7 @@
 
 #include "core/DesignState.h"
 #include "platform/Controls.h"
+#include "ui/RunProgress.h"
 
 // The smallest client area that holds the input panels, the schematic beside
 // them and the section panel in one row, and a plot of ten 20-pixel divisions
@@ -225,6 +226,16 @@ class TTopForm : public QMainWindow {
   void TestUpDownClick(QObject* sender, TUpDownDirection button);
   void C1C2UpDownClick(QObject* sender, TUpDownDirection button);
 
+  // ----- worst-case runs in progress -----
+  TRunProgressControls RunProgress;
+  // While runs hold the thread, user input reaches only Cancel and Escape; a
+  // close or resize that arrives meanwhile waits for the end of the runs.
+  bool RunsInProgress = false;
+  bool RunCancelRequested = false;
+  bool CloseAfterRuns = false;
+  bool ResizeAfterRuns = false;
+  void FinishDeferredWindowEvents();
+
   // ----- unsaved changes -----
   // The design as it came from its file (or from the fresh start), after the
   // pass that showed it; unset until the start-up has drawn its first design.
@@ -257,6 +268,10 @@ class TTopForm : public QMainWindow {
   // Set by the first FormShow, so that later showings do nothing.
   bool StartupDone = false;
 
+ signals:
+  // After each worst-case run of a simulation of more than one run.
+  void WorstCaseRunDone(int runsDone, int runsAsked);
+
  protected:
   void showEvent(QShowEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
@@ -264,6 +279,7 @@ class TTopForm : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
+  bool FilterInputDuringRuns(QObject* watched, QEvent* e);
   void CreateControls();
   void CreateMenus();
   void CreateShortcuts();

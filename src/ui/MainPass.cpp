@@ -101,6 +101,8 @@ void TTopForm::InitDesignState() {
 
 void TTopForm::CalcButtonClick(QObject* sender) {
   if (!DesignStateReady) return;  // before start-up there is nothing to compute into
+  // A stepper's repeat can fire while worst-case runs let events through.
+  if (RunsInProgress) return;
   if (!BuffersAllocated || !DesignBuffersReady(State)) {
     ShowMessageBox("Memory not Allocated: the calculation cannot run.", "Error");
     return;
@@ -135,7 +137,14 @@ void TTopForm::SimulateCircuit(QObject* sender, int nPoints) {
     SimulateCircuitRuns(State, 1, nPoints);  // nominal only, nothing redrawn
     return;
   }
-  SimulateCircuitRuns(State, runs, nPoints, [this](int run) { RedrawResults(run); });
+  TRunProgress progress(*this, runs);
+  SimulateCircuitRuns(
+      State, runs, nPoints,
+      [this, &progress](int run) {
+        RedrawResults(run);
+        progress.RunDone(run + 1);
+      },
+      [&progress] { return progress.StopRequested(); });
 }
 
 void TTopForm::RedrawResults(int runIndex) {

@@ -4,9 +4,12 @@
 #include <QActionGroup>
 #include <QFile>
 #include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QShortcut>
 
 #include "MainWindowFixture.h"
+#include "core/Random.h"
 #include "io/Filesaveread.h"
 #include "io/gui/FileCommands.h"
 
@@ -281,5 +284,88 @@ TEST_F(DesktopTest, WindowKeepsTheSmallestSizeAtWhichEverythingIsUsable) {
   EXPECT_LE(f->State.PlotBottom + 20, f->ClientArea->height());
   EXPECT_GE(f->State.PlotWidth, 300);
 }
+
+}  // namespace
+
+namespace {
+
+struct TCancelCase {
+  const char* name;
+  bool byButton;  // else Escape
+};
+
+class CancelRunsTest : public DesktopTest, public ::testing::WithParamInterface<TCancelCase> {
+ protected:
+  struct TOutcome {
+    QImage picture;
+    std::vector<double> magDb;
+    QStringList listing;
+  };
+  TOutcome Outcome() {
+    return {f->BitMap->Picture,
+            std::vector<double>(f->State.MagDb.get(), f->State.MagDb.get() + 1024), MemoLines()};
+  }
+};
+
+TEST_P(CancelRunsTest, StoppedRunsLookLikeFewerRunsAsked) {
+  f->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(f));
+  Enter(f->NumPolesBox, "8");
+  // The same three runs asked outright, for comparison.
+  CompSelectForm->WorstCaseMaxBox->setText("3");
+  SetCheckedQuietly(f->WorstButton, true);
+  ResetRandomForTesting();
+  f->CalcButtonClick(f->CalcButton);
+  const TOutcome three = Outcome();
+
+  CompSelectForm->WorstCaseMaxBox->setText("1000");
+  int shownMaximum = 0;
+  bool panelShown = false;
+  std::vector<int> done;
+  auto watch = QObject::connect(f, &TTopForm::WorstCaseRunDone, f, [&](int runsDone, int asked) {
+    done.push_back(runsDone);
+    EXPECT_EQ(asked, 1000);
+    shownMaximum = f->RunProgress.Bar->maximum();
+    panelShown = f->RunProgress.Panel->isVisible();
+    if (runsDone != 3) return;
+    // User input other than Cancel and Escape is held back meanwhile.
+    QTest::mouseClick(f->StdButton, Qt::LeftButton, {}, QPoint(8, f->StdButton->height() / 2));
+    QTest::keyClick(f, Qt::Key_Q, Qt::ControlModifier);
+    if (GetParam().byButton) {
+      QTest::mouseClick(f->RunProgress.CancelButton, Qt::LeftButton);
+    } else {
+      QTest::keyClick(f, Qt::Key_Escape);
+    }
+  });
+  ResetRandomForTesting();
+  f->CalcButtonClick(f->CalcButton);
+
+  EXPECT_EQ(done, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(shownMaximum, 1000);
+  EXPECT_TRUE(panelShown);
+  EXPECT_FALSE(f->RunProgress.Panel->isVisible());
+  EXPECT_FALSE(f->RunsInProgress);
+  EXPECT_FALSE(WaitCursorShown());
+  EXPECT_TRUE(f->WorstButton->isChecked());
+  EXPECT_TRUE(f->isVisible());
+  const TOutcome stopped = Outcome();
+  EXPECT_TRUE(stopped.picture == three.picture);
+  EXPECT_EQ(stopped.magDb, three.magDb);
+  EXPECT_EQ(stopped.listing, three.listing);
+
+  // The window answers again: the next pass runs all its runs.
+  QObject::disconnect(watch);
+  QObject::connect(f, &TTopForm::WorstCaseRunDone, f,
+                   [&](int runsDone, int) { done.push_back(runsDone); });
+  CompSelectForm->WorstCaseMaxBox->setText("4");
+  done.clear();
+  f->CalcButtonClick(f->CalcButton);
+  EXPECT_EQ(done, (std::vector<int>{1, 2, 3, 4}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, CancelRunsTest,
+                         ::testing::Values(TCancelCase{"Escape", false},
+                                           TCancelCase{"CancelButton", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -114,6 +114,23 @@ TEST_F(SimulationTest, OneWorstCaseRunIsTheNominalRun) {
   for (int k = 0; k < CURVE_BUFFER_SIZE; ++k) ASSERT_EQ(t.s.Response[k], nominal[k]) << k;
 }
 
+TEST_F(SimulationTest, StoppedRunsLeaveTheStateOfFewerRuns) {
+  // Three runs asked, from a fresh generator.
+  ResetRandomForTesting();
+  SimulateCircuitRuns(t.s, 3, 1024);
+  const std::vector<Complex> three(t.s.Response.get(), t.s.Response.get() + CURVE_BUFFER_SIZE);
+  const int nextAfterThree = NextRandom();
+
+  // A thousand asked, stopped after the third: the callback saw runs 0..2.
+  ResetRandomForTesting();
+  std::vector<int> seen;
+  SimulateCircuitRuns(
+      t.s, 1000, 1024, [&](int run) { seen.push_back(run); }, [&] { return seen.size() == 3; });
+  EXPECT_EQ(seen, (std::vector<int>{0, 1, 2}));
+  for (int k = 0; k < CURVE_BUFFER_SIZE; ++k) ASSERT_EQ(t.s.Response[k], three[k]) << k;
+  EXPECT_EQ(NextRandom(), nextAfterThree);  // no part of a fourth run was drawn
+}
+
 TEST_F(SimulationTest, LaterRunsArePerturbedWithinTolerance) {
   SimulateCircuitRuns(t.s, 1, 1024);
   const std::vector<Complex> nominal(t.s.Response.get(), t.s.Response.get() + 1024);

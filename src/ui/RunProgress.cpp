@@ -1,0 +1,100 @@
+#include "ui/RunProgress.h"
+
+#include <unistd.h>
+
+#include <QApplication>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <cstdio>
+
+#include "platform/Controls.h"
+#include "platform/Dialogs.h"
+#include "ui/Main.h"
+
+namespace {
+// Events are let through at this interval: often enough for a smooth bar and
+// a prompt Cancel, seldom enough to cost little against runs of a few ms.
+constexpr qint64 EVENT_INTERVAL_MS = 30;
+}  // namespace
+
+TRunProgressControls CreateRunProgressControls(QWidget* parent) {
+  TRunProgressControls c;
+  c.Panel = new QFrame(parent);
+  c.Panel->setObjectName("RunProgressPanel");
+  c.Panel->setFrameShape(QFrame::Panel);
+  c.Panel->setFrameShadow(QFrame::Raised);
+  SetBackgroundColour(c.Panel, QColor(0xF0, 0xF0, 0xF0));
+  auto* row = new QHBoxLayout(c.Panel);
+  row->setContentsMargins(4, 2, 4, 2);
+  c.Bar = new QProgressBar(c.Panel);
+  c.Bar->setObjectName("RunProgressBar");
+  c.Bar->setFormat("%v of %m runs");
+  c.CancelButton = new QPushButton("Cancel", c.Panel);
+  c.CancelButton->setObjectName("RunCancelButton");
+  c.CancelButton->setFocusPolicy(Qt::NoFocus);
+  row->addWidget(c.Bar, 1);
+  row->addWidget(c.CancelButton);
+  c.Panel->resize(300, 30);
+  c.Panel->hide();
+  return c;
+}
+
+const char* RunProgressText(int runsDone, int runsAsked, char* buffer, int size) {
+  std::snprintf(buffer, size, "Worst case: run %d of %d", runsDone, runsAsked);
+  return buffer;
+}
+
+TRunProgress::TRunProgress(TTopForm& form, int runsAsked)
+    : form_(form), asked_(runsAsked), active_(runsAsked > 1 && !form.RunsInProgress) {
+  if (!active_) return;
+  form_.RunsInProgress = true;
+  form_.RunCancelRequested = false;
+  sinceEvents_.start();
+  if (DialogMode() == TDialogMode::Batch) {
+    toTerminal_ = isatty(fileno(stderr)) == 1;
+    return;
+  }
+  const TRunProgressControls& c = form_.RunProgress;
+  c.Bar->setRange(0, asked_);
+  c.Bar->setValue(0);
+  // Inside the plot's lower-left corner, clear of the frequency labels.
+  const int left = std::max(2, form_.State.PlotLeft + 4);
+  const int top = std::max(0, form_.State.PlotBottom - c.Panel->height() - 4);
+  c.Panel->move(left, top);
+  c.Panel->show();
+  c.Panel->raise();
+}
+
+TRunProgress::~TRunProgress() {
+  if (!active_) return;
+  form_.RunsInProgress = false;
+  if (toTerminal_) std::fputc('\n', stderr);
+  if (DialogMode() == TDialogMode::Batch) return;
+  form_.RunProgress.Panel->hide();
+  form_.FinishDeferredWindowEvents();
+}
+
+void TRunProgress::RunDone(int runsDone) {
+  if (!active_) return;
+  emit form_.WorstCaseRunDone(runsDone, asked_);
+  const bool last = runsDone >= asked_;
+  if (!last && runsDone > 1 && sinceEvents_.elapsed() < EVENT_INTERVAL_MS) return;
+  sinceEvents_.restart();
+  if (DialogMode() == TDialogMode::Batch) {
+    if (toTerminal_) {
+      char line[64];
+      std::fprintf(stderr, "\r%s", RunProgressText(runsDone, asked_, line, sizeof line));
+      std::fflush(stderr);
+    }
+    return;
+  }
+  form_.RunProgress.Bar->setValue(runsDone);
+  // The window's filter keeps user input away from everything but Cancel
+  // and Escape while the runs go on.
+  QApplication::processEvents();
+}
+
+bool TRunProgress::StopRequested() const { return active_ && form_.RunCancelRequested; }
