@@ -19,19 +19,19 @@ std::string Line(int identifier, const std::string& value, const char* label) {
   return IntText(identifier) + SEPARATOR + value + SEPARATOR + label + "\r\n";
 }
 
-// Lines as a text-file reader sees them: CR LF or LF ends, a final line end adds
-// no empty line.
+// Lines as a text-file reader sees them: CR LF, LF or a lone CR (an editor of
+// old habits) ends a line; a final line end adds no empty line.
 std::vector<std::string> SplitLines(const std::string& text) {
   std::vector<std::string> lines;
   // A byte-order mark left by an editor is not part of the first line.
   size_t start = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
   while (start < text.size()) {
-    size_t end = text.find('\n', start);
+    size_t end = text.find_first_of("\r\n", start);
     if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(std::move(line));
+    lines.push_back(text.substr(start, end - start));
     start = end + 1;
+    if (end < text.size() && text[end] == '\r' && start < text.size() && text[start] == '\n')
+      ++start;
   }
   return lines;
 }

@@ -1,6 +1,7 @@
 // The settings file "Settings.txt" beside the executable: the plot threshold, the
 // mouse read-out mode, the recent design files and one legacy text, one entry per
-// line as "identifier , value , label" with CR LF line ends.
+// line as "identifier , value , label" with CR LF line ends (LF or CR alone
+// read as well).
 #pragma once
 
 #include <array>

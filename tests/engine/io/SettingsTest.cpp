@@ -109,6 +109,57 @@ TEST_F(SettingsTest, ThresholdWithADecimalCommaSurvivesTheFile) {
   SetDecimalSeparatorForTesting('.');
 }
 
+// A hand-edited file may end its lines in CR LF, LF or CR alone, or mix them:
+// every form reads as the same eight lines.
+TEST_F(SettingsTest, EveryLineEndReadsTheSameLines) {
+  TSettings s;
+  s.VersionText = "Version 2.2";
+  s.SamplingFreqText = "legacy text";
+  s.ThresholdText = "-33";
+  s.GraphPositionReadOut = false;
+  s.RecentFiles = {"/d/one.kv_opamp", "/d/two.kv_opamp", "/d/three.kv_opamp", ""};
+  const std::string crlf = SettingsText(s);
+  auto withEnds = [&crlf](const std::vector<std::string>& ends) {
+    std::string out;
+    size_t start = 0;
+    for (size_t i = 0; start < crlf.size(); ++i) {
+      const size_t end = crlf.find("\r\n", start);
+      out += crlf.substr(start, end - start) + ends[i % ends.size()];
+      start = end + 2;
+    }
+    return out;
+  };
+  const struct {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"CR LF", crlf},
+      {"LF", withEnds({"\n"})},
+      {"CR", withEnds({"\r"})},
+      {"mixed", withEnds({"\r", "\n", "\r\n"})},
+      {"CR, no final end", withEnds({"\r"}).substr(0, withEnds({"\r"}).size() - 1)},
+  };
+  for (const auto& c : cases) {
+    settings = TSettings();
+    messages.clear();
+    existing = {"/d/one.kv_opamp", "/d/two.kv_opamp", "/d/three.kv_opamp"};
+    ASSERT_TRUE(Apply(c.text)) << c.name;
+    EXPECT_TRUE(messages.empty()) << c.name;
+    EXPECT_EQ(settings.SamplingFreqText, "legacy text") << c.name;
+    EXPECT_EQ(settings.ThresholdText, "-33") << c.name;
+    EXPECT_FALSE(settings.GraphPositionReadOut) << c.name;
+    EXPECT_EQ(settings.RecentFiles, s.RecentFiles) << c.name;
+  }
+  // A CR LF pair is one line end, so four pairs make four lines, too few;
+  // five lone CRs are five (empty) lines, enough.
+  messages.clear();
+  EXPECT_FALSE(Apply("\r\n\r\n\r\n\r\n"));
+  EXPECT_EQ(messages, std::vector<std::string>{"Error|Incomplete ini File"});
+  messages.clear();
+  EXPECT_TRUE(Apply("\r\r\r\r\r"));
+  EXPECT_TRUE(messages.empty());
+}
+
 TEST_F(SettingsTest, MalformedLines) {
   struct Case {
     const char* what;
