@@ -151,10 +151,19 @@ double GroupDelayScale(const Complex* resp, const double* gd, int n) {
   const TDbThreshold within3(peak - 3.0), within20(peak - 20.0);
   double min3 = 1e30;    // smallest delay within 3 dB of the peak
   double max20 = -1e30;  // largest delay within 20 dB of the peak
+  bool found3 = false, found20 = false;
   for (int k = 1; k < n; ++k) {
-    if (gd[k] < min3 && within3.Above(resp[k])) min3 = gd[k];
-    if (gd[k] > max20 && within20.Above(resp[k])) max20 = gd[k];
+    if (gd[k] < min3 && within3.Above(resp[k])) min3 = gd[k], found3 = true;
+    if (gd[k] > max20 && within20.Above(resp[k])) max20 = gd[k], found20 = true;
   }
+  // The search leaves out the first point, whose delay repeats the second's.
+  // A peak there with nothing else near it (a low pass whose op amps lift its
+  // lowest frequency) would leave a start value as the scale: the first point
+  // takes part then, and with no point at all there is no scale (0, which the
+  // plot does not use).
+  if (n > 0 && !found3 && gd[0] < min3 && within3.Above(resp[0])) min3 = gd[0], found3 = true;
+  if (n > 0 && !found20 && gd[0] > max20 && within20.Above(resp[0])) max20 = gd[0];
+  if (!found3) return 0.0;
   double scale = 10.0 * min3 * 0.5;
   if (max20 > scale) scale = 10.0 * max20 * 0.125;
   return RoundToSigDigits(scale, 2);

@@ -25,7 +25,9 @@ void GroupDelayCurve(const Complex* resp, double* out, const double* freq, int n
 
 // Group delay at the top of the plot: 5 x the smallest delay within 3 dB of
 // the peak, or 1.25 x the largest within 20 dB when that is larger, rounded to
-// two significant digits.
+// two significant digits. The points are searched from the second on; the
+// first takes part only when no other point lies within 3 dB (or 20 dB) of
+// the peak. 0 when no point has a delay to use.
 double GroupDelayScale(const Complex* resp, const double* gd, int n);
 
 // Smallest group delay in a window around index (well inside the pass band

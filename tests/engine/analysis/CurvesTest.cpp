@@ -175,10 +175,38 @@ TEST(GroupDelayScaleTest, EdgesDecideAsTheDbValuesDo) {
       }
     }
   }
-  // Nothing to compare against: every point NaN.
+  // Nothing to compare against: every point NaN. No point gives a scale, and
+  // the search's start value (5e30 s) is no scale either.
   std::vector<Complex> r(10, Complex(NAN, 0));
   std::vector<double> gd(10, 1e-3);
-  EXPECT_EQ(GroupDelayScale(r.data(), gd.data(), 10), PlainGroupDelayScale(r, gd));
+  EXPECT_EQ(GroupDelayScale(r.data(), gd.data(), 10), 0.0);
+}
+
+// A peak at the first point with every other point more than 3 dB below it
+// (a low pass whose real op amps peak at the lowest frequency): the scale
+// comes from the points that exist, the first one included, never from the
+// search's start values.
+TEST(GroupDelayScaleTest, PeakAtTheFirstPointAloneGivesTheScale) {
+  struct Case {
+    const char* name;
+    double mag1;  // magnitude of every point after the first (the peak is 1)
+    double expected;
+  };
+  // Point 0 carries 2 ns (the copy of point 1's delay), the rest 1 ns up to
+  // 6.8 ns at point 40.
+  const Case cases[] = {
+      {"OnlyTheFirstWithin3dB", 0.7, 10e-9},    // 5 x 2 ns beats 1.25 x 6.8 ns
+      {"OnlyTheFirstWithin20dB", 0.05, 10e-9},  // nothing else within 20 dB either
+      {"OthersWithin3dB", 0.71, 8.5e-9},        // 0.71 is -2.97 dB: 1.25 x 6.8 ns
+  };
+  for (const Case& c : cases) {
+    std::vector<Complex> r(100, Complex(c.mag1, 0));
+    r[0] = 1.0;
+    std::vector<double> gd(100, 1e-9);
+    gd[0] = 2e-9;
+    gd[40] = 6.8e-9;
+    EXPECT_NEAR(GroupDelayScale(r.data(), gd.data(), 100), c.expected, 1e-20) << c.name;
+  }
 }
 
 TEST(MinGroupDelayNearTest, WindowAndIndex) {
