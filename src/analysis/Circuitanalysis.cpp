@@ -178,10 +178,10 @@ struct TGridPoints {
 
 TGridPoints GridOf(TDesignState& s) { return {s.GridGain, s.GridOmega, s.GridRe, s.GridIm}; }
 
-void FillGridPoints(const TDesignState& s, int n, TGridPoints& g) {
+void FillGridPoints(const double* freq, double gbw, int n, TGridPoints& g) {
   for (int k = 0; k < n; ++k) {
-    g.A[k] = OpAmpGain(s.Design.OpAmpGBW, s.Freq[k]);
-    g.omega[k] = TWO_PI * s.Freq[k];
+    g.A[k] = OpAmpGain(gbw, freq[k]);
+    g.omega[k] = TWO_PI * freq[k];
   }
 }
 
@@ -341,10 +341,6 @@ void LoadWork(TComponentSet& w, const TPartsArrays& parts, int section) {
   w.C2 = parts.C2[section];
 }
 
-void ResetResponse(Complex* resp) {
-  for (int k = 0; k < CURVE_BUFFER_SIZE; ++k) resp[k] = Complex(1.0, 0.0);
-}
-
 // Perturbation factor 1 + (100 - n) * 0.01 * t, one of 201 steps from 1 - t to 1 + t.
 double RandomFactor(double tolerance) {
   const int n = NextRandom() % 201;
@@ -411,7 +407,7 @@ void ApplySectionModel(TDesignState& s, int circuitType, int numPoints) {
     return;
   numPoints = ClampInt(0, numPoints, CURVE_BUFFER_SIZE);
   TGridPoints grid = GridOf(s);
-  FillGridPoints(s, numPoints, grid);
+  FillGridPoints(s.Freq, s.Design.OpAmpGBW, numPoints, grid);
   for (int k = 0; k < numPoints; ++k)
     grid.re[k] = s.Response[k].real(), grid.im[k] = s.Response[k].imag();
   ApplyOnGrid(s, circuitType, numPoints, grid);
@@ -482,7 +478,7 @@ void SimulateCircuitRuns(TDesignState& s, int numRuns, int numPoints, const RunC
     // Read the grid afresh every run: the redraw after a run may borrow the
     // grid (pulse response, nested simulations) or move its first point
     // (reference re-simulation), and the next run sees the grid as it stands.
-    FillGridPoints(s, numPoints, grid);
+    FillGridPoints(s.Freq, s.Design.OpAmpGBW, numPoints, grid);
     StartRun(grid, numPoints);
     for (int sec = 0; sec < numSections; ++sec) {
       LoadWork(s.Work, s.Parts, sec);
@@ -496,28 +492,21 @@ void SimulateCircuitRuns(TDesignState& s, int numRuns, int numPoints, const RunC
 }
 
 void ReSimulateRefDesign(TDesignState& s, int n) {
-  if (s.Freq == nullptr || s.Response == nullptr || s.RefResponse == nullptr) return;
-  const auto saved = TryAllocate<Complex>(CURVE_BUFFER_SIZE);
-  if (!saved) {
-    ShowMessage("Unable to Allocate Memory in ReSimulateRefDesign");
+  if (s.Freq == nullptr || s.RefResponse == nullptr || s.GridGain == nullptr ||
+      s.GridOmega == nullptr || s.GridRe == nullptr || s.GridIm == nullptr)
     return;
-  }
+  // The current grid as it stands, read only, so that the reference's curves
+  // lie point for point on the current design's (two equal designs give equal
+  // curves), and Response is not used as scratch: the current design's grid
+  // and response stay exactly as its curves and the read-out need them.
   n = ClampInt(0, n, CURVE_BUFFER_SIZE);
-  for (int k = 0; k < CURVE_BUFFER_SIZE; ++k) saved[k] = s.Response[k];
-
-  // The current sweep, with the first point left at FStart.
-  SweepBounds(s.SweepType, s.Design.F0, s.FStart, s.FStop);
-  FillFrequencyGrid(s.Freq, n, s.SweepType, s.FStart, s.FStop, false);
-
-  ResetResponse(s.Response);
+  TGridPoints grid = GridOf(s);
+  FillGridPoints(s.Freq, s.Design.OpAmpGBW, n, grid);
+  StartRun(grid, n);
   const int numSections = ClampInt(0, s.RefDesign.NumSections, MAX_SECTIONS);
   for (int sec = 0; sec < numSections; ++sec) {
     LoadWork(s.Work, s.RefParts, sec);
-    ApplySectionModel(s, s.RefDesign.CircuitType, n);
+    ApplyOnGrid(s, s.RefDesign.CircuitType, n, grid);
   }
-
-  for (int k = 0; k < CURVE_BUFFER_SIZE; ++k) {
-    s.RefResponse[k] = s.Response[k];
-    s.Response[k] = saved[k];
-  }
+  StoreRun(grid, n, s.RefResponse);
 }

@@ -59,7 +59,7 @@ void SimulateCircuitRuns(TDesignState& s, int numRuns, int numPoints,
                          const RunCallback& afterRun = {},
                          const std::function<bool()>& stopRequested = {});
 
-// The reference design's response on the current sweep, n points, into
-// RefResponse. The grid is rebuilt with its first point left at FStart; the
-// current op-amp settings apply. Response is given back unchanged.
+// The reference design's response (RefParts, RefDesign's circuit and section
+// count) on the current grid Freq[0..n-1] into RefResponse, 1 + 0j beyond; the
+// current op-amp settings apply. Freq and Response are not touched.
 void ReSimulateRefDesign(TDesignState& s, int n);

@@ -4,6 +4,30 @@
 
 #include "analysis/Magphasefunctions.h"
 
+namespace {
+
+// The frequency-domain curves of one design from its response on its grid.
+struct TCurveSet {
+  double* MagLin;
+  double* MagDb;
+  double* HilbertPhase;
+  double* Phase;
+  double* GroupDelay;
+};
+
+void DeriveCurves(const Complex* resp, const double* freq, int n, double threshold, int circuitType,
+                  int numSections, const TCurveSet& out) {
+  MagnitudeCurve(resp, out.MagLin, n, MAG_LINEAR);
+  MagnitudeCurve(resp, out.MagDb, n, MAG_DB);
+  HilbertPhaseCurve(resp, out.HilbertPhase, freq, n, threshold, HilbertRefIndex(circuitType, n),
+                    HilbertKindOf(circuitType));
+  ReReferenceHilbertPhase(out.HilbertPhase, n, circuitType, numSections);
+  PhaseCurve(resp, out.Phase, n, threshold);
+  GroupDelayCurve(resp, out.GroupDelay, freq, n, threshold);
+}
+
+}  // namespace
+
 double UsableGroupDelayScale(double autoScale, double previous) {
   if (autoScale > 0.0 && std::isfinite(autoScale)) return autoScale;
   if (previous > 0.0 && std::isfinite(previous)) return previous;
@@ -13,14 +37,19 @@ double UsableGroupDelayScale(double autoScale, double previous) {
 double PrepareCurrentCurves(TDesignState& s) {
   s.NumPlotPoints = NUM_GRID_POINTS;
   const int n = NUM_GRID_POINTS;
-  const double threshold = s.GdPhaseThresholdDb;
-  const int circuit = s.Design.CircuitType;
-  MagnitudeCurve(s.Response, s.MagLin, n, MAG_LINEAR);
-  MagnitudeCurve(s.Response, s.MagDb, n, MAG_DB);
-  HilbertPhaseCurve(s.Response, s.HilbertPhase, s.Freq, n, threshold, HilbertRefIndex(circuit, n),
-                    HilbertKindOf(circuit));
-  ReReferenceHilbertPhase(s.HilbertPhase, n, circuit, s.Design.NumSections);
-  PhaseCurve(s.Response, s.Phase, n, threshold);
-  GroupDelayCurve(s.Response, s.GroupDelay, s.Freq, n, threshold);
+  DeriveCurves(s.Response, s.Freq, n, s.GdPhaseThresholdDb, s.Design.CircuitType,
+               s.Design.NumSections, {s.MagLin, s.MagDb, s.HilbertPhase, s.Phase, s.GroupDelay});
   return UsableGroupDelayScale(GroupDelayScale(s.Response, s.GroupDelay, n), s.PlotTopGd);
+}
+
+void PrepareReferenceCurves(TDesignState& s) {
+  DeriveCurves(s.RefResponse, s.Freq, NUM_GRID_POINTS, s.GdPhaseThresholdDb,
+               s.RefDesign.CircuitType, s.RefDesign.NumSections,
+               {s.RefMagLin, s.RefMagDb, s.RefHilbertPhase, s.RefPhase, s.RefGroupDelay});
+}
+
+int FirstPointOnAxis(const double* freq, int n, double fStart) {
+  int k = 0;
+  while (k < n && freq[k] < fStart) ++k;
+  return k;
 }

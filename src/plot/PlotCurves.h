@@ -23,3 +23,14 @@ double UsableGroupDelayScale(double autoScale, double previous);
 // GroupDelay from Response and Freq with GdPhaseThresholdDb. Returns the
 // automatic group-delay scale (made usable against the current PlotTopGd).
 double PrepareCurrentCurves(TDesignState& s);
+
+// RefMagLin, RefMagDb, RefHilbertPhase, RefPhase and RefGroupDelay (1024
+// points) from RefResponse, as ReSimulateRefDesign left it on the current
+// grid, with the reference's circuit and the current GdPhaseThresholdDb: the
+// reference follows the sweep and the op-amp settings and stays at its own
+// frequencies on the axis. RefPulse keeps the copy made by "Set Ref".
+void PrepareReferenceCurves(TDesignState& s);
+
+// The first grid point that lies on the frequency axis (at or above fStart):
+// the pass puts its first point a decade below the second, off the axis.
+int FirstPointOnAxis(const double* freq, int n, double fStart);

@@ -75,23 +75,23 @@ int ClampedTraceY(const TDesignState& s, TraceKind kind, double v) {
 }
 
 std::vector<TTraceStep> TraceSteps(const TDesignState& s, const double* values, int count,
-                                   bool dashed, TraceKind kind) {
+                                   bool dashed, TraceKind kind, int firstPoint) {
   std::vector<TTraceStep> steps;
-  if (values == nullptr || count <= 0) return steps;
-  steps.reserve(count);
+  if (values == nullptr || firstPoint < 0 || firstPoint >= count) return steps;
+  steps.reserve(count - firstPoint);
   const double xs = double(s.PlotWidth) / count;
   const bool gaps = kind == KindPhase || kind == KindGroupDelay;
 
   // The first point is held inside the frame for every kind.
   TTraceStep first;
-  first.X = s.PlotLeft;
-  first.Y = ClampY(RawTraceY(s, kind, values[0]), s.PlotTop, s.PlotBottom);
+  first.X = NearestInt(firstPoint * xs) + s.PlotLeft;
+  first.Y = ClampY(RawTraceY(s, kind, values[firstPoint]), s.PlotTop, s.PlotBottom);
   first.MoveOnly = true;
   steps.push_back(first);
   int prevX = first.X;
   int prevY = first.Y;
 
-  for (int i = 1; i < count; ++i) {
+  for (int i = firstPoint + 1; i < count; ++i) {
     TTraceStep st;
     st.X = NearestInt(i * xs) + s.PlotLeft;
     st.Y = ClampedTraceY(s, kind, values[i]);

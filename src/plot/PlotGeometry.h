@@ -46,10 +46,13 @@ struct TTraceStep {
   TracePen Pen = TRACE_PEN_SOLID;
   bool MoveOnly = false;  // move the pen there without drawing
 };
-// The polyline of a trace: the first step is a move to (PlotLeft, y0), each
-// later step a line (or a move where a gap ends).
+// The polyline of a trace: point i lies at x = PlotLeft + NearestInt(i *
+// PlotWidth / count), which is the x of its frequency on the grid of the sweep.
+// Points before firstPoint are left out (the pass's first point lies a decade
+// below the second, off the axis); the first step is a move to firstPoint,
+// each later step a line (or a move where a gap ends).
 std::vector<TTraceStep> TraceSteps(const TDesignState& s, const double* values, int count,
-                                   bool dashed, TraceKind kind);
+                                   bool dashed, TraceKind kind, int firstPoint = 0);
 
 // y of horizontal grid line / axis label i (0 at the top .. 10 at the bottom).
 int GridLineY(const TDesignState& s, int i);

@@ -1,8 +1,10 @@
 #include "plot/ReadOut.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "io/Formatfunctions.h"
+#include "plot/PlotCurves.h"
 
 bool InsidePlot(const TDesignState& s, int x, int y) {
   return !(x < s.PlotLeft || x > s.PlotRight || y < s.PlotTop || y > s.PlotBottom);
@@ -25,7 +27,11 @@ std::vector<TReadOutPiece> ReadOutPieces(const TDesignState& s, const TReadOutVi
       s.HilbertPhase == nullptr || s.GroupDelay == nullptr)
     return pieces;
 
-  const int k = ReadOutIndex(s, x);
+  const int pulseIndex = ReadOutIndex(s, x);
+  // The pass's first grid point lies off the axis: the left edge reads the
+  // first point on it.
+  const int k = std::min(std::max(pulseIndex, FirstPointOnAxis(s.Freq, NUM_GRID_POINTS, s.FStart)),
+                         NUM_GRID_POINTS - 1);
   const double r = double(y - s.PlotTop) / s.PlotHeight;  // 0 at the top, 1 at the bottom
 
   const std::string t1 = "f = " + EngFormat(s.Freq[k], 2, "Hz   ");
@@ -64,6 +70,6 @@ std::vector<TReadOutPiece> ReadOutPieces(const TDesignState& s, const TReadOutVi
   if (view.PlotPhase) add(t3, 0, 0, 255);
   if (view.PlotGD) add(t4, 0, 96, 0);
   if (view.PlotPulse)
-    add("    t = " + EngFormat(k * s.PulseTimeStep, 2, "s") + "     ", 255, 128, 0);
+    add("    t = " + EngFormat(pulseIndex * s.PulseTimeStep, 2, "s") + "     ", 255, 128, 0);
   return pieces;
 }

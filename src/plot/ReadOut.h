@@ -31,6 +31,8 @@ bool InsidePlot(const TDesignState& s, int x, int y);
 int ReadOutIndex(const TDesignState& s, int x);
 
 // The pieces drawn left to right from PlotLeft, in order; empty when the
-// pointer is outside the plot. Empty texts are left out.
+// pointer is outside the plot. Empty texts are left out. The frequency and its
+// values come from the grid point under x, but never from one below FStart
+// (off the axis); the pulse time from the point under x.
 std::vector<TReadOutPiece> ReadOutPieces(const TDesignState& s, const TReadOutView& view, int x,
                                          int y);

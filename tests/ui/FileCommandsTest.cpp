@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QImage>
 #include <QMenuBar>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/Circuitanalysis.h"
 #include "core/Messages.h"
 #include "io/Exports.h"
 #include "io/Filesaveread.h"
@@ -490,21 +492,52 @@ TEST_F(FileCommandsTest, OutlandishRecordValuesAreClampedByTheNextPass) {
 
 namespace {
 
-TEST_F(FileCommandsTest, ReferenceCurvesStayAsStoredWhenTheSweepChanges) {
+// The reference curves are the reference's own parts simulated on the current
+// grid with the current op amp at every pass: after a new F0 and a new sweep
+// the reference still lies at its own frequencies, not point for point on the
+// stored copy's grid.
+TEST_F(FileCommandsTest, ReferenceCurvesFollowTheSweepAtTheirOwnFrequencies) {
   EnterFirstDesign();
   form().SetReferenceButton->click();
-  const TDesignState& s = form().State;
-  // Whole buffers, compared as bytes: the unused tail may hold anything, NaN too.
+  TDesignState& s = form().State;
+  ASSERT_EQ(std::memcmp(s.RefMagDb, s.MagDb, sizeof(double) * NUM_GRID_POINTS), 0);
   const std::vector<double> stored(s.RefMagDb.get(), s.RefMagDb.get() + NUM_GRID_POINTS);
-  const std::vector<double> storedPhase(s.RefPhase.get(), s.RefPhase.get() + NUM_GRID_POINTS);
-  const std::vector<double> firstMag(s.MagDb.get(), s.MagDb.get() + NUM_GRID_POINTS);
+  const std::vector<double> storedGrid(s.Freq.get(), s.Freq.get() + NUM_GRID_POINTS);
+  const std::string title = s.RefPlotTitle;
+  // Where a magnitude curve first falls 20 dB below its peak.
+  auto edgeFrequency = [](const double* magDb, const double* freq) {
+    const double peak = *std::max_element(magDb + 1, magDb + NUM_GRID_POINTS);
+    int k = 1;
+    while (k < NUM_GRID_POINTS - 1 && (magDb[k] > peak - 20.0 || freq[k] < freq[1])) ++k;
+    return freq[k];
+  };
+  const double storedEdge = edgeFrequency(stored.data(), storedGrid.data());
+
+  form().F0Box->setText("4.000");
   form().FilterMenuClick(form().TwoOctaveSweep);
   ASSERT_EQ(s.SweepType, SWEEP_TWO_OCTAVES);
-  // The current curves follow the new sweep; the reference keeps its own.
-  EXPECT_NE(std::vector<double>(s.MagDb.get(), s.MagDb.get() + NUM_GRID_POINTS), firstMag);
-  EXPECT_EQ(std::memcmp(s.RefMagDb, stored.data(), sizeof(double) * NUM_GRID_POINTS), 0);
-  EXPECT_EQ(std::memcmp(s.RefPhase, storedPhase.data(), sizeof(double) * NUM_GRID_POINTS), 0);
-  EXPECT_EQ(s.RefPlotTitle, s.PlotTitle);
+  ASSERT_EQ(s.Design.F0, 4000.0);
+  EXPECT_NE(std::vector<double>(s.RefMagDb.get(), s.RefMagDb.get() + NUM_GRID_POINTS), stored);
+  // The reference's cascade evaluated section by section at the grid's points.
+  const TComponentSet work = s.Work;
+  for (int k : {0, 1, 200, 512, 800, 1023}) {
+    Complex h(1.0, 0.0);
+    for (int sec = 0; sec < s.RefDesign.NumSections; ++sec) {
+      s.Work = {s.RefParts.R1[sec], s.RefParts.R2[sec], s.RefParts.R3[sec],
+                s.RefParts.R4[sec], s.RefParts.C1[sec], s.RefParts.C2[sec]};
+      h *= SectionTransfer(s, s.RefDesign.CircuitType, s.Freq[k]);
+    }
+    EXPECT_NEAR(s.RefMagDb[k], 20.0 * std::log10(std::abs(h)), 1e-9) << k;
+    EXPECT_NEAR(s.RefMagLin[k], 9.0 * std::abs(h) - 9.0, 1e-9) << k;
+  }
+  s.Work = work;
+  // The 2.5 kHz low pass is still 2.5 kHz on the new axis: its stop band
+  // begins at the same frequency, within a grid step.
+  EXPECT_GT(storedEdge, 2500.0);
+  EXPECT_NEAR(edgeFrequency(s.RefMagDb, s.Freq) / storedEdge, 1.0, 0.005);
+  EXPECT_EQ(s.RefPlotTitle, title);
+
+  form().F0Box->setText("2.500");
   form().FilterMenuClick(form().OneDecadeSweep);
 }
 

@@ -287,16 +287,43 @@ TEST_F(PlotRender, LaterWorstCaseRunsDrawOverTheExistingPlot) {
   EXPECT_EQ(Pixel(s.PlotLeft + 2, TraceY(s, KindMag10dB, -6.02)), red);
 }
 
-TEST_F(PlotRender, ReferenceTracesUseTheStoredCurvesAndLeaveTheCurrentOnes) {
+// The reference traces come from RefResponse (as ReSimulateRefDesign leaves
+// it), not from whatever the reference buffers held; the current curves stay.
+TEST_F(PlotRender, ReferenceTracesComeFromTheReferenceResponseAndLeaveTheCurrentOnes) {
   PlotDesign(s, view, canvas, QImage());
   const std::vector<double> before(magDb, magDb + CURVE_BUFFER_SIZE);
-  for (int k = 0; k < NUM_GRID_POINTS; ++k) refMagDb[k] = -30.0;
+  for (int k = 0; k < NUM_GRID_POINTS; ++k) {
+    s.RefResponse[k] = std::pow(10.0, -30.0 / 20.0);  // -30 dB
+    refMagDb[k] = -70.0;                              // a stale copy, not to be drawn
+  }
   const TPlotResult r = PlotDesign(s, view, canvas, QImage(), PLOT_REFERENCE);
   EXPECT_TRUE(r.Drawn);
   EXPECT_FALSE(r.FrameDrawn);
   EXPECT_EQ(std::vector<double>(magDb, magDb + CURVE_BUFFER_SIZE), before);
+  EXPECT_NEAR(refMagDb[100], -30.0, 1e-12);
   const QRgb ref = TraceColour(KindMag10dB, true).rgb();
   EXPECT_GT(Count(ref, QRect(s.PlotLeft, TraceY(s, KindMag10dB, -30.0), s.PlotWidth, 1)), 50);
+  EXPECT_EQ(Count(ref, QRect(s.PlotLeft, TraceY(s, KindMag10dB, -70.0), s.PlotWidth, 1)), 0);
+}
+
+// A high pass on the pass's grid: the first point, a decade below the second,
+// is 20 dB further down the slope. It lies off the axis and is left out, so
+// no vertical line runs down the left frame.
+TEST_F(PlotRender, FirstGridPointOffTheAxisLeavesNoLineAtTheFrame) {
+  for (int k = 1; k < NUM_GRID_POINTS; ++k) freq[k] = 500.0 * std::pow(100.0, k / 1024.0);
+  freq[0] = 0.1 * freq[1];
+  for (int k = 0; k < NUM_GRID_POINTS; ++k) {
+    const Complex jf(0.0, freq[k] / 50000.0);
+    resp[k] = jf * jf / (1.0 + jf * Complex(1.414, 0) + jf * jf);  // second order, 50 kHz
+  }
+  view.ClientHeight = 900;  // -100 dB at the bottom of the axis
+  PlotDesign(s, view, canvas, QImage());
+  ASSERT_LT(magDb[0], magDb[1] - 19.0);
+  ASSERT_LT(TraceY(s, KindMag10dB, magDb[1]), s.PlotBottom - 20);
+  const QRgb red = TraceColour(KindMag10dB, false).rgb();
+  const int y1 = TraceY(s, KindMag10dB, magDb[1]);
+  EXPECT_EQ(Count(red, QRect(s.PlotLeft, y1 + 2, 1, s.PlotBottom - y1 - 2)), 0);
+  EXPECT_GT(Count(red, QRect(s.PlotLeft, y1 - 2, 3, 5)), 0);  // the trace starts there
 }
 
 TEST_F(PlotRender, ReadOutStripShowsTitleAlwaysAndValuesInsideOnly) {

@@ -32,7 +32,9 @@ TPlotResult PlotDesign(TDesignState& s, const TPlotView& view, QImage& canvas,
   if (!DesignBuffersReady(s)) return result;
   const bool reference = which == PLOT_REFERENCE;
 
-  if (!reference) {
+  if (reference) {
+    PrepareReferenceCurves(s);
+  } else {
     const double autoScale = PrepareCurrentCurves(s);
     s.PlotTopGd = autoScale;
     if (view.AutoScale) {
@@ -58,15 +60,20 @@ TPlotResult PlotDesign(TDesignState& s, const TPlotView& view, QImage& canvas,
 
   const TTraceArrays a = ArraysOf(s, view, reference);
   const int n = s.NumPlotPoints;
+  // The pass's first grid point lies a decade below the second, off the axis.
+  const int first = FirstPointOnAxis(s.Freq, n, s.FStart);
   if (view.PlotMag)
-    DrawTrace(s, canvas, a.Mag, n, reference, TraceColour(KindMag10dB, reference), KindMag10dB);
+    DrawTrace(s, canvas, a.Mag, n, reference, TraceColour(KindMag10dB, reference), KindMag10dB,
+              first);
   if (view.PlotMag1dB)
-    DrawTrace(s, canvas, a.Mag, n, reference, TraceColour(KindMag1dB, reference), KindMag1dB);
+    DrawTrace(s, canvas, a.Mag, n, reference, TraceColour(KindMag1dB, reference), KindMag1dB,
+              first);
   if (view.PlotPhase && view.PlotPhaseEnabled)
-    DrawTrace(s, canvas, a.Phase, n, reference, TraceColour(KindPhase, reference), KindPhase);
+    DrawTrace(s, canvas, a.Phase, n, reference, TraceColour(KindPhase, reference), KindPhase,
+              first);
   if (view.PlotGD && view.PlotGDEnabled)
     DrawTrace(s, canvas, a.GroupDelay, n, reference, TraceColour(KindGroupDelay, reference),
-              KindGroupDelay);
+              KindGroupDelay, first);
   if (view.PlotPulse && view.PlotPulseEnabled)
     DrawTrace(s, canvas, a.Pulse, n, reference, TraceColour(KindPulse, reference), KindPulse);
   result.Drawn = true;

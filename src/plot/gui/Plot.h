@@ -99,8 +99,9 @@ QColor TraceColour(TraceKind kind, bool reference);
 
 // which PLOT_CURRENT: derives MagLin, MagDb, HilbertPhase, Phase, GroupDelay,
 // PlotTopGd and (when wanted) Pulse from Response; with OverlayIndex 0 lays
-// out and draws the frame; then draws the enabled traces. PLOT_REFERENCE draws
-// the stored reference curves dashed over the current ones.
+// out and draws the frame; then draws the enabled traces. PLOT_REFERENCE
+// derives the reference curves from RefResponse (ReSimulateRefDesign first)
+// and draws them dashed over the current ones; RefPulse is the stored copy.
 TPlotResult PlotDesign(TDesignState& s, const TPlotView& view, QImage& canvas,
                        const QImage& schematic, int which = PLOT_CURRENT);
 
@@ -108,10 +109,11 @@ TPlotResult PlotDesign(TDesignState& s, const TPlotView& view, QImage& canvas,
 void DrawPlotFrame(TDesignState& s, const TPlotView& view, QImage& canvas, const QImage& schematic,
                    TPlotResult& result);
 
-// values[0..count-1] as one polyline across the plot width; dashed for the
-// reference; phase and group delay leave gaps at NOT_PLOTTED.
+// values[firstPoint..count-1] as one polyline across the plot width, each
+// point at the x of its grid index; dashed for the reference; phase and group
+// delay leave gaps at NOT_PLOTTED.
 void DrawTrace(const TDesignState& s, QImage& canvas, const double* values, int count, bool dashed,
-               const QColor& colour, TraceKind kind);
+               const QColor& colour, TraceKind kind, int firstPoint = 0);
 
 // Redraws the read-out strip above the plot for the pointer at (x, y) in
 // picture pixels: the title at the right, and the values when the pointer is

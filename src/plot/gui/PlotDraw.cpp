@@ -67,9 +67,9 @@ QColor TraceColour(TraceKind kind, bool reference) {
 }
 
 void DrawTrace(const TDesignState& s, QImage& canvas, const double* values, int count, bool dashed,
-               const QColor& colour, TraceKind kind) {
+               const QColor& colour, TraceKind kind, int firstPoint) {
   if (canvas.isNull()) return;
-  const std::vector<TTraceStep> steps = TraceSteps(s, values, count, dashed, kind);
+  const std::vector<TTraceStep> steps = TraceSteps(s, values, count, dashed, kind, firstPoint);
   if (steps.empty()) return;
   QPainter p(&canvas);
   // Flat caps leave out the end point of each line, so dashes and gaps of a

@@ -463,9 +463,15 @@ TEST_F(SimulationTest, SectionCountFromAFileIsBoundedByTheArrays) {
   EXPECT_EQ(t.s.Response[10], Complex(1, 0));
 }
 
-TEST_F(SimulationTest, ReferenceResimulationLeavesResponseAndUsesItsOwnGrid) {
+// The re-simulation leaves the current design's response and grid exactly as
+// they were (they still carry the current curves and the read-out) and
+// computes the reference at the current grid's own frequencies.
+TEST_F(SimulationTest, ReferenceResimulationLeavesResponseAndGridAlone) {
   SimulateCircuitRuns(t.s, 1, 1024);
   const std::vector<Complex> before(t.s.Response.get(), t.s.Response.get() + CURVE_BUFFER_SIZE);
+  const std::vector<double> grid(t.s.Freq.get(), t.s.Freq.get() + CURVE_BUFFER_SIZE);
+  const double fStart = t.s.FStart, fStop = t.s.FStop;
+  ASSERT_LT(t.s.Freq[0], t.s.FStart);  // the pass's first point, a decade below the second
   // The reference is a two-section MFB high pass.
   t.s.RefDesign.CircuitType = MFB_HPF;
   t.s.RefDesign.NumSections = 2;
@@ -477,7 +483,9 @@ TEST_F(SimulationTest, ReferenceResimulationLeavesResponseAndUsesItsOwnGrid) {
   }
   ReSimulateRefDesign(t.s, 1024);
   for (int k = 0; k < CURVE_BUFFER_SIZE; ++k) ASSERT_EQ(t.s.Response[k], before[k]) << k;
-  EXPECT_EQ(t.s.Freq[0], t.s.FStart);  // the first point is not moved below FStart
+  for (int k = 0; k < CURVE_BUFFER_SIZE; ++k) ASSERT_EQ(t.s.Freq[k], grid[k]) << k;
+  EXPECT_EQ(t.s.FStart, fStart);
+  EXPECT_EQ(t.s.FStop, fStop);
   for (int k : {0, 1, 511, 1023}) {
     t.s.Work = r0;
     Complex h = SectionTransfer(t.s, MFB_HPF, t.s.Freq[k]);

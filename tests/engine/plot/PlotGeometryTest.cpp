@@ -3,6 +3,8 @@
 
 #include <vector>
 
+#include "core/FrequencyGrid.h"
+#include "plot/PlotCurves.h"
 #include "plot/PlotGeometry.h"
 
 namespace {
@@ -146,6 +148,53 @@ TEST_F(PlotPixels, FirstPointIsHeldInsideTheFrameEvenOnThe1dBAxis) {
   const std::vector<TTraceStep> st = TraceSteps(s, v, 2, false, KindMag1dB);
   EXPECT_EQ(st[0].Y, 240);
   EXPECT_EQ(st[1].Y, 230);
+}
+
+// Every point at the x of its own grid index; the pass's first point, a
+// decade below the second, is left out rather than drawn at the left frame
+// (where it made a vertical line on every high pass). The dash pattern keeps
+// counting grid points.
+TEST_F(PlotPixels, PointsBeforeTheFirstOnTheAxisAreLeftOut) {
+  std::vector<double> v(1024, -53.0);
+  v[0] = -90.0;  // a decade lower on a high-pass slope
+  const std::vector<TTraceStep> all = TraceSteps(s, v.data(), 1024, true, KindMag10dB);
+  const std::vector<TTraceStep> st = TraceSteps(s, v.data(), 1024, true, KindMag10dB, 1);
+  ASSERT_EQ(all.size(), 1024u);
+  ASSERT_EQ(st.size(), 1023u);
+  EXPECT_EQ(all[0].X, 60);
+  EXPECT_TRUE(st[0].MoveOnly);
+  EXPECT_EQ(st[0].X, 60 + 0);  // NearestInt(400 / 1024) = 0
+  EXPECT_EQ(st[0].Y, TraceY(s, KindMag10dB, -53.0));
+  for (size_t i = 1; i < st.size(); ++i) {
+    ASSERT_EQ(st[i].X, all[i + 1].X) << i;
+    ASSERT_EQ(st[i].Y, TraceY(s, KindMag10dB, -53.0)) << i;
+    ASSERT_EQ(st[i].Pen, all[i + 1].Pen) << i;
+  }
+  // On a wider plot the first drawn point sits one step in.
+  s.PlotWidth = 2048;
+  EXPECT_EQ(TraceSteps(s, v.data(), 1024, false, KindMag10dB, 1)[0].X, 62);
+  EXPECT_TRUE(TraceSteps(s, v.data(), 1024, false, KindMag10dB, 1024).empty());
+}
+
+TEST(FirstPointOnAxis, ThePassGridStartsAtItsSecondPoint) {
+  TDesignState s;
+  ASSERT_TRUE(s.Freq.Allocate());
+  struct Case {
+    int sweep;
+    double f0;
+    int first;
+  } cases[] = {{SWEEP_ONE_DECADE, 5000, 1},
+               {SWEEP_TWO_DECADES, 1e6, 1},
+               {SWEEP_THREE_OCTAVES, 50, 1},
+               {SWEEP_LINEAR, 1000, 1},
+               {SWEEP_LINEAR, 100000, 0}};  // 0.1 x 196 Hz lies above the 1 Hz start
+  for (const Case& c : cases) {
+    s.SweepType = c.sweep;
+    s.Design.F0 = c.f0;
+    BuildFrequencyGrid(s);
+    EXPECT_EQ(FirstPointOnAxis(s.Freq, NUM_GRID_POINTS, s.FStart), c.first)
+        << c.sweep << " " << c.f0;
+  }
 }
 
 TEST_F(PlotPixels, BlackZeroDbLineFollowsPlotTopDb) {

@@ -131,6 +131,28 @@ TEST_F(ReadOut, ValueAtFrequencyInPassAndStopBand) {
           {"Delay = 1.50 ms    ", 0, 96, 0}});
 }
 
+// With the pass's first point below the sweep's start (off the axis), the left
+// edge reads the first point on the axis; the pulse time still starts at 0.
+TEST_F(ReadOut, LeftEdgeNamesOnlyAFrequencyOnTheAxis) {
+  s.FStart = 1500.0;  // freq[0] = 1 kHz lies below it, freq[1] = 2 kHz on it
+  s.MagDb[0] = -90.0;
+  TReadOutView v = View(false);
+  v.PlotPulse = true;
+  Expect(v, 60, 300,
+         {{"f = 2.00 kHz   ", 68, 68, 68},
+          {"-0.25 dB    ", 255, 0, 0},
+          {"-12.3 deg    ", 0, 0, 255},
+          {"Delay = 1.50 ms    ", 0, 96, 0},
+          {"    t = 0.00 s     ", 255, 128, 0}});
+  s.MagDb[1] = -7.5;
+  Expect(v, 60, 300,
+         {{"f = 2.00 kHz   ", 68, 68, 68},
+          {"-7.50 dB    ", 255, 0, 0},
+          {"-12.3 deg    ", 0, 0, 255},
+          {"Delay = 1.50 ms    ", 0, 96, 0},
+          {"    t = 0.00 s     ", 255, 128, 0}});
+}
+
 TEST_F(ReadOut, OnlySqPulseShowsTheTimeAlone) {
   TReadOutView v;
   v.PlotMag = false;
