@@ -9,6 +9,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation ngspice xvfb xauth
+  desktop-file-utils librsvg2-bin
   python3 python3-mpmath python3-numpy
   locales clang clang-tidy clang-format
   g++-aarch64-linux-gnu qemu-user
