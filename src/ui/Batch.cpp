@@ -162,6 +162,31 @@ bool IsBatchCommandLine(int argc, char** argv) {
   return argc >= 2 && std::strcmp(argv[1], "--batch") == 0;
 }
 
+TProgramQuery ProgramQueryOf(int argc, char** argv) {
+  if (argc < 2) return TProgramQuery::None;
+  if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
+    return TProgramQuery::Help;
+  }
+  if (std::strcmp(argv[1], "--version") == 0) return TProgramQuery::Version;
+  return TProgramQuery::None;
+}
+
+std::string ProgramUsageText() {
+  return "usage: veltrane [DESIGN.kv_opamp]\n"
+         "       veltrane --batch [DESIGN.kv_opamp] [options]\n"
+         "       veltrane --help | --version\n"
+         "\n"
+         "Without options Veltrane opens its window. A design file named as the first\n"
+         "argument is opened in it at start-up, as a double click on the file does.\n"
+         "\n"
+         "  --batch     run without a window and write the outputs asked for;\n"
+         "              'veltrane --batch --help' lists its options\n"
+         "  --help, -h  this text\n"
+         "  --version   the program's name and version\n";
+}
+
+std::string ProgramVersionText() { return "Corvella Veltrane  Version 2.2\n"; }
+
 std::string BatchUsageText() {
   return "usage: veltrane --batch [DESIGN.kv_opamp] [options]\n"
          "  --sweep N|NAME      sweep 0..5 or linear, half-octave, two-octaves, three-octaves,\n"
@@ -173,6 +198,8 @@ std::string BatchUsageText() {
          "  --set NAME=TEXT     text of any edit box, by component name\n"
          "  --check NAME        click a check box, radio button or menu item on\n"
          "  --uncheck NAME      click a check box or menu item off\n"
+         "  --up NAME[:N]       click the up arrow of an up-down control N times (default 1)\n"
+         "  --down NAME[:N]     click its down arrow (C1UpDown, SectionUpDown, ...)\n"
          "  --size WxH          main window client size (sets the plot rectangle)\n"
          "  --values FILE       circuit values text ('-' for standard output)\n"
          "  --curves FILE       curves as CSV ('-' for standard output)\n"
@@ -231,6 +258,20 @@ bool ParseBatchCommandLine(const QStringList& args, TBatchRequest& request, std:
     } else if (a == "--check" || a == "--uncheck") {
       if (!value(v)) return false;
       request.steps.push_back({a == "--check" ? TBatchStep::Check : TBatchStep::Uncheck, v, {}});
+    } else if (a == "--up" || a == "--down") {
+      if (!value(v)) return false;
+      TBatchStep step{a == "--up" ? TBatchStep::Up : TBatchStep::Down, v, {}};
+      step.width = 1;
+      if (int colon = v.indexOf(':'); colon >= 0) {
+        bool ok = false;
+        step.name = v.left(colon);
+        step.width = v.mid(colon + 1).toInt(&ok);
+        if (!ok || step.width < 1 || step.width > 1000) {
+          error = a.toStdString() + " needs NAME or NAME:N, N 1..1000";
+          return false;
+        }
+      }
+      request.steps.push_back(step);
     } else if (a == "--size") {
       if (!value(v)) return false;
       TBatchStep step{TBatchStep::Size, {}, v};
@@ -320,6 +361,19 @@ int RunBatch(const TBatchRequest& request) {
       case TBatchStep::Size:
         SetClientSize(form, step.width, step.height);
         break;
+      case TBatchStep::Up:
+      case TBatchStep::Down: {
+        TUpDown* upDown = FindInWindows<TUpDown>(step.name);
+        if (!upDown) {
+          PrintUsageError("no up-down control named " + step.name.toStdString());
+          return BATCH_BAD_USAGE;
+        }
+        // Each click runs the control's handler, as the user's would.
+        const auto direction =
+            step.kind == TBatchStep::Up ? TUpDownDirection::Up : TUpDownDirection::Down;
+        for (int i = 0; i < step.width; ++i) emit upDown->Click(direction);
+        break;
+      }
     }
   }
 

@@ -17,10 +17,10 @@ enum BatchExitCode {
 
 // One option as given, in order.
 struct TBatchStep {
-  enum Kind { Sweep, SetText, Check, Uncheck, Size } kind;
-  QString name;               // component name (SetText, Check, Uncheck)
+  enum Kind { Sweep, SetText, Check, Uncheck, Size, Up, Down } kind;
+  QString name;               // component name (SetText, Check, Uncheck, Up, Down)
   QString value;              // text (SetText); sweep type as a number (Sweep)
-  int width = 0, height = 0;  // Size
+  int width = 0, height = 0;  // Size; width is the number of clicks (Up, Down)
 };
 
 struct TBatchRequest {
@@ -33,6 +33,13 @@ struct TBatchRequest {
 
 // True when the program was started as "veltrane --batch ...".
 bool IsBatchCommandLine(int argc, char** argv);
+
+// "veltrane --help" and "veltrane --version": answered before any window or
+// display is touched.
+enum class TProgramQuery { None, Help, Version };
+TProgramQuery ProgramQueryOf(int argc, char** argv);
+std::string ProgramUsageText();
+std::string ProgramVersionText();
 
 // Parses the arguments after "--batch". Returns false with a short reason.
 bool ParseBatchCommandLine(const QStringList& args, TBatchRequest& request, std::string& error);

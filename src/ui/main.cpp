@@ -38,6 +38,17 @@ void EnsureRuntimeDir() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Answered at once, as every command-line program does: no window, no display.
+  switch (ProgramQueryOf(argc, argv)) {
+    case TProgramQuery::Help:
+      std::fputs(ProgramUsageText().c_str(), stdout);
+      return BATCH_OK;
+    case TProgramQuery::Version:
+      std::fputs(ProgramVersionText().c_str(), stdout);
+      return BATCH_OK;
+    case TProgramQuery::None:
+      break;
+  }
   // A batch run needs no display.
   if (IsBatchCommandLine(argc, argv)) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -63,7 +74,7 @@ int main(int argc, char** argv) {
         return BATCH_OK;
       }
       if (request.version) {
-        std::puts("Corvella Veltrane  Version 2.2");
+        std::fputs(ProgramVersionText().c_str(), stdout);
         return BATCH_OK;
       }
       CreateApplicationWindows();

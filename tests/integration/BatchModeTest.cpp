@@ -200,6 +200,24 @@ TEST_F(BatchMode, ValuesFollowTheBoxesSetOnTheCommandLine) {
   ExpectValuesShape(r.out, 4);
 }
 
+TEST_F(BatchMode, ArrowClicksStepTheirBoxAndCapacitorsPerSection) {
+  // Three poles up two clicks: five poles, three sections.
+  RunResult poles = Run({"--up", "NumPolesUpDown:2", "--values", "-"});
+  ASSERT_EQ(poles.status, 0) << poles.err;
+  ExpectValuesShape(poles.out, 3);
+  // Down one click from five again: four poles, two sections.
+  RunResult back = Run({"--up", "NumPolesUpDown:2", "--down", "NumPolesUpDown", "--values", "-"});
+  ExpectValuesShape(back.out, 2);
+  // The second section's C1 steps up; the first keeps its 100 pF.
+  RunResult caps = Run({"--up", "SectionUpDown", "--up", "C1UpDown:4", "--values", "-"});
+  ASSERT_EQ(caps.status, 0) << caps.err;
+  std::string first = caps.out.substr(0, caps.out.find("Section 1"));
+  std::string second = caps.out.substr(caps.out.find("Section 1"));
+  EXPECT_NE(first.find("C1 = 100 pF"), std::string::npos) << caps.out;
+  EXPECT_NE(second.find("C1 = "), std::string::npos) << caps.out;
+  EXPECT_EQ(second.find("C1 = 100 pF"), std::string::npos) << caps.out;
+}
+
 TEST_F(BatchMode, CurvesToStandardOutput) {
   RunResult r = Run({"--sweep", "linear", "--curves", "-"});
   ASSERT_EQ(r.status, 0) << r.err;
@@ -340,6 +358,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, BatchUsage,
                                            UsageCase{"BadSize", {"--size", "12"}},
                                            UsageCase{"UnknownBox", {"--set", "NoSuchBox=1"}},
                                            UsageCase{"UnknownCheck", {"--check", "NoSuchButton"}},
+                                           UsageCase{"UnknownUpDown", {"--up", "NoSuchUpDown"}},
+                                           UsageCase{"NoClicks", {"--down", "C1UpDown:0"}},
+                                           UsageCase{"TooManyClicks", {"--up", "C1UpDown:1001"}},
                                            UsageCase{"TwoDesigns", {"a.kv_opamp", "b.kv_opamp"}}),
                          [](const auto& info) { return std::string(info.param.name); });
 

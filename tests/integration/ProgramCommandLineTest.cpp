@@ -1,0 +1,49 @@
+// "veltrane --help" and "veltrane --version" answer on standard output and
+// exit at once, with no display to open a window on.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+struct Answer {
+  int status = -1;
+  std::string out;
+};
+
+// No display of any kind: a program that tried to open its window would fail
+// (or, offscreen, run until the time limit).
+Answer Ask(const std::string& option) {
+  std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 30 '" +
+                    std::string(VELTRANE_EXE) + "' " + option + " 2>&1 </dev/null";
+  Answer a;
+  FILE* pipe = popen(cmd.c_str(), "r");
+  if (!pipe) return a;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) a.out.append(buf, n);
+  int raw = pclose(pipe);
+  a.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return a;
+}
+
+TEST(ProgramCommandLine, HelpDescribesTheWindowAndBatchMode) {
+  for (const char* option : {"--help", "-h"}) {
+    Answer a = Ask(option);
+    EXPECT_EQ(a.status, 0) << option << ": " << a.out;
+    EXPECT_NE(a.out.find("usage: veltrane [DESIGN.kv_opamp]"), std::string::npos) << a.out;
+    EXPECT_NE(a.out.find("opened in it at start-up"), std::string::npos) << a.out;
+    EXPECT_NE(a.out.find("--batch"), std::string::npos) << a.out;
+  }
+}
+
+TEST(ProgramCommandLine, VersionIsOneLine) {
+  Answer a = Ask("--version");
+  EXPECT_EQ(a.status, 0) << a.out;
+  EXPECT_EQ(a.out, "Corvella Veltrane  Version 2.2\n");
+}
+
+}  // namespace
