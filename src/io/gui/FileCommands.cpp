@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QStandardPaths>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -143,10 +144,17 @@ void ExchangeReferenceDesign(TTopForm& form) {
 
 // ----- settings file -----
 
+QString SettingsFolder(const QString& programDir) {
+  // A system-wide install cannot keep the file beside the program; each user
+  // then has it in their configuration folder.
+  if (QFileInfo(programDir).isWritable()) return programDir;
+  return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+}
+
 std::string SettingsFilePath(const TTopForm& form) {
-  std::string dir = form.State.ProgramDir;
-  if (dir.empty()) dir = StdText(ExecutableDir());
-  return dir + "/" + SETTINGS_FILE_NAME;
+  QString dir = QText(form.State.ProgramDir);
+  if (dir.isEmpty()) dir = ExecutableDir();
+  return StdText(SettingsFolder(dir)) + "/" + SETTINGS_FILE_NAME;
 }
 
 bool ReadSettings(TTopForm& form) {
@@ -175,7 +183,9 @@ void WriteSettings(TTopForm& form) {
   s.RecentFiles = form.State.RecentFiles;
   // A folder we may not write leaves the previous file as it was; nothing to
   // tell the user while the program closes.
-  WriteSettingsFile(SettingsFilePath(form), s);
+  const std::string path = SettingsFilePath(form);
+  QDir().mkpath(QFileInfo(QText(path)).absolutePath());  // a first run's configuration folder
+  WriteSettingsFile(path, s);
 }
 
 // ----- exports -----

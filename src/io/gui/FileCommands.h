@@ -40,6 +40,9 @@ void SetReferenceDesign(TTopForm& form);
 void ExchangeReferenceDesign(TTopForm& form);
 
 // ----- settings file, "Settings.txt" beside the executable -----
+// The program folder when it may be written, else the user's configuration
+// folder (QStandardPaths::AppConfigLocation).
+QString SettingsFolder(const QString& programDir);
 std::string SettingsFilePath(const TTopForm& form);
 bool ReadSettings(TTopForm& form);
 void WriteSettings(TTopForm& form);
