@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# scripts/setup.sh with stand-ins for dpkg-query, apt-get, sudo and id: it asks
+# scripts/setup.sh with stand-ins for dpkg-query, apt-get, sudo, id and locale: it asks
 # apt-get to install exactly the missing packages, directly as root, through
 # sudo for a normal user, and says what to do when neither is possible.
 # Nothing is installed. Usage: setup_test.sh PATH/TO/setup.sh
@@ -29,6 +29,11 @@ STUB
   cat >"$bin/apt-get" <<'STUB'
 #!/bin/bash
 echo "apt-get $* [DEBIAN_FRONTEND=${DEBIAN_FRONTEND:-}]" >>"$STUB_LOG"
+STUB
+  # The comma-decimal locale is there: the test never edits /etc/locale.gen.
+  cat >"$bin/locale" <<'STUB'
+#!/bin/bash
+[ "$1" = "-a" ] && printf 'C\nC.utf8\nde_DE.utf8\nPOSIX\n'
 STUB
   cat >"$bin/id" <<'STUB'
 #!/bin/bash
@@ -82,7 +87,7 @@ grep -q "^sudo DEBIAN_FRONTEND=noninteractive apt-get .* install " "$WORK/user.l
 run user-without-sudo 1000 nosudo "ngspice xvfb"
 [ "$(cat "$WORK/user-without-sudo.status")" != 0 ] || fail "user without sudo: exit 0"
 [ -s "$WORK/user-without-sudo.log" ] && fail "user without sudo: apt-get ran: $(cat "$WORK/user-without-sudo.log")"
-grep -q "Missing packages: ngspice xvfb" "$WORK/user-without-sudo.out" &&
+grep -q "Missing: ngspice xvfb" "$WORK/user-without-sudo.out" &&
   grep -q "as root" "$WORK/user-without-sudo.out" ||
   fail "user without sudo: no word on what to do: $(cat "$WORK/user-without-sudo.out")"
 
