@@ -45,8 +45,10 @@ if [ ${#missing[@]} -gt 0 ]; then
   "${SUDO[@]}" apt-get -o DPkg::Lock::Timeout=300 install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-# locale -a spells the charset "utf8".
-if ! locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8'; then
+# locale -a spells the charset "utf8". Its list is read whole first: under
+# pipefail, grep -q leaving at the first match can make locale die of SIGPIPE
+# and the test fail.
+if ! grep -qix 'de_DE\.utf-\?8' <<<"$(locale -a 2>/dev/null)"; then
   need_root "the locale $COMMA_LOCALE"
   echo "Generating the locale $COMMA_LOCALE"
   if grep -q "^# *$COMMA_LOCALE UTF-8" /etc/locale.gen 2>/dev/null; then

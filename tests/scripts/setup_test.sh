@@ -33,7 +33,9 @@ STUB
   # The comma-decimal locale is there: the test never edits /etc/locale.gen.
   cat >"$bin/locale" <<'STUB'
 #!/bin/bash
-[ "$1" = "-a" ] && printf 'C\nC.utf8\nde_DE.utf8\nPOSIX\n'
+# A long list after the match, as on a machine with every locale: a reader
+# that stops at the match must not fail the script.
+[ "$1" = "-a" ] && printf 'C\nde_DE.utf8\n' && for i in {1..3000}; do echo "xx_XX$i.utf8"; done
 STUB
   cat >"$bin/id" <<'STUB'
 #!/bin/bash
