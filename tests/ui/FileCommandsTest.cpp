@@ -448,6 +448,39 @@ TEST_F(FileCommandsTest, PlotBitmapIs24BitWithAWhiteBackgroundAndTheTitle) {
 
 namespace {
 
+// The exported rectangle starts 50 rows above the plot; the schematic beside
+// the input panels ends above it, so for every circuit the bitmap's top rows
+// (above the program title and the read-out strip) are blank paper.
+TEST_F(FileCommandsTest, PlotBitmapTopRowsHoldNothingOfTheSchematic) {
+  TTopForm& f = form();
+  for (QAction* circuit : {f.VCVSLowPass, f.MFBLowPass, f.VCVSHighPass, f.MFBHighPass,
+                           f.VCVSBandPass, f.MFBBandPass, f.VCVSNotch}) {
+    SCOPED_TRACE(circuit->objectName().toStdString());
+    f.FilterMenuClick(circuit);
+    const TDesignState& s = f.State;
+    const QImage& schematic = f.SchematicBitmaps[s.Design.CircuitType];
+    ASSERT_FALSE(schematic.isNull());
+    const TExportRect rect = PlotExportRect(s);
+    EXPECT_LE(schematic.height(), rect.Top);
+    // The schematic is on the window's picture, beside the input panels.
+    const QRect place(f.FreqAndSectionPanel->geometry().right() + 1, 0, schematic.width(),
+                      schematic.height());
+    int ink = 0;
+    for (int y = place.top(); y <= place.bottom(); ++y)
+      for (int x = place.left(); x <= place.right(); ++x)
+        if (qGray(f.BitMap->Picture.pixel(x, y)) < 100) ++ink;
+    EXPECT_GT(ink, 200);
+
+    const QImage bitmap = PlotBitmapImage(f);
+    int marks = 0;
+    for (int y = 0; y < 33; ++y)  // the title's top is row 33
+      for (int x = 0; x < bitmap.width(); ++x)
+        if (bitmap.pixel(x, y) != qRgb(255, 255, 255)) ++marks;
+    EXPECT_EQ(marks, 0);
+  }
+  f.FilterMenuClick(f.VCVSLowPass);
+}
+
 TEST_F(FileCommandsTest, CommandLineArgumentIsOpenedAsADesignFile) {
   EnterSecondDesign();
   FILT_STRUCT r = form().State.Design;

@@ -18,8 +18,11 @@
 
 namespace {
 
-constexpr int WIDTH = 190;   // the gap between the input panels and the section panel
-constexpr int HEIGHT = 205;  // the height of the input panels
+constexpr int WIDTH = 190;  // the gap between the input panels and the section panel
+// The input panels are 205 rows high and the exported plot bitmap starts 15
+// rows above their bottom (50 above the plot): the drawing ends there, so that
+// none of it is caught in the export.
+constexpr int HEIGHT = 190;
 const QColor BACKGROUND(245, 245, 245);
 const QColor WIRE(0, 0, 0);
 const QColor NAME(0, 0, 150);
@@ -82,7 +85,8 @@ class Sheet : public CircuitSheet {
     CircuitSheet::Vertical(c.part == Part::Resistor, c.name, x, y1, y2, nameLeft);
   }
 
-  void Caption(const char* text) { Text(text, WIDTH / 2.0, HEIGHT - 4, Qt::AlignHCenter, CAPTION); }
+  // The caption heads the drawing; the ground symbols take the bottom rows.
+  void Caption(const char* text) { Text(text, WIDTH / 2.0, 11, Qt::AlignHCenter, CAPTION); }
 };
 
 // Sallen-Key section with a non-inverting gain stage:
