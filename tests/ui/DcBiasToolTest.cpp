@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <memory>
+#include <string>
 
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
@@ -172,6 +173,66 @@ TEST_F(DcBiasToolTest, InfiniteR2UsesFourDecadesAboveTheLargerResistor) {
   EXPECT_TRUE(form->V2Button2->isEnabled());
   form->VoutButton2Click();
   EXPECT_EQ(form->GainLabel->text(), "AC Gain = 7.6");
+}
+
+// Two bias networks solved by hand, each node law (V1 - Vin)/R1 + (V2 - Vin)/R2
+// + (Vout - Vin)/R3 = 0 holding exactly. Every button, with its own box first
+// set to a wrong value, must give back the value of the set.
+struct BiasSet {
+  const char* name;
+  const char* v1;
+  const char* vin;
+  const char* r1;
+  const char* r2;
+  const char* r3;
+  const char* vout;
+  const char* v2;
+  const char* gain;
+};
+const BiasSet kBiasSets[] = {
+    // (5 - 2.8)/1k + (0 - 2.8)/1k + (4 - 2.8)/2k = 2.2 - 2.8 + 0.6 = 0 (mA)
+    {"GroundedR2", "5.000", "2.800", "1000.00", "1000.00", "2000.00", "4.000", "0.000",
+     "AC Gain = 5.0"},
+    // (12 - 6.5)/2k + (-3 - 6.5)/3k + (9 - 6.5)/6k = 2.75 - 3.1667 + 0.4167 = 0 (mA)
+    {"NegativeV2", "12.000", "6.500", "2000.00", "3000.00", "6000.00", "9.000", "-3.000",
+     "AC Gain = 6.0"},
+};
+
+TEST_F(DcBiasToolTest, OpAmpButtonsSolveTheNodeByValue) {
+  struct Button {
+    const char* name;
+    void (TDCBiasForm::*click)();
+    QLineEdit* TDCBiasForm::*box;
+    const char* BiasSet::*value;
+    const char* wrong;
+  };
+  const Button buttons[] = {
+      {"V1", &TDCBiasForm::V1Button2Click, &TDCBiasForm::V1Box2, &BiasSet::v1, "7"},
+      {"Vin", &TDCBiasForm::VinButton2Click, &TDCBiasForm::VinBox2, &BiasSet::vin, "7"},
+      {"R1", &TDCBiasForm::R1Button2Click, &TDCBiasForm::R1Box2, &BiasSet::r1, "7777"},
+      {"R2", &TDCBiasForm::R2Button2Click, &TDCBiasForm::R2Box2, &BiasSet::r2, "7777"},
+      {"R3", &TDCBiasForm::R3Button2Click, &TDCBiasForm::R3Box2, &BiasSet::r3, "7777"},
+      {"Vout", &TDCBiasForm::VoutButton2Click, &TDCBiasForm::VoutBox2, &BiasSet::vout, "7"},
+      {"V2", &TDCBiasForm::V2Button2Click, &TDCBiasForm::V2Box2, &BiasSet::v2, "7"},
+  };
+  for (const BiasSet& set : kBiasSets) {
+    for (const Button& b : buttons) {
+      SCOPED_TRACE(std::string(set.name) + " " + b.name);
+      form->V1Box2->setText(set.v1);
+      form->VinBox2->setText(set.vin);
+      form->R1Box2->setText(set.r1);
+      form->R2Box2->setText(set.r2);
+      form->R3Box2->setText(set.r3);
+      form->VoutBox2->setText(set.vout);
+      form->V2Box2->setText(set.v2);
+      (form.get()->*b.box)->setText(b.wrong);
+      (form.get()->*b.click)();
+      EXPECT_EQ((form.get()->*b.box)->text().toStdString(), set.*b.value);
+      EXPECT_EQ(form->GainLabel->text().toStdString(), set.gain);
+      EXPECT_TRUE(form->DivByZeroLabel->isHidden());
+      EXPECT_TRUE(form->NegResistanceLabel->isHidden());
+    }
+  }
 }
 
 }  // namespace
