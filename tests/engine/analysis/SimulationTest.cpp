@@ -496,4 +496,33 @@ TEST_F(SimulationTest, ReferenceResimulationLeavesResponseAndGridAlone) {
   EXPECT_EQ(t.s.RefResponse[2000], Complex(1, 0));
 }
 
+// A worst case whose resistor and capacitor tolerances differ: every part of
+// every run moves by its own kind's tolerance, each part reaching close to the
+// edge of its own band and never beyond it (pooled spreads would let one part
+// take the other kind's tolerance unnoticed).
+TEST_F(SimulationTest, WorstCaseSpreadsEachPartByItsOwnTolerance) {
+  t.s.Design.CircuitType = MFB_BPF;  // a model that adjusts no part
+  t.s.Design.NumSections = 1;
+  const TComponentSet nominal{10e3, 2.2e3, 47e3, 1.5e3, 10e-9, 4.7e-9};
+  t.SetSection(0, nominal);
+  for (auto [resTol, capTol] : {std::pair{0.01, 0.2}, std::pair{0.2, 0.02}}) {
+    SCOPED_TRACE(std::to_string(resTol) + " " + std::to_string(capTol));
+    ComponentSettings().ResTolerance = resTol;
+    ComponentSettings().CapTolerance = capTol;
+    double spread[6] = {};
+    SimulateCircuitRuns(t.s, 400, 64, [&](int run) {
+      if (run == 0) return;
+      const TComponentSet& w = t.s.Work;  // the section as this run drew it
+      const double got[6] = {w.R1 / nominal.R1, w.R2 / nominal.R2, w.R3 / nominal.R3,
+                             w.R4 / nominal.R4, w.C1 / nominal.C1, w.C2 / nominal.C2};
+      for (int p = 0; p < 6; ++p) spread[p] = std::max(spread[p], std::abs(got[p] - 1.0));
+    });
+    for (int p = 0; p < 6; ++p) {
+      const double tol = p < 4 ? resTol : capTol;
+      EXPECT_LE(spread[p], tol * (1 + 1e-12)) << "part " << p;
+      EXPECT_GE(spread[p], 0.9 * tol) << "part " << p;
+    }
+  }
+}
+
 }  // namespace
