@@ -1,5 +1,8 @@
 // The component selection window: its defaults, the labels it writes on the
 // main window, the corrected boxes and the series it selects.
+#include <cmath>
+#include <vector>
+
 #include "MainWindowFixture.h"
 #include "platform/Controls.h"
 #include "synthesis/ComponentSettings.h"
@@ -85,6 +88,79 @@ TEST_F(ComponentformTest, ClassesSetTheSeriesAndTheLabel) {
       }
     }
   }
+}
+
+// The five classes of each group, pinned: tolerance fraction, table step and
+// the series a standard-parts design is then built from, checked against
+// series written out here rather than against NearestStdValue itself.
+TEST_F(ComponentformTest, EveryClassPinsItsToleranceAndItsSeries) {
+  TCompSelectForm* c = CompSelectForm;
+  const double e24[25] = {1.0, 1.1, 1.2, 1.3, 1.5, 1.6, 1.8, 2.0, 2.2, 2.4, 2.7, 3.0, 3.3,
+                          3.6, 3.9, 4.3, 4.7, 5.1, 5.6, 6.2, 6.8, 7.5, 8.2, 9.1, 10.0};
+  // Members of a class's decade: E24 values every `every` entries, or E24 and
+  // the points between neighbours at 1/parts steps.
+  auto series = [&e24](int every, int parts) {
+    std::vector<double> v;
+    for (int i = 0; i < 24; i += every)
+      for (int q = 0; q < parts; ++q) v.push_back(e24[i] + q * (e24[i + 1] - e24[i]) / parts);
+    v.push_back(10.0);
+    return v;
+  };
+  auto inSeries = [](double x, const std::vector<double>& v) {
+    while (x < 1.0) x *= 10.0;
+    while (x > 10.0) x *= 0.1;
+    for (double m : v)
+      if (std::abs(x - m) < 1e-9 * m) return true;
+    return false;
+  };
+  struct Case {
+    const char* name;
+    QRadioButton* res;
+    QRadioButton* cap;
+    double tolerance;
+    int step;
+    std::vector<double> members;
+  };
+  const Case cases[] = {
+      {"20 %",
+       c->TwentyPercentResistorButton,
+       c->TwentyPercentCapacitorButton,
+       0.2,
+       16,
+       {1.0, 1.5, 2.2, 3.3, 4.7, 6.8, 10.0}},
+      {"10 %", c->TenPercentResistorButton, c->TenPercentCapacitorButton, 0.1, 8, series(2, 1)},
+      {"5 %", c->FivePercentResistorButton, c->FivePercentCapacitorButton, 0.05, 4, series(1, 1)},
+      {"2 %", c->TwoPercentResistorButton, c->TwoPercentCapacitorButton, 0.02, 2, series(1, 2)},
+      {"1 %", c->OnePercentResistorButton, c->OnePercentCapacitorButton, 0.01, 1, series(1, 4)},
+  };
+  f->StdButton->click();
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    k.res->click();
+    k.cap->click();
+    EXPECT_EQ(ComponentSettings().ResTolerance, k.tolerance);
+    EXPECT_EQ(ComponentSettings().CapTolerance, k.tolerance);
+    EXPECT_EQ(ComponentSettings().ResSeriesStep, k.step);
+    EXPECT_EQ(ComponentSettings().CapSeriesStep, k.step);
+    int checked = 0;
+    for (int s = 0; s < D().NumSections; ++s) {
+      const TPartsArrays& p = f->State.Parts;
+      for (double r : {p.R1[s], p.R2[s], p.R3[s], p.R4[s]}) {
+        if (r <= 0 || r > 1e47) continue;  // wires and markers are not rounded
+        EXPECT_TRUE(inSeries(r, k.members)) << "R " << r;
+        ++checked;
+      }
+    }
+    EXPECT_GE(checked, 2);
+  }
+  // A capacitor typed off the series is rounded into the capacitor class's
+  // series: 20 % turns 2.8 nF into 3.3 nF, 2 % turns 1.06 nF into 1.05 nF.
+  c->TwentyPercentCapacitorButton->click();
+  EXPECT_NEAR(NearestStdValue(StdKind::Capacitor, 2.8e-9), 3.3e-9, 1e-21);
+  c->TwoPercentCapacitorButton->click();
+  EXPECT_NEAR(NearestStdValue(StdKind::Capacitor, 1.06e-9), 1.05e-9, 1e-21);
+  c->OnePercentResistorButton->click();
+  c->TenPercentCapacitorButton->click();
 }
 
 TEST_F(ComponentformTest, ShownModelessCentredOnTheMainWindow) {
