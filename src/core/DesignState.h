@@ -219,6 +219,9 @@ struct TDesignState {
   TComponentSet Work;  // the section being computed or evaluated
   TPartsArrays Parts;
   TPartsArrays RefParts;
+  // The section values of the last pass before any rounding, for the table of
+  // standard-value errors.
+  TPartsArrays ExactParts;
 
   double FStart = 0, FStop = 0;  // Hz
   double PulseTimeStep = 0;      // s per pulse sample

@@ -8,6 +8,9 @@ struct TComponentSettings {
   double ResTolerance = 0.01;
   int CapSeriesStep = 8;  // index step into the standard-value table
   int ResSeriesStep = 1;
+  // "Choose Standard Values Together": standard resistors picked per section as
+  // a set (off: each rounded on its own).
+  bool JointStdValues = false;
 };
 
 // Program-wide record; the component selection window fills it in

@@ -36,14 +36,17 @@ const std::array<double, STD_TABLE_SIZE> STD_VALUE_TABLE = {
 };
 // clang-format on
 
-double NearestStdValue(StdKind kind, double x) {
-  const TComponentSettings& settings = ComponentSettings();
-  // A non-finite value would never leave the normalisation loops.
-  if (!settings.Exists || !(x > 0) || !std::isfinite(x)) return x;
-  int step = kind == StdKind::Resistor ? settings.ResSeriesStep : settings.CapSeriesStep;
-  if (step < 1) step = 1;  // a zero step would never leave the search
+namespace {
 
-  // Into the decade 1..10; both ends stay as they are.
+int SeriesStep(StdKind kind) {
+  const TComponentSettings& settings = ComponentSettings();
+  int step = kind == StdKind::Resistor ? settings.ResSeriesStep : settings.CapSeriesStep;
+  return step < 1 ? 1 : step;  // a zero step would never leave the search
+}
+
+// Into the decade 1..10; both ends stay as they are. Returns the scale that
+// takes the decade back to x.
+double NormaliseToDecade(double& x) {
   double scale = 1.0;
   while (x < 1) {
     x = 10 * x;
@@ -53,6 +56,17 @@ double NearestStdValue(StdKind kind, double x) {
     x = 0.1 * x;
     scale = 10 * scale;
   }
+  return scale;
+}
+
+}  // namespace
+
+double NearestStdValue(StdKind kind, double x) {
+  const TComponentSettings& settings = ComponentSettings();
+  // A non-finite value would never leave the normalisation loops.
+  if (!settings.Exists || !(x > 0) || !std::isfinite(x)) return x;
+  const int step = SeriesStep(kind);
+  const double scale = NormaliseToDecade(x);
 
   // The first entry wins a tie: a later one replaces it only when strictly nearer.
   double bestDistance = 1000;
@@ -72,4 +86,30 @@ double StepCapacitor(double value, bool up) {
   double v = NearestStdValue(StdKind::Capacitor, value);
   double stepped = up ? (1 + 2 * t) * v : (1 - 2 * t) * v;
   return NearestStdValue(StdKind::Capacitor, stepped);
+}
+
+std::array<double, 4> StdSeriesNeighbours(StdKind kind, double x) {
+  std::array<double, 4> out = {x, x, x, x};
+  if (!ComponentSettings().Exists || !(x > 0) || !std::isfinite(x)) return out;
+  const int step = SeriesStep(kind);
+  double m = x;
+  const double scale = NormaliseToDecade(m);
+
+  // One decade of the series without its closing 10.0.
+  std::array<double, STD_TABLE_SIZE> decade{};
+  int n = 0;
+  for (int k = 0; k < 96; k += step) decade[n++] = STD_VALUE_TABLE[k];
+
+  // First value at or above m; a value within rounding of m is m itself.
+  int j = 0;
+  while (j < n && decade[j] < m * (1 - 1e-12)) ++j;
+  for (int q = 0; q < 4; ++q) {
+    const int k = j - 2 + q;
+    const int shift = k < 0 ? -1 : (k >= n ? 1 : 0);
+    const double value = decade[k - shift * n] * scale * (shift < 0 ? 0.1 : shift > 0 ? 10 : 1);
+    // Through the rounding, so that a value reads exactly as the rounding
+    // would give it.
+    out[q] = NearestStdValue(kind, value);
+  }
+  return out;
 }

@@ -19,6 +19,12 @@ extern const std::array<double, STD_TABLE_SIZE> STD_VALUE_TABLE;
 // finite.
 double NearestStdValue(StdKind kind, double x);
 
+// The four values of the active series around x, ascending: the two below it
+// and the two from it upwards (a value of the series is the first of those).
+// The nearest value is always one of them. Without a component window, or for
+// x <= 0 or not finite, all four are x.
+std::array<double, 4> StdSeriesNeighbours(StdKind kind, double x);
+
 // One click of the C1/C2 arrows: from the nearest standard value, up or down by
 // twice the capacitor tolerance, back onto the series.
 double StepCapacitor(double value, bool up);

@@ -5,6 +5,7 @@
 #include "core/CheckedMath.h"
 #include "core/Messages.h"
 #include "io/Formatfunctions.h"
+#include "synthesis/StdValuesTogether.h"
 
 namespace {
 
@@ -22,6 +23,15 @@ void SetGainStage(TComponentSet& w, double G, double dcResistance) {
     w.R4 = 0;
     w.R3 = NOT_USED_VALUE;
   }
+}
+
+void StoreComponentSet(TPartsArrays& p, int i, const TComponentSet& w) {
+  p.R1[i] = w.R1;
+  p.R2[i] = w.R2;
+  p.R3[i] = w.R3;
+  p.R4[i] = w.R4;
+  p.C1[i] = w.C1;
+  p.C2[i] = w.C2;
 }
 
 }  // namespace
@@ -307,21 +317,14 @@ void CalcNotchValues(TDesignState& s, int i) {
 
 void StoreSectionValues(TDesignState& s, int i) {
   const TComponentSet& w = s.Work;
-  TPartsArrays& p = s.Parts;
-  if (FieldTextUtf8(s.Design.PartsModeName) == "ExactButton") {
-    p.R1[i] = w.R1;
-    p.R2[i] = w.R2;
-    p.R3[i] = w.R3;
-    p.R4[i] = w.R4;
-  } else {
-    p.R1[i] = NearestStdValue(StdKind::Resistor, w.R1);
-    p.R2[i] = NearestStdValue(StdKind::Resistor, w.R2);
-    p.R3[i] = NearestStdValue(StdKind::Resistor, w.R3);
-    p.R4[i] = NearestStdValue(StdKind::Resistor, w.R4);
-  }
+  StoreComponentSet(s.ExactParts, i, w);
   // Capacitors are standard values already when they come from the steps.
-  p.C1[i] = w.C1;
-  p.C2[i] = w.C2;
+  TComponentSet stored = w;
+  if (FieldTextUtf8(s.Design.PartsModeName) != "ExactButton") {
+    stored = ComponentSettings().JointStdValues ? ChooseStdValuesTogether(s.Design.CircuitType, w)
+                                                : RoundResistorsIndependently(w);
+  }
+  StoreComponentSet(s.Parts, i, stored);
 }
 
 void CalcSectionValues(TDesignState& s) {

@@ -24,7 +24,9 @@ void CalcBpfValues(TDesignState& s, int i);
 void CalcNotchValues(TDesignState& s, int i);
 
 // s.Work into entry i of s.Parts; resistors rounded to the resistor series
-// unless the parts mode is "ExactButton".
+// unless the parts mode is "ExactButton", each on its own or, with
+// ComponentSettings().JointStdValues, chosen together. s.Work also goes
+// unrounded into s.ExactParts.
 void StoreSectionValues(TDesignState& s, int i);
 
 // Stage 3 of the calculation pass: the routine of Design.CircuitType for every

@@ -1,0 +1,596 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <complex>
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "DesignFixture.h"
+#include "SectionNetworks.h"
+#include "SettingsGuard.h"
+#include "core/Messages.h"
+#include "io/Formatfunctions.h"
+#include "prototype/Protofunctions.h"
+#include "synthesis/SectionFigures.h"
+#include "synthesis/StdValuesTogether.h"
+#include "synthesis/Valuecalculations.h"
+
+namespace {
+
+using Complex = std::complex<double>;
+
+constexpr int STEP_E6 = 16, STEP_E12 = 8, STEP_E24 = 4, STEP_2 = 2, STEP_1 = 1;
+
+// Uniform in [0, 1) from a fixed generator, the same on every library.
+class TRandom {
+ public:
+  explicit TRandom(uint32_t seed) : gen_(seed) {}
+  double Uniform() { return gen_() / 4294967296.0; }
+  double Between(double lo, double hi) { return lo + (hi - lo) * Uniform(); }
+  double LogBetween(double lo, double hi) { return lo * std::pow(hi / lo, Uniform()); }
+  int Below(int n) { return static_cast<int>(gen_() % static_cast<uint32_t>(n)); }
+
+ private:
+  std::mt19937 gen_;
+};
+
+// Counts the engine's messages: a band section that cannot be split keeps no
+// values of its own.
+class TMessageCount {
+ public:
+  TMessageCount() {
+    SetMessageSink([this](const std::string&, const std::string&) { ++count_; });
+  }
+  ~TMessageCount() { SetMessageSink(nullptr); }
+  int Count() const { return count_; }
+
+ private:
+  int count_ = 0;
+};
+
+TComponentSet SectionOf(const TPartsArrays& p, int i) {
+  return {p.R1[i], p.R2[i], p.R3[i], p.R4[i], p.C1[i], p.C2[i]};
+}
+
+TPartsArrays ArraysOf(const TComponentSet& w) {
+  TPartsArrays p;
+  p.R1[0] = w.R1, p.R2[0] = w.R2, p.R3[0] = w.R3, p.R4[0] = w.R4;
+  p.C1[0] = w.C1, p.C2[0] = w.C2;
+  return p;
+}
+
+bool IsFirstOrder(int circuit, const TComponentSet& w) {
+  switch (circuit) {
+    case VCVS_LPF:
+      return w.R2 == 0;
+    case MFB_LPF:
+      return w.R3 == 0;
+    case VCVS_HPF:
+    case MFB_HPF:
+      return w.R1 > 1e47;
+    default:
+      return false;
+  }
+}
+
+Complex Evaluate(const double (&c)[4], Complex s) {
+  return ((c[3] * s + c[2]) * s + c[1]) * s + c[0];
+}
+
+// The series, typed out here rather than taken from the rounding's table.
+std::vector<double> SeriesDecade(int step) {
+  const double e24[25] = {1.0, 1.1, 1.2, 1.3, 1.5, 1.6, 1.8, 2.0, 2.2, 2.4, 2.7, 3.0, 3.3,
+                          3.6, 3.9, 4.3, 4.7, 5.1, 5.6, 6.2, 6.8, 7.5, 8.2, 9.1, 10.0};
+  std::vector<double> values;
+  if (step >= 4) {
+    for (int i = 0; i < 24; i += step / 4) values.push_back(e24[i]);
+  } else {
+    const int parts = 4 / step;  // midpoints (2 %) or quarter points (1 %)
+    for (int i = 0; i < 24; ++i)
+      for (int q = 0; q < parts; ++q) values.push_back(e24[i] + q * (e24[i + 1] - e24[i]) / parts);
+  }
+  return values;
+}
+
+bool InSeries(double x, int step) {
+  const double decade = std::pow(10.0, std::floor(std::log10(x)));
+  for (double v : SeriesDecade(step)) {
+    for (double m : {v * decade, v * decade * 10, v * decade / 10})
+      if (std::fabs(x - m) <= 1e-9 * m) return true;
+  }
+  return false;
+}
+
+// A design of the case's circuit, family and order, built by the program's own
+// prototype and section routines in standard mode, resistors chosen together.
+struct TDesignCase {
+  const char* name;
+  int circuit;
+  int response;
+  int poles;
+  double ripple;  // Chebyshev
+  double F0, bandWidth, gain, C1, C2;
+  int resStep;
+};
+void PrintTo(const TDesignCase& c, std::ostream* os) { *os << c.name; }
+
+std::unique_ptr<TDesignState> BuildDesign(const TDesignCase& dc) {
+  ComponentSettingsGuard::Set(0.1, STEP_E12, 0.01, dc.resStep);
+  ComponentSettings().JointStdValues = true;
+  auto s = MakeDesign(dc.circuit, {}, dc.F0, dc.gain, dc.C1, dc.C2, dc.bandWidth);
+  FILT_STRUCT& d = s->Design;
+  d.ResponseType = dc.response;
+  d.NumPoles = dc.poles;
+  d.NumSections = IsBandKind(dc.circuit) ? dc.poles : (dc.poles + 1) / 2;
+  d.Ripple = dc.ripple;
+  d.Gamma = 0;
+  SetFieldTextUtf8(d.PartsModeName, "StdButton");
+  BuildPrototype(*s);
+  CalcSectionValues(*s);
+  return s;
+}
+
+// The whole cascade through the networks of the sections, ideal op amps.
+Complex CascadeGain(int circuit, const TPartsArrays& p, int n, double omega) {
+  Complex h = 1;
+  for (int i = 0; i < n; ++i) {
+    TNetwork net = SectionNetwork(circuit, IsFirstOrder(circuit, SectionOf(p, i)), p, i);
+    h *= net.Gain(omega, "IN", "OUT");
+  }
+  return h;
+}
+
+// ---------------------------------------------------------------------------
+// The ideal transfer functions and the figures read from them.
+// ---------------------------------------------------------------------------
+
+// Parts around real designs of every circuit and order, each resistor moved by
+// up to 15 %, so that the sections are off balance as rounded ones are.
+TEST(IdealSectionTransfer, MatchesTheNodalAnalysisOfTheNetwork) {
+  ComponentSettingsGuard guard;
+  ComponentSettings().Exists = false;
+  TRandom rnd(21);
+  TMessageCount messages;
+  for (int circuit = 0; circuit < NUM_CIRCUIT_TYPES; ++circuit) {
+    for (int trial = 0; trial < 40; ++trial) {
+      const bool firstOrder = trial % 4 == 3 && !IsBandKind(circuit);
+      const TSectionPoly poly = firstOrder
+                                    ? TSectionPoly{0, 1, rnd.Between(0.4, 2)}
+                                    : TSectionPoly{1, rnd.Between(0.1, 1.9), rnd.Between(0.5, 2)};
+      const double F0 = rnd.LogBetween(20, 50e3);
+      const double G = trial % 5 == 0 ? 1.0 : rnd.Between(1.2, 8);
+      auto s = MakeDesign(circuit, {poly}, F0, G, 1e-5 / F0, 3e-5 / F0, F0 / 4);
+      const int before = messages.Count();
+      CalcSectionValues(*s);
+      if (messages.Count() != before) continue;
+      TComponentSet w = SectionOf(s->Parts, 0);
+      for (double* r : {&w.R1, &w.R2, &w.R3, &w.R4})
+        if (*r > 0 && *r < 1e47) *r *= rnd.Between(0.85, 1.15);
+      const TSectionTransfer t = IdealSectionTransfer(circuit, w);
+      const TNetwork net = SectionNetwork(circuit, IsFirstOrder(circuit, w), ArraysOf(w), 0);
+      for (double x : CheckFrequencies()) {
+        const double omega = TWO_PI_TEST * F0 * x;
+        const Complex sj(0, omega);
+        const Complex want = net.Gain(omega, "IN", "OUT");
+        EXPECT_LT(RelDiff(Evaluate(t.N, sj) / Evaluate(t.D, sj), want), 1e-9)
+            << "circuit " << circuit << " trial " << trial << " at x = " << x;
+      }
+    }
+  }
+}
+
+struct FigureCase {
+  const char* name;
+  int circuit;
+  TSectionPoly poly;
+  double G;
+  double C1, C2;
+  // Expected, in units of F0 and of the section gain.
+  double f0, q, gain;
+};
+void PrintTo(const FigureCase& c, std::ostream* os) { *os << c.name; }
+
+class ExactFigures : public ::testing::TestWithParam<FigureCase> {
+ protected:
+  ComponentSettingsGuard guard_;
+};
+
+// Exact parts realise the section polynomial: sqrt(c) F0 and sqrt(c) / b for
+// a low pass, F0 / sqrt(c) for a high pass, the corner c F0 (low) or F0 / c
+// (high) of a first-order section.
+TEST_P(ExactFigures, ReadTheSectionPolynomialBack) {
+  const FigureCase& fc = GetParam();
+  ComponentSettings().Exists = false;
+  const double F0 = 2000;
+  auto s = MakeDesign(fc.circuit, {fc.poly}, F0, fc.G, fc.C1, fc.C2);
+  CalcSectionValues(*s);
+  const TSectionFigures f = IdealSectionFigures(fc.circuit, SectionOf(s->Parts, 0));
+  EXPECT_EQ(f.FirstOrder, fc.poly.a == 0);
+  EXPECT_NEAR(f.F0, fc.f0 * F0, 1e-9 * F0);
+  EXPECT_NEAR(f.Q, fc.q, 1e-9);
+  EXPECT_NEAR(f.Gain, fc.gain, 1e-9);
+  EXPECT_EQ(f.NotchResidual, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sections, ExactFigures,
+    ::testing::Values(
+        FigureCase{"VcvsLpf", VCVS_LPF, {1, 0.5, 1.44}, 3, 10e-9, 10e-9, 1.2, 2.4, 3},
+        FigureCase{"VcvsLpfFollower", VCVS_LPF, {1, 1.5, 0.81}, 1, 1e-9, 10e-9, 0.9, 0.6, 1},
+        FigureCase{"VcvsLpfFirst", VCVS_LPF, {0, 1, 0.7}, 2, 10e-9, 10e-9, 0.7, 0, 2},
+        FigureCase{"MfbLpf", MFB_LPF, {1, 0.6, 1.21}, 4, 1e-9, 100e-9, 1.1, 1.1 / 0.6, 4},
+        FigureCase{"MfbLpfFirst", MFB_LPF, {0, 1, 1.3}, 0.5, 10e-9, 10e-9, 1.3, 0, 0.5},
+        FigureCase{"VcvsHpf", VCVS_HPF, {1, 0.5, 1.44}, 2, 10e-9, 10e-9, 1 / 1.2, 2.4, 2},
+        FigureCase{"VcvsHpfFirst", VCVS_HPF, {0, 1, 0.8}, 1, 10e-9, 10e-9, 1 / 0.8, 0, 1},
+        // The pass-band gain is C1 / C2, C2 = C1 / G without a series.
+        FigureCase{"MfbHpf", MFB_HPF, {1, 0.4, 0.64}, 3, 10e-9, 1e-9, 1.25, 2, 3},
+        FigureCase{"MfbHpfFirst", MFB_HPF, {0, 1, 1.1}, 1, 10e-9, 1e-9, 1 / 1.1, 0, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A band section's centre, Q and centre gain, and the notch's frequency and Q,
+// measured on the network.
+TEST(ExactFiguresBand, CentreQAndGainOfTheNetwork) {
+  ComponentSettingsGuard guard;
+  ComponentSettings().Exists = false;
+  const double F0 = 1000, BW = 200;
+  for (int circuit : {VCVS_BPF, MFB_BPF}) {
+    auto s = MakeDesign(circuit, {{1, 0.7653668647301796, 1}}, F0, 2.0, 10e-9, 10e-9, BW);
+    s->Design.NumPoles = s->Design.NumSections = 2;
+    CalcSectionValues(*s);
+    for (int i = 0; i < 2; ++i) {
+      const TSectionFigures f = IdealSectionFigures(circuit, SectionOf(s->Parts, i));
+      const TNetwork net = SectionNetwork(circuit, false, s->Parts, i);
+      const double w0 = TWO_PI_TEST * f.F0;
+      // At the centre the response is real; the -3 dB points lie F0 / Q apart.
+      const Complex centre = net.Gain(w0, "IN", "OUT");
+      EXPECT_LT(std::fabs(centre.imag()), 1e-9 * std::abs(centre)) << circuit << " " << i;
+      EXPECT_NEAR(std::abs(centre), f.Gain, 1e-9 * f.Gain);
+      const double half = 1 / (2 * f.Q);
+      const double lo = w0 * (std::sqrt(1 + half * half) - half);
+      const double hi = w0 * (std::sqrt(1 + half * half) + half);
+      EXPECT_NEAR(std::abs(net.Gain(lo, "IN", "OUT")), f.Gain / std::sqrt(2.0), 1e-9);
+      EXPECT_NEAR(std::abs(net.Gain(hi, "IN", "OUT")), f.Gain / std::sqrt(2.0), 1e-9);
+    }
+  }
+
+  auto n = MakeDesign(NOTCH, {{1, 1, 1}}, F0, 1.0, 10e-9, 20e-9, BW);
+  CalcSectionValues(*n);
+  const TSectionFigures f = IdealSectionFigures(NOTCH, SectionOf(n->Parts, 0));
+  EXPECT_NEAR(f.F0, F0, 1e-9 * F0);
+  EXPECT_NEAR(f.Q, F0 / BW, 1e-9);
+  EXPECT_NEAR(f.Gain, 1, 1e-12);
+  EXPECT_LT(f.NotchResidual, 1e-9);
+  // Off balance, the residual is what the network passes at the notch.
+  TComponentSet w = SectionOf(n->Parts, 0);
+  w.R3 *= 1.02;
+  const TSectionFigures g = IdealSectionFigures(NOTCH, w);
+  const double residual =
+      std::abs(SectionNetwork(NOTCH, false, ArraysOf(w), 0).Gain(TWO_PI_TEST * g.F0, "IN", "OUT"));
+  EXPECT_GT(residual, 1e-3);
+  EXPECT_NEAR(g.NotchResidual, residual, 1e-9);
+  EXPECT_NEAR(g.F0, F0, 1e-9 * F0);  // R3 does not move the notch
+}
+
+TEST(SectionFigureError, WorstOfTheRelativeErrors) {
+  const TSectionFigures exact{false, 1000, 2, 4, 0};
+  const double weight = std::sqrt(17.0);  // sqrt(1 + 4 Q^2)
+  EXPECT_EQ(F0ErrorWeight(exact), weight);
+  TSectionFigures got = exact;
+  EXPECT_EQ(SectionFigureError(got, exact), 0);
+  got.Q = 2.1;
+  EXPECT_NEAR(SectionFigureError(got, exact), 0.05, 1e-15);
+  got.Q = 2.06;
+  got.F0 = 1010;  // moves the response at F0 by 4.1 %
+  EXPECT_NEAR(SectionFigureError(got, exact), 0.01 * weight, 1e-15);
+  got.Gain = 3.6;
+  EXPECT_NEAR(SectionFigureError(got, exact), 0.1, 1e-15);
+  got.NotchResidual = 0.2;
+  EXPECT_NEAR(SectionFigureError(got, exact), 0.2, 1e-15);
+  // A first-order section has no Q to keep, and its corner counts as it is.
+  const TSectionFigures first{true, 1000, 0, 1, 0};
+  EXPECT_EQ(F0ErrorWeight(first), 1);
+  EXPECT_NEAR(SectionFigureError(TSectionFigures{true, 1030, 0, 1.02, 0}, first), 0.03, 1e-15);
+  EXPECT_NEAR(SectionFigureError(TSectionFigures{true, 1010, 0, 1.02, 0}, first), 0.02, 1e-15);
+  EXPECT_EQ(SectionFigureError(TSectionFigures{}, exact), INFINITY);
+  EXPECT_EQ(SectionFigureError(first, exact), INFINITY);
+}
+
+// ---------------------------------------------------------------------------
+// The candidates.
+// ---------------------------------------------------------------------------
+
+TEST(StdSeriesNeighbours, TwoBelowAndTwoFromTheValueUp) {
+  ComponentSettingsGuard guard;
+  struct Case {
+    int step;
+    double x;
+    std::array<double, 4> want;
+  };
+  const Case cases[] = {
+      {STEP_E24, 4.7e3, {3.9e3, 4.3e3, 4.7e3, 5.1e3}},  // a series value counts as above
+      {STEP_E24, 4.8e3, {4.3e3, 4.7e3, 5.1e3, 5.6e3}},
+      {STEP_E24, 1.05e3, {910, 1.0e3, 1.1e3, 1.2e3}},  // across the decade below
+      {STEP_E24, 1.0e3, {820, 910, 1.0e3, 1.1e3}},
+      {STEP_E12, 9.5e3, {6.8e3, 8.2e3, 10e3, 12e3}},  // across the decade above
+      {STEP_E6, 100e3, {47e3, 68e3, 100e3, 150e3}},
+      {STEP_1, 2.45e3, {2.35e3, 2.4e3, 2.475e3, 2.55e3}},
+      {STEP_2, 2.45e3, {2.3e3, 2.4e3, 2.55e3, 2.7e3}},
+  };
+  for (const Case& c : cases) {
+    ComponentSettingsGuard::Set(0.1, 8, 0.01, c.step);
+    const std::array<double, 4> got = StdSeriesNeighbours(StdKind::Resistor, c.x);
+    for (int k = 0; k < 4; ++k) {
+      EXPECT_NEAR(got[k], c.want[k], 1e-9 * c.want[k]) << "step " << c.step << " x " << c.x;
+      EXPECT_EQ(got[k], NearestStdValue(StdKind::Resistor, got[k])) << "in the rounding's bits";
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The choice.
+// ---------------------------------------------------------------------------
+
+class StdValuesTogether : public ::testing::Test {
+ protected:
+  ComponentSettingsGuard guard_;
+};
+
+// Random sections of every circuit, gain and series: never worse than each
+// resistor rounded on its own, every value from the series, markers kept.
+TEST_F(StdValuesTogether, NeverWorseThanIndependentRounding) {
+  TRandom rnd(2021);
+  TMessageCount messages;
+  const int steps[] = {STEP_E6, STEP_E12, STEP_E24, STEP_2, STEP_1};
+  int improved = 0, sections = 0;
+  for (int trial = 0; trial < 3000; ++trial) {
+    const int circuit = rnd.Below(NUM_CIRCUIT_TYPES);
+    const int step = steps[rnd.Below(5)];
+    ComponentSettingsGuard::Set(0.1, STEP_E12, 0.01, step);
+    std::vector<TSectionPoly> polys;
+    const int n = 1 + rnd.Below(3);
+    for (int k = 0; k < n; ++k) {
+      if (k == n - 1 && rnd.Below(3) == 0)
+        polys.push_back({0, 1, rnd.Between(0.3, 2)});
+      else
+        polys.push_back({1, rnd.Between(0.05, 1.9), rnd.Between(0.3, 3)});
+    }
+    const double F0 = rnd.LogBetween(10, 100e3);
+    const double G = rnd.Below(4) == 0 ? 1.0 : rnd.LogBetween(circuit == MFB_LPF ? 0.1 : 1.01, 10);
+    const double C1 = NearestStdValue(StdKind::Capacitor, rnd.LogBetween(1e-10, 1e-6));
+    const double C2 = NearestStdValue(StdKind::Capacitor, rnd.LogBetween(1e-10, 1e-6));
+    auto s = MakeDesign(circuit, polys, F0, G, C1, C2, F0 / rnd.LogBetween(0.7, 20));
+    if (IsBandKind(circuit)) {
+      int poles = 0;
+      for (const TSectionPoly& p : polys) poles += p.a == 0 ? 1 : 2;
+      s->Design.NumPoles = s->Design.NumSections = poles;
+    }
+    const int before = messages.Count();
+    CalcSectionValues(*s);
+    if (messages.Count() != before) continue;
+    for (int i = 0; i < s->Design.NumSections; ++i) {
+      const TComponentSet exact = SectionOf(s->Parts, i);
+      const TSectionFigures target = IdealSectionFigures(circuit, exact);
+      if (!FiguresUsable(target)) continue;  // no real solution: rounded on its own
+      const TComponentSet alone = RoundResistorsIndependently(exact);
+      const TComponentSet together = ChooseStdValuesTogether(circuit, exact);
+      const double eAlone = SectionFigureError(IdealSectionFigures(circuit, alone), target);
+      const double eTogether = SectionFigureError(IdealSectionFigures(circuit, together), target);
+      ASSERT_LE(eTogether, eAlone) << "trial " << trial << " section " << i;
+      ++sections;
+      if (eTogether < eAlone) ++improved;
+      const double TComponentSet::*fields[] = {&TComponentSet::R1, &TComponentSet::R2,
+                                               &TComponentSet::R3, &TComponentSet::R4};
+      for (auto f : fields) {
+        const double x = exact.*f;
+        if (x > 0 && x < 1e47)
+          ASSERT_TRUE(InSeries(together.*f, step)) << together.*f << " trial " << trial;
+        else
+          ASSERT_EQ(together.*f, alone.*f) << "marker, trial " << trial;
+      }
+      ASSERT_EQ(together.C1, exact.C1);
+      ASSERT_EQ(together.C2, exact.C2);
+    }
+  }
+  // Most sections gain something; a first-order section has one resistor.
+  EXPECT_GT(improved, sections / 2);
+}
+
+TEST_F(StdValuesTogether, TiesGoToIndependentRounding) {
+  ComponentSettingsGuard::Set(0.1, STEP_E12, 0.01, STEP_E24);
+  // The VCVS band pass's R4 pair sets the stage gain to 2 whatever its value:
+  // it keeps its rounded value.
+  auto s = MakeDesign(VCVS_BPF, {{1, 1.4142135623730951, 1}}, 1000, 1.0, 10e-9, 1e-9, 250);
+  s->Design.NumPoles = s->Design.NumSections = 2;
+  CalcSectionValues(*s);
+  for (int i = 0; i < 2; ++i) {
+    const TComponentSet exact = SectionOf(s->Parts, i);
+    EXPECT_EQ(ChooseStdValuesTogether(VCVS_BPF, exact).R4,
+              NearestStdValue(StdKind::Resistor, exact.R4));
+  }
+}
+
+TEST_F(StdValuesTogether, SectionsWithoutFiguresAreRoundedAlone) {
+  ComponentSettingsGuard::Set(0.1, STEP_E12, 0.01, STEP_E24);
+  const TComponentSet noSolution{1e12, 1e12, 3e12, 6e12, 1e-9, 1e-9};
+  const TComponentSet got = ChooseStdValuesTogether(VCVS_LPF, noSolution);
+  const TComponentSet alone = RoundResistorsIndependently(noSolution);
+  EXPECT_EQ(got.R1, alone.R1);
+  EXPECT_EQ(got.R3, alone.R3);
+  TComponentSet notFinite{1e3, NAN, 1e3, 1e3, 1e-9, 1e-9};
+  EXPECT_EQ(ChooseStdValuesTogether(VCVS_LPF, notFinite).R1,
+            NearestStdValue(StdKind::Resistor, 1e3));
+  // Without a component window the rounding leaves every value as it is.
+  ComponentSettings().Exists = false;
+  const TComponentSet exact{1234, 5678, 9012, 3456, 1e-9, 1e-9};
+  const TComponentSet same = ChooseStdValuesTogether(VCVS_LPF, exact);
+  EXPECT_EQ(same.R1, 1234);
+  EXPECT_EQ(same.R4, 3456);
+}
+
+TEST_F(StdValuesTogether, TheStoreStepUsesTheSetOnlyWhenAsked) {
+  ComponentSettingsGuard::Set(0.1, STEP_E12, 0.05, STEP_E24);
+  auto make = [] {
+    auto s = MakeDesign(VCVS_LPF, {{1, 0.3, 1.3}, {0, 1, 0.45}}, 5000, 3.0, 2.2e-9, 1e-9);
+    SetFieldTextUtf8(s->Design.PartsModeName, "StdButton");
+    return s;
+  };
+  auto alone = make();
+  CalcSectionValues(*alone);
+  ComponentSettings().JointStdValues = true;
+  auto together = make();
+  CalcSectionValues(*together);
+  for (int i = 0; i < 2; ++i) {
+    const TComponentSet exact = SectionOf(together->ExactParts, i);
+    const TComponentSet want = ChooseStdValuesTogether(VCVS_LPF, exact);
+    EXPECT_EQ(together->Parts.R1[i], want.R1);
+    EXPECT_EQ(together->Parts.R2[i], want.R2);
+    EXPECT_EQ(together->Parts.R3[i], want.R3);
+    EXPECT_EQ(together->Parts.R4[i], want.R4);
+    EXPECT_EQ(together->Parts.C1[i], alone->Parts.C1[i]);
+    EXPECT_EQ(together->Parts.C2[i], alone->Parts.C2[i]);
+    // Off, each resistor is the nearest value of its exact one.
+    EXPECT_EQ(alone->Parts.R1[i], NearestStdValue(StdKind::Resistor, exact.R1));
+    EXPECT_EQ(alone->Parts.R3[i], NearestStdValue(StdKind::Resistor, exact.R3));
+  }
+  // The second-order section's set differs from independent rounding.
+  const TPartsArrays& t = together->Parts;
+  const TPartsArrays& a = alone->Parts;
+  EXPECT_TRUE(t.R1[0] != a.R1[0] || t.R2[0] != a.R2[0] || t.R3[0] != a.R3[0] || t.R4[0] != a.R4[0]);
+  // Exact parts stay exact with the option on.
+  auto exact = make();
+  SetFieldTextUtf8(exact->Design.PartsModeName, "ExactButton");
+  CalcSectionValues(*exact);
+  EXPECT_EQ(exact->Parts.R1[0], exact->ExactParts.R1[0]);
+  EXPECT_NE(exact->Parts.R1[0], NearestStdValue(StdKind::Resistor, exact->Parts.R1[0]));
+}
+
+// ---------------------------------------------------------------------------
+// Typical designs.
+// ---------------------------------------------------------------------------
+
+const TDesignCase TABLE[] = {
+    {"VcvsLpfButter4E24", VCVS_LPF, BUTTERWORTH, 4, 0, 1000, 0, 1.0, 10e-9, 10e-9, STEP_E24},
+    {"VcvsLpfCheb6E24", VCVS_LPF, CHEBYSHEV, 6, 1.0, 5000, 0, 2.0, 10e-9, 10e-9, STEP_E24},
+    {"VcvsLpfBessel5One", VCVS_LPF, BESSEL, 5, 0, 2000, 0, 1.0, 10e-9, 10e-9, STEP_1},
+    {"MfbLpfCheb4One", MFB_LPF, CHEBYSHEV, 4, 0.5, 10e3, 0, 1.0, 1e-9, 10e-9, STEP_1},
+    {"MfbLpfButter6E24", MFB_LPF, BUTTERWORTH, 6, 0, 300, 0, 2.0, 10e-9, 100e-9, STEP_E24},
+    {"MfbLpfGauss4E12", MFB_LPF, GAUSS, 4, 0, 1000, 0, 1.0, 10e-9, 47e-9, STEP_E12},
+    {"VcvsHpfButter4One", VCVS_HPF, BUTTERWORTH, 4, 0, 100, 0, 1.0, 100e-9, 100e-9, STEP_1},
+    {"VcvsHpfCheb6E24", VCVS_HPF, CHEBYSHEV, 6, 1.0, 1000, 0, 3.0, 10e-9, 10e-9, STEP_E24},
+    {"VcvsHpfBessel4E6", VCVS_HPF, BESSEL, 4, 0, 500, 0, 1.0, 22e-9, 22e-9, STEP_E6},
+    {"MfbHpfCheb4E24", MFB_HPF, CHEBYSHEV, 4, 0.5, 2000, 0, 1.0, 10e-9, 10e-9, STEP_E24},
+    {"MfbHpfButter6One", MFB_HPF, BUTTERWORTH, 6, 0, 50, 0, 2.0, 100e-9, 100e-9, STEP_1},
+    {"VcvsBpfButter4E24", VCVS_BPF, BUTTERWORTH, 4, 0, 1000, 200, 1.0, 10e-9, 10e-9, STEP_E24},
+    {"VcvsBpfCheb2One", VCVS_BPF, CHEBYSHEV, 2, 0.5, 5000, 500, 1.0, 4.7e-9, 4.7e-9, STEP_1},
+    {"MfbBpfButter4One", MFB_BPF, BUTTERWORTH, 4, 0, 1000, 100, 1.0, 10e-9, 10e-9, STEP_1},
+    {"MfbBpfBessel2E24", MFB_BPF, BESSEL, 2, 0, 20e3, 4000, 2.0, 1e-9, 1e-9, STEP_E24},
+    {"MfbBpfCheb4E2", MFB_BPF, CHEBYSHEV, 4, 1.0, 3000, 300, 1.0, 10e-9, 10e-9, STEP_2},
+    {"NotchQ5E24", NOTCH, BUTTERWORTH, 1, 0, 50, 10, 1.0, 100e-9, 200e-9, STEP_E24},
+    {"NotchQ2One", NOTCH, BUTTERWORTH, 2, 0, 60, 30, 1.0, 220e-9, 470e-9, STEP_1},
+    {"NotchQ10E12", NOTCH, BUTTERWORTH, 1, 0, 1000, 100, 1.0, 10e-9, 22e-9, STEP_E12},
+};
+
+double WorstSectionError(const TDesignState& s, bool together) {
+  double worst = 0;
+  for (int i = 0; i < s.Design.NumSections; ++i) {
+    const TComponentSet exact = SectionOf(s.ExactParts, i);
+    const TComponentSet set = together ? SectionOf(s.Parts, i) : RoundResistorsIndependently(exact);
+    worst = std::max(worst, SectionFigureError(IdealSectionFigures(s.Design.CircuitType, set),
+                                               IdealSectionFigures(s.Design.CircuitType, exact)));
+  }
+  return worst;
+}
+
+// The largest magnitude difference in dB from the exact design over its pass
+// band: where the exact response lies within 3 dB of its largest value on a
+// grid from F0 / 100 to 100 F0.
+double PassBandDeviationDb(const TDesignState& s, const TPartsArrays& parts) {
+  const int circuit = s.Design.CircuitType;
+  const int n = s.Design.NumSections;
+  std::vector<double> exact, realised;
+  for (int k = 0; k <= 800; ++k) {
+    const double omega = TWO_PI_TEST * s.Design.F0 * std::pow(10.0, -2 + k / 200.0);
+    exact.push_back(std::abs(CascadeGain(circuit, s.ExactParts, n, omega)));
+    realised.push_back(std::abs(CascadeGain(circuit, parts, n, omega)));
+  }
+  const double top = *std::max_element(exact.begin(), exact.end());
+  double worst = 0;
+  for (size_t k = 0; k < exact.size(); ++k) {
+    if (exact[k] >= top / std::sqrt(2.0))
+      worst = std::max(worst, std::fabs(20 * std::log10(realised[k] / exact[k])));
+  }
+  return worst;
+}
+
+TPartsArrays RoundedIndependently(const TDesignState& s) {
+  TPartsArrays p = s.Parts;
+  for (int i = 0; i < s.Design.NumSections; ++i) {
+    const TComponentSet w = RoundResistorsIndependently(SectionOf(s.ExactParts, i));
+    p.R1[i] = w.R1, p.R2[i] = w.R2, p.R3[i] = w.R3, p.R4[i] = w.R4;
+  }
+  return p;
+}
+
+class TypicalDesigns : public ::testing::TestWithParam<TDesignCase> {
+ protected:
+  ComponentSettingsGuard guard_;
+};
+
+TEST_P(TypicalDesigns, WorstSectionErrorNotLarger) {
+  auto s = BuildDesign(GetParam());
+  EXPECT_LE(WorstSectionError(*s, true), WorstSectionError(*s, false));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TypicalDesigns, ::testing::ValuesIn(TABLE),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Over the table's designs of the E24 and the 1 % series, the worst section
+// error chosen together is on average well below that of independent
+// rounding; over the whole table the filters' pass bands lie closer to the
+// exact designs.
+TEST(TypicalDesignsOnAverage, SmallerSectionErrorsAndCloserPassBand) {
+  ComponentSettingsGuard guard;
+  for (int step : {STEP_E24, STEP_1}) {
+    double sumAlone = 0, sumTogether = 0;
+    int count = 0;
+    for (const TDesignCase& dc : TABLE) {
+      if (dc.resStep != step) continue;
+      auto s = BuildDesign(dc);
+      sumAlone += WorstSectionError(*s, false);
+      sumTogether += WorstSectionError(*s, true);
+      ++count;
+    }
+    ASSERT_GE(count, 7);
+    EXPECT_GE(sumAlone, 1.6 * sumTogether) << "series step " << step;
+  }
+  double passAlone = 0, passTogether = 0;
+  for (const TDesignCase& dc : TABLE) {
+    auto s = BuildDesign(dc);
+    passAlone += PassBandDeviationDb(*s, RoundedIndependently(*s));
+    passTogether += PassBandDeviationDb(*s, s->Parts);
+  }
+  EXPECT_LT(passTogether, 0.85 * passAlone);
+}
+
+TEST(StdValueErrorsTable, OneRowPerSection) {
+  ComponentSettingsGuard guard;
+  auto s = BuildDesign(TABLE[1]);  // a six-pole Chebyshev low pass
+  const std::vector<std::string> lines = StdValueErrorsLines(*s);
+  ASSERT_EQ(lines.size(), 5u + 3 + 2);
+  EXPECT_EQ(lines[0].substr(0, 24), "Resistor series E24 (5 %");
+  for (int i = 0; i < 3; ++i) {
+    const std::string& row = lines[5 + i];
+    EXPECT_EQ(row.substr(0, 1), std::to_string(i + 1)) << row;
+    const TComponentSet exact = SectionOf(s->ExactParts, i);
+    const TStdValueErrors e = StdValueErrors(VCVS_LPF, RoundResistorsIndependently(exact), exact);
+    EXPECT_NE(row.find(FixedFormat(100 * e.Worst, 3)), std::string::npos) << row;
+  }
+  EXPECT_EQ(lines.back().substr(0, 14), "Worst section:");
+}
+
+}  // namespace
