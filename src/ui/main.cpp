@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QGuiApplication>
+#include <QIcon>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -57,6 +59,12 @@ int main(int argc, char** argv) {
   RememberStartDirectory();
   TApplication app(argc, argv);
   QApplication::setApplicationName("Veltrane");
+  // The desktop matches the window to veltrane.desktop, and the window wears
+  // the installed icon.
+  QGuiApplication::setDesktopFileName("veltrane");
+  if (!IsBatchCommandLine(argc, argv) && QIcon::hasThemeIcon("veltrane")) {
+    QApplication::setWindowIcon(QIcon::fromTheme("veltrane"));
+  }
   SetMessageSink(
       [](const std::string& text, const std::string& caption) { ShowMessageBox(text, caption); });
   try {
