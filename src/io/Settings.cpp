@@ -87,6 +87,10 @@ std::string SettingsText(const TSettings& s) {
   text += Line(SETTINGS_PLOT_THRESHOLD, NumberFieldText(s.ThresholdText), "Plot Threshold");
   text +=
       Line(SETTINGS_READ_OUT_MODE, IntText(s.GraphPositionReadOut ? 0 : 1), "Mouse Read Out Menu");
+  // Only when on, so that a file of the option left off is the one it was.
+  if (s.JointStdValues) {
+    text += Line(SETTINGS_JOINT_STD_VALUES, "1", "Choose Standard Values Together");
+  }
   for (const std::string& path : s.RecentFiles) {
     text += Line(SETTINGS_PREVIOUS_FILE, path, "Previous File");
   }
@@ -120,6 +124,11 @@ bool ApplySettingsText(const std::string& text, TSettings& settings,
         int mode = 1;
         if (!ReadInteger(value, mode)) mode = 1;
         settings.GraphPositionReadOut = mode == 0;
+        break;
+      }
+      case SETTINGS_JOINT_STD_VALUES: {
+        int on = 0;
+        settings.JointStdValues = ReadInteger(value, on) && on == 1;
         break;
       }
       case SETTINGS_PREVIOUS_FILE:

@@ -19,6 +19,7 @@ enum SettingsIdentifier : int {
   SETTINGS_SAMPLING_FREQ = 10,
   SETTINGS_PLOT_THRESHOLD = 12,
   SETTINGS_READ_OUT_MODE = 30,
+  SETTINGS_JOINT_STD_VALUES = 47,  // written only while the option is on
   SETTINGS_PREVIOUS_FILE = 50,
 };
 
@@ -28,6 +29,7 @@ struct TSettings {
   std::string SamplingFreqText;  // the hidden legacy holder's text
   std::string ThresholdText;     // the options window's threshold box
   bool GraphPositionReadOut = true;
+  bool JointStdValues = false;  // "Choose Standard Values Together"
   std::array<std::string, 4> RecentFiles;
 };
 

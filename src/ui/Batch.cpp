@@ -17,6 +17,7 @@
 #include "io/Exports.h"
 #include "io/gui/FileCommands.h"
 #include "platform/Dialogs.h"
+#include "synthesis/StdValuesTogether.h"
 #include "ui/Main.h"
 
 namespace {
@@ -203,6 +204,7 @@ std::string BatchUsageText() {
          "  --size WxH          main window client size (sets the plot rectangle)\n"
          "  --values FILE       circuit values text ('-' for standard output)\n"
          "  --curves FILE       curves as CSV ('-' for standard output)\n"
+         "  --std-errors FILE   the Standard Value Errors table ('-' for standard output)\n"
          "  --bitmap FILE       plot bitmap (24-bit BMP)\n"
          "  --save FILE         design file, as \"Save As\" writes it\n"
          "  --help, --version\n";
@@ -282,6 +284,8 @@ bool ParseBatchCommandLine(const QStringList& args, TBatchRequest& request, std:
       request.steps.push_back(step);
     } else if (a == "--values") {
       if (!value(request.valuesPath)) return false;
+    } else if (a == "--std-errors") {
+      if (!value(request.stdErrorsPath)) return false;
     } else if (a == "--curves") {
       if (!value(request.curvesPath)) return false;
     } else if (a == "--bitmap") {
@@ -305,7 +309,7 @@ bool ParseBatchCommandLine(const QStringList& args, TBatchRequest& request, std:
   // The start-up makes the design folder the current directory: resolve the
   // names against the folder the command was given in.
   for (QString* path : {&request.designPath, &request.valuesPath, &request.curvesPath,
-                        &request.bitmapPath, &request.savePath}) {
+                        &request.bitmapPath, &request.savePath, &request.stdErrorsPath}) {
     if (!path->isEmpty() && *path != "-") *path = QFileInfo(*path).absoluteFilePath();
   }
   return true;
@@ -391,6 +395,14 @@ int RunBatch(const TBatchRequest& request) {
     std::string text = CurvesCsvText(form.State);
     if (!WriteOutput(request.curvesPath, QByteArray::fromStdString(text))) {
       ReportWriteFailure("the curves", request.curvesPath);
+      status = BATCH_FAILED;
+    }
+  }
+  if (!request.stdErrorsPath.isEmpty()) {
+    std::string text;
+    for (const std::string& line : StdValueErrorsLines(form.State)) text += line + "\r\n";
+    if (!WriteOutput(request.stdErrorsPath, QByteArray::fromStdString(text))) {
+      ReportWriteFailure("the standard value errors", request.stdErrorsPath);
       status = BATCH_FAILED;
     }
   }

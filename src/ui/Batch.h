@@ -29,6 +29,7 @@ struct TBatchRequest {
   QString designPath;  // empty: the fresh-start design
   std::vector<TBatchStep> steps;
   QString valuesPath, curvesPath, bitmapPath, savePath;  // "-" is standard output
+  QString stdErrorsPath;  // the "Standard Value Errors" table; "-" too
 };
 
 // True when the program was started as "veltrane --batch ...".

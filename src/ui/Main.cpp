@@ -309,6 +309,10 @@ void TTopForm::CreateMenus() {
   PartsMenu->setObjectName("PartsMenu");
   ComponentsMenu = MakeItem(PartsMenu, "ComponentsMenu", "Components");
   DCBiasToolMenu = MakeItem(PartsMenu, "DCBiasToolMenu", "DC Bias Tool");
+  PartsMenu->addSeparator();
+  JointStdValuesMenu = MakeItem(PartsMenu, "JointStdValuesMenu", "Choose Standard Values Together");
+  JointStdValuesMenu->setCheckable(true);
+  StdValueErrorsMenu = MakeItem(PartsMenu, "StdValueErrorsMenu", "Standard Value Errors");
 
   PlotOptionsMenu = bar->addMenu("Plot Options");
   PlotOptionsMenu->setObjectName("PlotOptionsMenu");

@@ -174,6 +174,8 @@ class TTopForm : public QMainWindow {
   QMenu* PartsMenu = nullptr;
   QAction* ComponentsMenu = nullptr;
   QAction* DCBiasToolMenu = nullptr;
+  QAction* JointStdValuesMenu = nullptr;  // check item; the store step reads it
+  QAction* StdValueErrorsMenu = nullptr;
 
   QMenu* PlotOptionsMenu = nullptr;
   QAction* GraphPositionReadOutMenu = nullptr;

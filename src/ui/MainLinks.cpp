@@ -2,6 +2,8 @@
 
 #include <QPrinter>
 
+#include "synthesis/StdValuesTogether.h"
+#include "synthesis/gui/StdValueErrorsForm.h"
 #include "ui/About.h"
 #include "ui/Dcbiastool.h"
 #include "ui/Help.h"
@@ -19,6 +21,13 @@ void ShowDCBiasTool(TTopForm&) {
     DCBiasForm->show();
     DCBiasForm->raise();
   }
+}
+
+void ShowStdValueErrors(TTopForm& form) {
+  if (!StdValueErrorsForm) return;
+  StdValueErrorsForm->ShowLines(StdValueErrorsLines(form.State));
+  StdValueErrorsForm->show();
+  StdValueErrorsForm->raise();
 }
 
 void ShowAbout(TTopForm&) {

@@ -8,6 +8,8 @@ void ShowCircuitHelp(TTopForm& form);
 // "Program Info": the program help document in the desktop's viewer.
 void ShowProgramInfo(TTopForm& form);
 void ShowDCBiasTool(TTopForm& form);
+// "Standard Value Errors": the table of the last pass.
+void ShowStdValueErrors(TTopForm& form);
 void ShowAbout(TTopForm& form);
 // "Print Screen": the printer dialog, then the window's image.
 void PrintMainWindow(TTopForm& form);

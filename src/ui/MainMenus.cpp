@@ -230,6 +230,11 @@ void TTopForm::FileMenuClick(QObject* sender) {
     ShowProgramInfo(*this);
   } else if (sender == DCBiasToolMenu) {
     ShowDCBiasTool(*this);
+  } else if (sender == JointStdValuesMenu) {
+    JointStdValuesMenu->setChecked(!JointStdValuesMenu->isChecked());
+    CalcButtonClick(JointStdValuesMenu);  // the parts change
+  } else if (sender == StdValueErrorsMenu) {
+    ShowStdValueErrors(*this);
   } else if (sender == SavePlotBitmapMenu) {
     SavePlotBitmap(*this);
   } else if (sender == PrintScreenMenu) {

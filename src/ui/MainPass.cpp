@@ -14,8 +14,10 @@
 #include "plot/ValuesListing.h"
 #include "plot/gui/Plot.h"
 #include "prototype/Protofunctions.h"
+#include "synthesis/StdValuesTogether.h"
 #include "synthesis/Valuecalculations.h"
 #include "synthesis/gui/Componentform.h"
+#include "synthesis/gui/StdValueErrorsForm.h"
 #include "ui/Main.h"
 
 namespace {
@@ -115,6 +117,9 @@ void TTopForm::CalcButtonClick(QObject* sender) {
   SimulateCircuit(sender, NUM_GRID_POINTS);
   RestoreDefaultCursor();
   ShowModifiedMark();
+  if (StdValueErrorsForm && StdValueErrorsForm->isVisible()) {
+    StdValueErrorsForm->ShowLines(StdValueErrorsLines(State));
+  }
 }
 
 void TTopForm::ShowSectionHints() {

@@ -2,6 +2,7 @@
 
 #include "prototype/gui/PolyForm.h"
 #include "synthesis/gui/Componentform.h"
+#include "synthesis/gui/StdValueErrorsForm.h"
 #include "ui/About.h"
 #include "ui/Dcbiastool.h"
 #include "ui/Help.h"
@@ -18,6 +19,7 @@ void CreateApplicationWindows() {
   DCBiasForm = new TDCBiasForm();
   OptionsForm = new TOptionsForm(TopForm);
   AboutForm = new TAboutForm();
+  StdValueErrorsForm = new TStdValueErrorsForm();
   // The help and about windows read the main window's state when they show.
   HelpForm->CircuitTypeSource = [] { return int(TopForm->State.Design.CircuitType); };
   HelpForm->HelpDirSource = [] { return TopForm->State.HelpDir; };
@@ -26,6 +28,8 @@ void CreateApplicationWindows() {
 }
 
 void DestroyApplicationWindows() {
+  delete StdValueErrorsForm;
+  StdValueErrorsForm = nullptr;
   delete AboutForm;
   AboutForm = nullptr;
   delete OptionsForm;  // a child of the main window: it leaves it on deletion

@@ -386,3 +386,31 @@ TEST_F(BatchMode, DoesNotWriteTheSettingsFile) {
     EXPECT_EQ(before.st_mtime, after.st_mtime);
   }
 }
+
+namespace {
+
+// "--std-errors" prints the table of the window; the option changes the
+// values listed, and without it they are those of independent rounding.
+TEST_F(BatchMode, StandardValueErrorsTable) {
+  const std::vector<std::string> standard = {
+      "--check", "StdButton", "--check", "FivePercentResistorButton", "--set", "FilterGainBox=6"};
+  std::vector<std::string> args = standard;
+  args.insert(args.end(), {"--values", dir + "/alone.txt", "--std-errors", "-"});
+  RunResult alone = Run(args);
+  ASSERT_EQ(alone.status, 0) << alone.err;
+  auto rows = Lines(alone.out);
+  ASSERT_GE(rows.size(), 8u);
+  EXPECT_EQ(rows[0].rfind("Resistor series E24 (5 %)", 0), 0u) << rows[0];
+  EXPECT_EQ(rows.back().rfind("Worst section: ", 0), 0u) << rows.back();
+  EXPECT_NE(alone.out.find("\r\n"), std::string::npos);
+
+  args = standard;
+  args.insert(args.end(), {"--check", "JointStdValuesMenu", "--values", dir + "/together.txt",
+                           "--std-errors", dir + "/errors.txt"});
+  RunResult together = Run(args);
+  ASSERT_EQ(together.status, 0) << together.err;
+  EXPECT_EQ(ReadAll(dir + "/errors.txt"), alone.out) << "the table shows both sets either way";
+  EXPECT_NE(ReadAll(dir + "/together.txt"), ReadAll(dir + "/alone.txt"));
+}
+
+}  // namespace

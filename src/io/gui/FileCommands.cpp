@@ -162,6 +162,7 @@ bool ReadSettings(TTopForm& form) {
   s.SamplingFreqText = StdText(form.SamplingFreqBox->text());
   if (OptionsForm) s.ThresholdText = StdText(OptionsForm->GDPhaseThresholdBox->text());
   s.GraphPositionReadOut = form.GraphPositionReadOutMenu->isChecked();
+  s.JointStdValues = form.JointStdValuesMenu->isChecked();
   s.RecentFiles = form.State.RecentFiles;
   if (!ReadSettingsFile(SettingsFilePath(form), s)) return false;
 
@@ -169,6 +170,7 @@ bool ReadSettings(TTopForm& form) {
   if (OptionsForm) OptionsForm->GDPhaseThresholdBox->setText(QText(s.ThresholdText));
   form.GraphPositionReadOutMenu->setChecked(s.GraphPositionReadOut);
   form.ValueAtFrquencyReadOutMenu->setChecked(!s.GraphPositionReadOut);
+  form.JointStdValuesMenu->setChecked(s.JointStdValues);
   form.State.RecentFiles = s.RecentFiles;
   UpdateRecentFileMenus(form);
   return true;
@@ -180,6 +182,7 @@ void WriteSettings(TTopForm& form) {
   s.SamplingFreqText = StdText(form.SamplingFreqBox->text());
   s.ThresholdText = OptionsForm ? StdText(OptionsForm->GDPhaseThresholdBox->text()) : "20";
   s.GraphPositionReadOut = form.GraphPositionReadOutMenu->isChecked();
+  s.JointStdValues = form.JointStdValuesMenu->isChecked();
   s.RecentFiles = form.State.RecentFiles;
   // A folder we may not write leaves the previous file as it was; nothing to
   // tell the user while the program closes.

@@ -162,5 +162,6 @@ void TCompSelectForm::ComponentChange() {
   c.CapSeriesStep = CapSeriesStep;
   c.ResTolerance = ResTolerance;
   c.ResSeriesStep = ResSeriesStep;
+  c.JointStdValues = TopForm && TopForm->JointStdValuesMenu->isChecked();
   if (TopForm) TopForm->RCToleranceLabel->setText(capPart + resPart);
 }

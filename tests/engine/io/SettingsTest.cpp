@@ -312,3 +312,37 @@ TEST_F(SettingsFileTest, ByteOrderMarkBeforeTheFirstLineIsIgnored) {
 }
 
 }  // namespace
+
+namespace {
+
+// "Choose Standard Values Together": a line of its own only while it is on; a
+// file without it leaves the option off.
+TEST_F(SettingsTest, JointStdValuesLine) {
+  TSettings s;
+  s.VersionText = "Version 2.2";
+  s.JointStdValues = true;
+  const std::string text = SettingsText(s);
+  EXPECT_NE(text.find("30 , 0 , Mouse Read Out Menu\r\n"
+                      "47 , 1 , Choose Standard Values Together\r\n"
+                      "50 , "),
+            std::string::npos)
+      << text;
+  ASSERT_TRUE(Apply(text));
+  EXPECT_TRUE(settings.JointStdValues);
+  EXPECT_TRUE(messages.empty());
+
+  s.JointStdValues = false;
+  EXPECT_EQ(SettingsText(s).find("47 , "), std::string::npos);
+  ASSERT_TRUE(Apply(SettingsText(s)));
+  EXPECT_TRUE(settings.JointStdValues) << "a file without the line keeps what was there";
+
+  for (const char* value : {"0", "2", "x", ""}) {
+    settings.JointStdValues = true;
+    ASSERT_TRUE(
+        Apply(SettingsText(s) + "47 , " + value + " , Choose Standard Values Together\r\n"));
+    EXPECT_FALSE(settings.JointStdValues) << value;
+  }
+  EXPECT_TRUE(messages.empty());
+}
+
+}  // namespace

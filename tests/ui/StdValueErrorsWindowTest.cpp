@@ -1,0 +1,66 @@
+// "Choose Standard Values Together" and the "Standard Value Errors" window,
+// driven through the main window's Parts menu.
+#include <QPlainTextEdit>
+
+#include "MainWindowFixture.h"
+#include "synthesis/ComponentSettings.h"
+#include "synthesis/StdValues.h"
+#include "synthesis/gui/StdValueErrorsForm.h"
+
+namespace {
+
+class StdValuesTogetherWindow : public MainWindowTest {
+ protected:
+  void StandardParts() {
+    CompSelectForm->FivePercentResistorButton->setChecked(true);
+    f->StdButton->click();
+  }
+};
+
+TEST_F(StdValuesTogetherWindow, MenuItemsInThePartsMenu) {
+  EXPECT_EQ(f->JointStdValuesMenu->text(), "Choose Standard Values Together");
+  EXPECT_TRUE(f->JointStdValuesMenu->isCheckable());
+  EXPECT_FALSE(f->JointStdValuesMenu->isChecked());
+  EXPECT_EQ(f->StdValueErrorsMenu->text(), "Standard Value Errors");
+  EXPECT_TRUE(f->PartsMenu->actions().contains(f->JointStdValuesMenu));
+  EXPECT_TRUE(f->PartsMenu->actions().contains(f->StdValueErrorsMenu));
+}
+
+// A click checks the item and recomputes the parts; another click gives the
+// independently rounded listing back exactly.
+TEST_F(StdValuesTogetherWindow, ClickChoosesTheSetAndBack) {
+  Enter(f->FilterGainBox, "6");  // a gain stage gives the set room to choose
+  StandardParts();
+  const QStringList alone = MemoLines();
+  const double r1 = f->State.Parts.R1[0];
+  EXPECT_EQ(r1, NearestStdValue(StdKind::Resistor, f->State.ExactParts.R1[0]));
+
+  f->JointStdValuesMenu->trigger();
+  EXPECT_TRUE(f->JointStdValuesMenu->isChecked());
+  EXPECT_TRUE(ComponentSettings().JointStdValues);
+  EXPECT_NE(MemoLines(), alone);
+
+  f->JointStdValuesMenu->trigger();
+  EXPECT_FALSE(f->JointStdValuesMenu->isChecked());
+  EXPECT_EQ(MemoLines(), alone);
+  EXPECT_EQ(f->State.Parts.R1[0], r1);
+}
+
+TEST_F(StdValuesTogetherWindow, ErrorsWindowFollowsEveryPass) {
+  StandardParts();
+  ASSERT_NE(StdValueErrorsForm, nullptr);
+  EXPECT_FALSE(StdValueErrorsForm->isVisible());
+  f->StdValueErrorsMenu->trigger();
+  EXPECT_TRUE(StdValueErrorsForm->isVisible());
+  EXPECT_EQ(StdValueErrorsForm->windowTitle(), "Standard Value Errors");
+  const QStringList lines = StdValueErrorsForm->StdValueErrorsMemo->toPlainText().split('\n');
+  EXPECT_TRUE(lines[0].startsWith("Resistor series E24 (5 %)")) << StdText(lines[0]);
+  EXPECT_EQ(lines.size(), 5 + D().NumSections + 2);
+
+  Enter(f->NumPolesBox, "6");
+  EXPECT_EQ(StdValueErrorsForm->StdValueErrorsMemo->toPlainText().split('\n').size(), 5 + 3 + 2);
+  StdValueErrorsForm->CloseButton->click();
+  EXPECT_FALSE(StdValueErrorsForm->isVisible());
+}
+
+}  // namespace
