@@ -247,7 +247,11 @@ void TImage::SetPicture(const QImage& image) {
 
 void TImage::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  if (!Picture.isNull()) p.drawImage(0, 0, Picture);
+  if (!ScreenPicture.isNull() && ScreenPicture.devicePixelRatio() == devicePixelRatioF()) {
+    p.drawImage(0, 0, ScreenPicture);
+  } else if (!Picture.isNull()) {
+    p.drawImage(0, 0, Picture);
+  }
 }
 
 void TImage::mouseMoveEvent(QMouseEvent* e) {

@@ -89,6 +89,10 @@ class TImage : public QWidget {
  public:
   explicit TImage(QWidget* parent = nullptr);
   QImage Picture;
+  // The same plot drawn at the screen's pixel ratio, shown instead of
+  // Picture when its ratio is the widget's; Picture stays at ratio 1 for the
+  // exports and the read-out.
+  QImage ScreenPicture;
   void SetPicture(const QImage& image);
 
  signals:

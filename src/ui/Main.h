@@ -21,6 +21,8 @@
 #include "platform/Controls.h"
 #include "ui/RunProgress.h"
 
+struct TPlotView;
+
 // The smallest client area that holds the input panels, the schematic beside
 // them and the section panel in one row, and a plot of ten 20-pixel divisions
 // with its labels.
@@ -37,6 +39,9 @@ class TTopForm : public QMainWindow {
   TDesignState State;
   // Schematic drawings by CircuitType, loaded at start-up.
   std::array<QImage, NUM_CIRCUIT_TYPES> SchematicBitmaps;
+  // The same drawings at twice the pixels (NAME@2x.bmp), for the screen copy
+  // of the plot on a high-density screen; empty where none is there.
+  std::array<QImage, NUM_CIRCUIT_TYPES> SchematicBitmaps2x;
   // Sender of a simulation that wants the nominal run only and no redraw.
   QObject* ComputeOnlySender = nullptr;
   // True once the buffers exist and the first pass may draw; a resize before
@@ -216,6 +221,9 @@ class TTopForm : public QMainWindow {
   void SimulateCircuit(QObject* sender, int nPoints);
   // The plot, the reference traces (run 0) and the component listing (run 0).
   void RedrawResults(int runIndex);
+  // On a high-density screen the plot once more at the screen's pixel ratio,
+  // into BitMap->ScreenPicture (which PLOT_CURRENT or PLOT_REFERENCE).
+  void DrawScreenCopy(const TPlotView& v, int which);
 
   // ----- parameter entry: a sender steps, no sender only reads -----
   void NumPolesUpDownClick(QObject* sender, TUpDownDirection button);

@@ -92,6 +92,10 @@ void TTopForm::InitDesignState() {
     if (!SchematicBitmaps[i].load(path) && !ApplicationTerminateRequested()) {
       ShowMessageBox("Cannot open file \"" + StdText(path) + "\".", "Error");
     }
+    QString path2x = path;
+    path2x.insert(path2x.size() - 4, "@2x");
+    SchematicBitmaps2x[i] = QImage();
+    if (SchematicBitmaps2x[i].load(path2x)) SchematicBitmaps2x[i].setDevicePixelRatio(2.0);
   }
 
   for (QAction* a : {PrevFile0Menu, PrevFile1Menu, PrevFile2Menu, PrevFile3Menu}) a->setText("");
@@ -162,6 +166,7 @@ void TTopForm::RedrawResults(int runIndex) {
       SchematicBitmaps[std::clamp<int>(State.Design.CircuitType, 0, NUM_CIRCUIT_TYPES - 1)];
   if (runIndex == 0) BitMap->setGeometry(0, 0, v.ScreenSize.width(), v.ScreenSize.height());
   TPlotResult r = PlotDesign(State, v, BitMap->Picture, schematic, PLOT_CURRENT);
+  DrawScreenCopy(v, PLOT_CURRENT);
   if (r.FrameDrawn) {
     AutoScaleCheckBox->setVisible(r.AutoScaleVisible);
     ScaleBox->setVisible(r.ScaleBoxVisible);
@@ -179,6 +184,7 @@ void TTopForm::RedrawResults(int runIndex) {
   if (PlotReferenceBox->isEnabled() && PlotReferenceBox->isChecked()) {
     ReSimulateRefDesign(State, NUM_GRID_POINTS);
     PlotDesign(State, v, BitMap->Picture, schematic, PLOT_REFERENCE);
+    DrawScreenCopy(v, PLOT_REFERENCE);
   }
   BitMap->update();
 
@@ -190,8 +196,24 @@ void TTopForm::RedrawResults(int runIndex) {
   Memo->setTextCursor(c);
 }
 
+void TTopForm::DrawScreenCopy(const TPlotView& v, int which) {
+  const double ratio = BitMap->devicePixelRatioF();
+  if (ratio <= 1.0) {
+    BitMap->ScreenPicture = QImage();
+    return;
+  }
+  TPlotView screen = v;
+  screen.PixelRatio = ratio;
+  const int type = std::clamp<int>(State.Design.CircuitType, 0, NUM_CIRCUIT_TYPES - 1);
+  const QImage& schematic =
+      SchematicBitmaps2x[type].isNull() ? SchematicBitmaps[type] : SchematicBitmaps2x[type];
+  DrawPlotLayers(State, screen, BitMap->ScreenPicture, schematic, which);
+}
+
 void TTopForm::BitMapMouseMove(Qt::KeyboardModifiers /*shift*/, int x, int y) {
   if (!DesignStateReady || !BuffersAllocated || BitMap->Picture.isNull()) return;
-  QRect strip = ShowReadOut(State, PlotViewOf(*this), BitMap->Picture, x, y);
+  const TPlotView v = PlotViewOf(*this);
+  QRect strip = ShowReadOut(State, v, BitMap->Picture, x, y);
+  if (!BitMap->ScreenPicture.isNull()) ShowReadOut(State, v, BitMap->ScreenPicture, x, y);
   BitMap->update(strip);
 }

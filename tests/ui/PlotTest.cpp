@@ -385,6 +385,52 @@ TEST_F(PlotRender, ReferenceLabelAndSchematicPlace) {
   EXPECT_FALSE(r.ReferenceLabelVisible);
 }
 
+TEST_F(PlotRender, PixelRatioTwoGivesTwiceThePixelsOfTheSamePicture) {
+  view.PlotPhase = true;
+  view.PlotGD = true;
+  view.ScreenSize = QSize(700, 600);
+  PlotDesign(s, view, canvas, QImage());
+  const int plotLeft = s.PlotLeft, plotBottom = s.PlotBottom;
+  TPlotView screen = view;
+  screen.PixelRatio = 2;
+  QImage hi;
+  DrawPlotLayers(s, screen, hi, QImage());
+  ASSERT_EQ(hi.size(), canvas.size() * 2);
+  EXPECT_EQ(hi.devicePixelRatio(), 2.0);
+  EXPECT_EQ(canvas.devicePixelRatio(), 1.0);
+  // The layout is that of the picture, not of the larger canvas.
+  EXPECT_EQ(s.PlotLeft, plotLeft);
+  EXPECT_EQ(s.PlotBottom, plotBottom);
+
+  // Frame, grid and traces land on the same picture pixels: inside the plot
+  // rectangle (frame included) every picture pixel is one of its 2 x 2 device
+  // pixels. Outside it the text comes from a font twice the size: as much ink
+  // on four times the pixels, give or take the antialiased edges.
+  const QRect plot(QPoint(s.PlotLeft, s.PlotTop), QPoint(s.PlotRight - 1, s.PlotBottom));
+  int differing = 0, inside = 0;
+  double inkLo = 0, inkHi = 0;
+  for (int y = 0; y < canvas.height(); ++y) {
+    for (int x = 0; x < canvas.width(); ++x) {
+      const QRgb lo = canvas.pixel(x, y) & 0xFFFFFF;
+      if (plot.contains(x, y)) {
+        ++inside;
+        bool found = false;
+        for (int d = 0; d < 4; ++d) {
+          found = found || (hi.pixel(2 * x + d % 2, 2 * y + d / 2) & 0xFFFFFF) == lo;
+        }
+        if (!found) ++differing;
+        continue;
+      }
+      inkLo += 255 - qGray(lo);
+      for (int d = 0; d < 4; ++d) inkHi += 255 - qGray(hi.pixel(2 * x + d % 2, 2 * y + d / 2));
+    }
+  }
+  EXPECT_GT(inside, 100000);
+  EXPECT_EQ(differing, 0);
+  EXPECT_GT(inkHi, 4 * inkLo * 0.7);
+  EXPECT_LT(inkHi, 4 * inkLo * 1.3);
+}
+
 TEST_F(PlotRender, NothingIsDrawnBeforeTheBuffersExist) {
   s.MagDb.Free();
   const TPlotResult r = PlotDesign(s, view, canvas, QImage());

@@ -277,17 +277,22 @@ int main(int argc, char** argv) {
 
   int failures = 0;
   for (const Drawing& d : drawings) {
-    QImage image(WIDTH, HEIGHT, QImage::Format_RGB32);
-    image.fill(BACKGROUND);
-    {
-      QPainter p(&image);
-      Sheet sheet(p);
-      d.draw(sheet);
-    }
-    const QString path = dir + "/" + d.file + ".bmp";
-    if (!Write(image, path)) {
-      std::fprintf(stderr, "draw_schematics: cannot write %s\n", path.toLocal8Bit().constData());
-      ++failures;
+    // Each drawing once as the plot uses it and once at twice the pixels for
+    // high-density screens (NAME@2x.bmp), from the same strokes.
+    for (int scale : {1, 2}) {
+      QImage image(WIDTH * scale, HEIGHT * scale, QImage::Format_RGB32);
+      image.fill(BACKGROUND);
+      {
+        QPainter p(&image);
+        if (scale != 1) p.scale(scale, scale);
+        Sheet sheet(p);
+        d.draw(sheet);
+      }
+      const QString path = dir + "/" + d.file + (scale == 2 ? "@2x" : "") + ".bmp";
+      if (!Write(image, path)) {
+        std::fprintf(stderr, "draw_schematics: cannot write %s\n", path.toLocal8Bit().constData());
+        ++failures;
+      }
     }
   }
   return failures == 0 ? 0 : 1;

@@ -23,6 +23,33 @@ TTraceArrays ArraysOf(const TDesignState& s, const TPlotView& v, bool reference)
           s.Pulse};
 }
 
+// The frame (current design, first run) and the traces onto canvas.
+void DrawLayers(TDesignState& s, const TPlotView& view, QImage& canvas, const QImage& schematic,
+                bool reference, TPlotResult& result) {
+  if (!reference && view.OverlayIndex == 0) DrawPlotFrame(s, view, canvas, schematic, result);
+  // Without a frame there is no plot rectangle to draw into.
+  if (canvas.isNull() || s.PlotWidth <= 0 || s.PlotHeight <= 0) return;
+  const TTraceArrays a = ArraysOf(s, view, reference);
+  const int n = s.NumPlotPoints;
+  // The pass's first grid point lies a decade below the second, off the axis.
+  const int first = FirstPointOnAxis(s.Freq, n, s.FStart);
+  if (view.PlotMag)
+    DrawTrace(s, canvas, a.Mag, n, reference, TraceColour(KindMag10dB, reference), KindMag10dB,
+              first);
+  if (view.PlotMag1dB)
+    DrawTrace(s, canvas, a.Mag, n, reference, TraceColour(KindMag1dB, reference), KindMag1dB,
+              first);
+  if (view.PlotPhase && view.PlotPhaseEnabled)
+    DrawTrace(s, canvas, a.Phase, n, reference, TraceColour(KindPhase, reference), KindPhase,
+              first);
+  if (view.PlotGD && view.PlotGDEnabled)
+    DrawTrace(s, canvas, a.GroupDelay, n, reference, TraceColour(KindGroupDelay, reference),
+              KindGroupDelay, first);
+  if (view.PlotPulse && view.PlotPulseEnabled)
+    DrawTrace(s, canvas, a.Pulse, n, reference, TraceColour(KindPulse, reference), KindPulse);
+  result.Drawn = true;
+}
+
 }  // namespace
 
 TPlotResult PlotDesign(TDesignState& s, const TPlotView& view, QImage& canvas,
@@ -53,29 +80,15 @@ TPlotResult PlotDesign(TDesignState& s, const TPlotView& view, QImage& canvas,
       // the reference copy and the curves export.
       std::fill(s.Pulse.get(), s.Pulse.get() + NUM_GRID_POINTS, NOT_PLOTTED);
     }
-    if (view.OverlayIndex == 0) DrawPlotFrame(s, view, canvas, schematic, result);
   }
-  // Without a frame there is no plot rectangle to draw into.
-  if (canvas.isNull() || s.PlotWidth <= 0 || s.PlotHeight <= 0) return result;
+  DrawLayers(s, view, canvas, schematic, reference, result);
+  return result;
+}
 
-  const TTraceArrays a = ArraysOf(s, view, reference);
-  const int n = s.NumPlotPoints;
-  // The pass's first grid point lies a decade below the second, off the axis.
-  const int first = FirstPointOnAxis(s.Freq, n, s.FStart);
-  if (view.PlotMag)
-    DrawTrace(s, canvas, a.Mag, n, reference, TraceColour(KindMag10dB, reference), KindMag10dB,
-              first);
-  if (view.PlotMag1dB)
-    DrawTrace(s, canvas, a.Mag, n, reference, TraceColour(KindMag1dB, reference), KindMag1dB,
-              first);
-  if (view.PlotPhase && view.PlotPhaseEnabled)
-    DrawTrace(s, canvas, a.Phase, n, reference, TraceColour(KindPhase, reference), KindPhase,
-              first);
-  if (view.PlotGD && view.PlotGDEnabled)
-    DrawTrace(s, canvas, a.GroupDelay, n, reference, TraceColour(KindGroupDelay, reference),
-              KindGroupDelay, first);
-  if (view.PlotPulse && view.PlotPulseEnabled)
-    DrawTrace(s, canvas, a.Pulse, n, reference, TraceColour(KindPulse, reference), KindPulse);
-  result.Drawn = true;
+TPlotResult DrawPlotLayers(TDesignState& s, const TPlotView& view, QImage& canvas,
+                           const QImage& schematic, int which) {
+  TPlotResult result;
+  if (!DesignBuffersReady(s)) return result;
+  DrawLayers(s, view, canvas, schematic, which == PLOT_REFERENCE, result);
   return result;
 }

@@ -67,6 +67,10 @@ struct TPlotView {
   QRect FreqAndSectionPanel{190, 110, 140, 95};  // plot top and schematic place
   QSize ScreenSize;  // the picture is this large (at least the client area)
 
+  // Device pixels per picture pixel: 2 draws the same plot with twice the
+  // pixels each way, for a high-density screen.
+  double PixelRatio = 1.0;
+
   // 0 for a normal redraw; a later worst-case run number draws only the
   // current curves over the existing plot.
   int OverlayIndex = 0;
@@ -104,6 +108,12 @@ QColor TraceColour(TraceKind kind, bool reference);
 // and draws them dashed over the current ones; RefPulse is the stored copy.
 TPlotResult PlotDesign(TDesignState& s, const TPlotView& view, QImage& canvas,
                        const QImage& schematic, int which = PLOT_CURRENT);
+
+// The drawing part of PlotDesign on a canvas of its own, from the curves as
+// they stand: with view.PixelRatio 2 the screen copy of the picture that a
+// PlotDesign call at ratio 1 has just drawn.
+TPlotResult DrawPlotLayers(TDesignState& s, const TPlotView& view, QImage& canvas,
+                           const QImage& schematic, int which = PLOT_CURRENT);
 
 // Plot rectangle, background, grid, labels, frame, title strip, schematic.
 void DrawPlotFrame(TDesignState& s, const TPlotView& view, QImage& canvas, const QImage& schematic,

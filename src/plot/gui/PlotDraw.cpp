@@ -133,8 +133,13 @@ void DrawPlotFrame(TDesignState& s, const TPlotView& view, QImage& canvas, const
   // The picture covers the client area at any window size.
   QSize size = view.ScreenSize.expandedTo(QSize(view.ClientWidth, view.ClientHeight));
   if (size.isEmpty()) size = QSize(1, 1);
-  if (canvas.size() != size || canvas.format() != QImage::Format_RGB32)
-    canvas = QImage(size, QImage::Format_RGB32);
+  // Painters on the canvas work in picture pixels; the canvas holds
+  // PixelRatio device pixels for each.
+  const double ratio = view.PixelRatio > 0 ? view.PixelRatio : 1.0;
+  const QSize pixels = ratio == 1.0 ? size : (QSizeF(size) * ratio).toSize();
+  if (canvas.size() != pixels || canvas.format() != QImage::Format_RGB32)
+    canvas = QImage(pixels, QImage::Format_RGB32);
+  canvas.setDevicePixelRatio(ratio);
 
   TPlotLayoutInput layout;
   layout.ClientWidth = view.ClientWidth;
@@ -156,7 +161,7 @@ void DrawPlotFrame(TDesignState& s, const TPlotView& view, QImage& canvas, const
   {
     QPainter p(&canvas);
     p.setFont(PlotFont());
-    p.fillRect(canvas.rect(), BACKGROUND);
+    p.fillRect(QRect(QPoint(0, 0), size), BACKGROUND);
     const QFontMetrics fm = p.fontMetrics();
     const int h = fm.height();
 
