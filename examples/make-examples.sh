@@ -7,6 +7,8 @@ HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 VELTRANE="${1:-$HERE/../build/bin/veltrane}"
 OUT="${2:-$HERE}"
 mkdir -p "$OUT"
+# The entries below are written with a decimal point.
+export LC_ALL=C.UTF-8
 
 design() {
   local name="$1"

@@ -44,11 +44,12 @@ class Examples : public ::testing::Test {
   }
   void TearDown() override { std::system(("rm -rf " + Quote(dir)).c_str()); }
 
-  // Runs a command with the temporary home; standard output is returned.
+  // Runs a command with the temporary home, under a decimal-point locale (the
+  // listing's numbers follow the locale's separator); standard output is returned.
   int Run(const std::string& command, std::string* out = nullptr) {
     std::string cmd = "env HOME=" + Quote(dir) + " XDG_RUNTIME_DIR=" + Quote(dir) +
-                      " QT_QPA_PLATFORM=offscreen " + command + " >" + Quote(dir + "/out") + " 2>" +
-                      Quote(dir + "/err") + " </dev/null";
+                      " LC_ALL=C.UTF-8 QT_QPA_PLATFORM=offscreen " + command + " >" +
+                      Quote(dir + "/out") + " 2>" + Quote(dir + "/err") + " </dev/null";
     int raw = std::system(cmd.c_str());
     if (out) *out = ReadAll(dir + "/out");
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

@@ -73,13 +73,13 @@ run() {  # run [as_user] ARGS...: the installed launcher in batch mode
     shift
   fi
   (cd "$WORK" && "${wrap[@]}" env HOME="$HOMEDIR" XDG_CONFIG_HOME="$HOMEDIR/.config" \
-    XDG_RUNTIME_DIR="$HOMEDIR/run" QT_QPA_PLATFORM=offscreen \
+    XDG_RUNTIME_DIR="$HOMEDIR/run" LC_ALL=C.UTF-8 QT_QPA_PLATFORM=offscreen \
     "$PREFIX/bin/veltrane" "$@" >"$WORK/out" 2>"$WORK/err" </dev/null)
 }
 [ "$("$PREFIX/bin/veltrane" --version)" = "Corvella Veltrane  Version 2.2" ] || fail "--version through the launcher"
 run --batch "$PREFIX/share/veltrane/examples/notch-60hz.kv_opamp" --values - ||
   fail "batch run from the prefix: exit $?: $(cat "$WORK/err")"
-grep -q "R1 = 6.70 k" "$WORK/out" || fail "batch run from the prefix: no listing: $(cat "$WORK/out")"
+grep -qF "R1 = 6.70 k" "$WORK/out" || fail "batch run from the prefix: no listing: $(cat "$WORK/out")"
 
 # A short file beside the program and a full one with an unknown line in
 # the configuration folder: the message says which file was read.
