@@ -14,6 +14,11 @@ namespace {
 // Deeper nesting than this is no help page; refuse it instead of growing without bound.
 constexpr int MAX_GROUP_DEPTH = 256;
 constexpr int DEFAULT_HALF_POINTS = 24;  // RTF's default font size, 12 pt
+// Every number a page gives is held to what a help page can use: a space or an
+// indent of millions of points keeps the text layout busy for minutes.
+constexpr int MAX_HALF_POINTS = 400;       // 200 pt
+constexpr int MAX_PARAGRAPH_TWIPS = 1440;  // one inch of space or indent
+constexpr int MAX_UNICODE_FALLBACK = 16;   // characters after each \uN
 
 // Windows-1252 differs from Latin-1 only in 0x80..0x9F.
 const char16_t CP1252_HIGH[32] = {0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
@@ -279,7 +284,10 @@ class RtfParser {
     } else if (w == "nosupersub") {
       SetChar([&] { s.vertical = 0; });
     } else if (w == "fs") {
-      SetChar([&] { s.halfPoints = hasParam && param > 0 ? std::min(param, 400) : 24; });
+      SetChar([&] {
+        s.halfPoints =
+            hasParam && param > 0 ? std::min(param, MAX_HALF_POINTS) : DEFAULT_HALF_POINTS;
+      });
     } else if (w == "plain") {
       SetChar([&] { s.ResetCharacter(); });
     } else if (w == "pard") {
@@ -293,15 +301,15 @@ class RtfParser {
     } else if (w == "qj") {
       s.align = Qt::AlignJustify;
     } else if (w == "sb") {
-      s.spaceBeforeTwips = std::max(0, param);
+      s.spaceBeforeTwips = std::clamp(param, 0, MAX_PARAGRAPH_TWIPS);
     } else if (w == "sa") {
-      s.spaceAfterTwips = std::max(0, param);
+      s.spaceAfterTwips = std::clamp(param, 0, MAX_PARAGRAPH_TWIPS);
     } else if (w == "li") {
-      s.leftIndentTwips = param;
+      s.leftIndentTwips = std::clamp(param, -MAX_PARAGRAPH_TWIPS, MAX_PARAGRAPH_TWIPS);
     } else if (w == "fi") {
-      s.firstIndentTwips = param;
+      s.firstIndentTwips = std::clamp(param, -MAX_PARAGRAPH_TWIPS, MAX_PARAGRAPH_TWIPS);
     } else if (w == "uc") {
-      s.unicodeSkip = std::max(0, param);
+      s.unicodeSkip = std::clamp(param, 0, MAX_UNICODE_FALLBACK);
     } else if (w == "emdash") {
       AddChar(QChar(0x2014));
     } else if (w == "endash") {

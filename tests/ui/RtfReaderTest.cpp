@@ -113,6 +113,53 @@ TEST(RtfReaderTest, CentredParagraphAndPardReset) {
   EXPECT_EQ(doc.lastBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
 }
 
+// A help page that asks for millions of points of space or indent would keep
+// the text layout busy for minutes: every number is held to a usable range.
+TEST(RtfReaderTest, ParagraphNumbersAreHeldToAUsableRange) {
+  struct Case {
+    const char* rtf;
+    double (*read)(const QTextBlockFormat&);
+    double points;
+  };
+  auto top = [](const QTextBlockFormat& b) { return b.topMargin(); };
+  auto bottom = [](const QTextBlockFormat& b) { return b.bottomMargin(); };
+  auto left = [](const QTextBlockFormat& b) { return b.leftMargin(); };
+  auto first = [](const QTextBlockFormat& b) { return b.textIndent(); };
+  const Case cases[] = {
+      {R"({\rtf1 a\par \pard\sb100000000 x\par b\par})", top, 72},
+      {R"({\rtf1 \sb1440 x})", top, 72},
+      {R"({\rtf1 \sb1441 x})", top, 72},
+      {R"({\rtf1 \sb1439 x})", top, 71.95},
+      {R"({\rtf1 \sb-5 x})", top, 0},
+      {R"({\rtf1 \sa99999999999 x})", bottom, 72},
+      {R"({\rtf1 \li2000000000 x})", left, 72},
+      {R"({\rtf1 \li-2000000000 x})", left, -72},
+      {R"({\rtf1 \li360 x})", left, 18},
+      {R"({\rtf1 \fi-1441 x})", first, -72},
+      {R"({\rtf1 \fi-240 x})", first, -12},
+  };
+  for (const Case& c : cases) {
+    QTextDocument doc;
+    ASSERT_TRUE(ReadRtf(QByteArray(c.rtf), &doc)) << c.rtf;
+    // The block that holds the x.
+    QTextBlock b = doc.begin();
+    while (b.isValid() && !b.text().contains('x')) b = b.next();
+    ASSERT_TRUE(b.isValid()) << c.rtf;
+    EXPECT_DOUBLE_EQ(c.read(b.blockFormat()), c.points) << c.rtf;
+  }
+}
+
+TEST(RtfReaderTest, FontSizeAndUnicodeFallbackAreHeld) {
+  QTextDocument doc;
+  ASSERT_TRUE(ReadRtf(R"({\rtf1\fs401 a\fs400 b})", &doc));
+  const std::vector<TextRun> runs = Runs(doc);
+  ASSERT_EQ(runs.size(), 1u);  // both held at 200 pt: one run
+  EXPECT_DOUBLE_EQ(runs[0].points, 200);
+  // A fallback count of two billion would swallow the rest of the page.
+  EXPECT_EQ(Read(R"({\rtf1\uc2000000000 \u937????????????????abcdef})"),
+            QString::fromUtf16(u"\u03a9abcdef"));
+}
+
 TEST(RtfReaderTest, RefusesWhatIsNotWellFormedRtf) {
   struct Bad {
     const char* name;
