@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <algorithm>
 
@@ -38,10 +39,7 @@ THelpForm::THelpForm(QWidget* parent) : QWidget(parent, Qt::Window) {
   RichEdit1->setReadOnly(true);
   RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   RichEdit1->setFrameShape(QFrame::NoFrame);
-  // The pages name no font of their own; Arial (Liberation Sans here) reads
-  // like the rest of the program.
-  RichEdit1->document()->setDefaultFont(QFont("Arial"));
-  RichEdit1->document()->setDocumentMargin(8);
+  ShowDocument(NewPageDocument());
 
   resize(PICTURE_WIDTH + 20, 620);
   FormResize();
@@ -102,7 +100,13 @@ void THelpForm::FormShow() {
 
   const QString textPath = folder + "/" + base + ".rtf";
   QString error;
-  if (!LoadRtfFile(textPath, RichEdit1->document(), &error)) {
+  // The page is built in a document that no window shows yet: inserted into
+  // the shown one, every formatting run would lay the paragraph out again.
+  QTextDocument* page = NewPageDocument();
+  if (LoadRtfFile(textPath, page, &error)) {
+    ShowDocument(page);
+  } else {
+    delete page;
     ShowMissingPage(QString("The help page \"%1\" could not be read (%2).")
                         .arg(QFileInfo(textPath).fileName(), error));
   }
@@ -116,9 +120,29 @@ void THelpForm::FormShow() {
 }
 
 void THelpForm::ShowMissingPage(const QString& what) {
-  RichEdit1->setPlainText(what +
-                          "\n\nThe \"Help Files\" folder inside \"RunTime Files\" beside "
-                          "the program is incomplete. Reinstalling the program restores it.");
+  QTextDocument* page = NewPageDocument();
+  page->setPlainText(what +
+                     "\n\nThe \"Help Files\" folder inside \"RunTime Files\" beside "
+                     "the program is incomplete. Reinstalling the program restores it.");
+  ShowDocument(page);
+}
+
+QTextDocument* THelpForm::NewPageDocument() {
+  auto* page = new QTextDocument(RichEdit1);
+  // The pages name no font of their own; Arial (Liberation Sans here) reads
+  // like the rest of the program.
+  page->setDefaultFont(QFont("Arial"));
+  page->setDocumentMargin(8);
+  return page;
+}
+
+void THelpForm::ShowDocument(QTextDocument* page) {
+  // The text box deletes a document of its own when it gets another; a page of
+  // ours is deleted here.
+  QTextDocument* old = RichEdit1->document();
+  const bool ours = old && old != page && old->parent() == RichEdit1;
+  RichEdit1->setDocument(page);
+  if (ours) delete old;
 }
 
 void THelpForm::FormResize() {

@@ -10,6 +10,7 @@
 #include <string>
 
 class QLabel;
+class QTextDocument;
 class QTextEdit;
 
 class THelpForm : public QWidget {
@@ -45,6 +46,9 @@ class THelpForm : public QWidget {
 
  private:
   void ShowMissingPage(const QString& what);
+  // A page is read into a document of its own and then shown whole.
+  QTextDocument* NewPageDocument();
+  void ShowDocument(QTextDocument* page);
 };
 
 extern THelpForm* HelpForm;

@@ -2,6 +2,7 @@
 // again on every activation, and its layout.
 #include <gtest/gtest.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QEvent>
 #include <QFile>
 #include <QGuiApplication>
@@ -124,6 +125,55 @@ TEST_F(HelpWindowTest, ACircuitTypeOutsideTheTableNamesNoFile) {
   form->StartHelp(nullptr);
   EXPECT_TRUE(form->RichEdit1->toPlainText().contains("no help page for circuit type 42"));
   EXPECT_EQ(THelpForm::HelpFileBaseName(-1), "");
+}
+
+// Writes one page into a folder of its own and points the window at it.
+class HelpPageFileTest : public HelpWindowTest {
+ protected:
+  void WritePage(const char* base, const QByteArray& rtf) {
+    ASSERT_TRUE(folder.isValid());
+    QFile file(folder.path() + "/" + base + ".rtf");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(rtf), rtf.size());
+    file.close();
+    helpDir = folder.path().toStdString();
+  }
+  QTemporaryDir folder;
+};
+
+TEST_F(HelpPageFileTest, AHugeParagraphSpaceDoesNotHangTheLayout) {
+  WritePage("NOTCH Help", R"({\rtf1 a\par \pard\sb100000000 x\par b\par})");
+  circuitType = NOTCH;
+  form->StartHelp(nullptr);
+  QTextDocument* doc = form->RichEdit1->document();
+  // Laying the page out is what used to take minutes.
+  EXPECT_GT(doc->documentLayout()->documentSize().height(), 0);
+  ASSERT_GE(doc->blockCount(), 3);
+  const QTextBlock x = doc->firstBlock().next();
+  EXPECT_EQ(x.text(), "x");
+  EXPECT_DOUBLE_EQ(x.blockFormat().topMargin(), 72);
+}
+
+// A long paragraph of many formatting runs reaches the text box whole: built
+// inside the shown document, every run laid the paragraph out again.
+TEST_F(HelpPageFileTest, APageOfManyRunsReachesTheTextBoxInOnePiece) {
+  QByteArray rtf = "{\\rtf1 ";
+  for (int k = 0; k < 1000; ++k) rtf += "{\\b bold} plain ";
+  rtf += "}";
+  WritePage("VCVS_LPF Help", rtf);
+  form->StartHelp(nullptr);
+  int changes = 0;
+  QObject::connect(form->RichEdit1, &QTextEdit::textChanged, [&changes] { ++changes; });
+  form->FormShow();
+  EXPECT_LE(changes, 1);
+  const QTextBlock block = form->RichEdit1->document()->firstBlock();
+  EXPECT_EQ(block.text().count("bold"), 1000);
+  int boldRuns = 0;
+  for (auto it = block.begin(); !it.atEnd(); ++it) {
+    boldRuns += it.fragment().charFormat().fontWeight() >= QFont::Bold ? 1 : 0;
+  }
+  EXPECT_EQ(boldRuns, 1000);
+  EXPECT_EQ(form->RichEdit1->document()->defaultFont().family(), "Arial");
 }
 
 }  // namespace
