@@ -57,7 +57,9 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes) {
   if (path.empty()) return false;
   const std::string target = ResolvedTarget(path);
   struct stat st {};
-  if (stat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return false;
+  // Only a plain file can be replaced: a rename over a device or a pipe
+  // (/dev/null) would put a plain file in its place.
+  if (stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return false;
   // A file that may not be written stays as it is, as if it had been opened
   // for writing; the rename alone would replace it.
   if (access(target.c_str(), F_OK) == 0 && access(target.c_str(), W_OK) != 0) return false;

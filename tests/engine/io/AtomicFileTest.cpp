@@ -80,6 +80,15 @@ TEST_F(AtomicFileTest, ReadOnlyFileIsRefusedAndKept) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
 
+// A rename over a pipe or a device would put a plain file in its place.
+TEST_F(AtomicFileTest, PipeIsRefusedAndStaysAPipe) {
+  const std::string pipe = dir + "/pipe";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  EXPECT_FALSE(WriteFileAtomically(pipe, "x"));
+  EXPECT_TRUE(fs::is_fifo(pipe));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+}
+
 TEST_F(AtomicFileTest, FileExistsMeansARegularFile) {
   std::ofstream(dir + "/f") << "x";
   fs::create_directory(dir + "/d");
