@@ -1,5 +1,9 @@
 #include "ui/Batch.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -10,12 +14,15 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QRadioButton>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
+#include "io/AtomicFile.h"
 #include "io/CurvesCsv.h"
 #include "io/Exports.h"
 #include "io/gui/FileCommands.h"
+#include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "synthesis/StdValuesTogether.h"
 #include "ui/Main.h"
@@ -122,20 +129,41 @@ bool ApplyCheck(const TBatchStep& step, std::string& error) {
   return false;
 }
 
-bool WriteOutput(const QString& path, const QByteArray& bytes) {
-  if (path == "-") {
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-    std::fflush(stdout);
-    return true;
+// A device or a pipe (/dev/null, a process substitution) has no old content
+// to keep and cannot be replaced by a rename: it is written where it is.
+bool WriteInPlace(const std::string& path, const QByteArray& bytes) {
+  int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const char* data = bytes.constData();
+  size_t left = size_t(bytes.size());
+  bool ok = true;
+  while (ok && left > 0) {
+    ssize_t n = write(fd, data, left);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) {
+      data += n;
+      left -= size_t(n);
+    }
   }
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-  return file.write(bytes) == bytes.size() && file.flush();
+  return (close(fd) == 0) && ok;
+}
+
+bool WriteOutput(const QString& path, const QByteArray& bytes) {
+  if (path == "-") return WriteStandardOutput(bytes.toStdString());
+  const std::string target = StdText(path);
+  struct stat st {};
+  if (stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+    return WriteInPlace(target, bytes);
+  }
+  // Like the window's saves: the old file stays whole until the new one is.
+  return WriteFileAtomically(target, bytes.toStdString());
 }
 
 void ReportWriteFailure(const QString& what, const QString& path) {
+  const QString where = path == "-" ? QString("standard output") : path;
   std::fprintf(stderr, "veltrane: cannot write %s to %s\n", what.toUtf8().constData(),
-               path.toUtf8().constData());
+               where.toUtf8().constData());
 }
 
 // A dialog answered with the path, then the program's own command.
@@ -158,6 +186,24 @@ void SetClientSize(TTopForm& form, int width, int height) {
 }
 
 }  // namespace
+
+bool WriteStandardOutput(const std::string& bytes) {
+  // Every write and the flush are checked: a full disk or a closed descriptor
+  // is a failure, not a silent cut. A reader that has gone (| head) ends the
+  // run by SIGPIPE as usual, quietly.
+  if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size()) {
+    return false;
+  }
+  return std::fflush(stdout) == 0 && !std::ferror(stdout);
+}
+
+int FinishStandardOutput(int status) {
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fputs("veltrane: cannot write to standard output\n", stderr);
+    return BATCH_FAILED;
+  }
+  return status;
+}
 
 bool IsBatchCommandLine(int argc, char** argv) {
   return argc >= 2 && std::strcmp(argv[1], "--batch") == 0;

@@ -47,5 +47,11 @@ bool ParseBatchCommandLine(const QStringList& args, TBatchRequest& request, std:
 
 std::string BatchUsageText();
 
+// Writes to standard output and flushes it; false if any of it failed.
+bool WriteStandardOutput(const std::string& bytes);
+// The last flush of standard output before the run ends: a failure there
+// turns status into BATCH_FAILED, with a message.
+int FinishStandardOutput(int status);
+
 // Runs a parsed request on the windows created by the start-up (none shown).
 int RunBatch(const TBatchRequest& request);

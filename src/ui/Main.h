@@ -275,6 +275,8 @@ class TTopForm : public QMainWindow {
   // The start-up opens the first command-line argument as a design file
   // (batch runs have their own arguments).
   bool OpenCommandLineFile = true;
+  // Closing writes the settings file; a batch run promises never to.
+  bool WritesSettingsOnClose = true;
   // Set by the first FormShow, so that later showings do nothing.
   bool StartupDone = false;
 

@@ -76,7 +76,7 @@ void TTopForm::LayOutClientArea() {
 
 void TTopForm::FormClose() {
   ResizeRedraws = false;
-  if (DesignStateReady) WriteSettings(*this);
+  if (DesignStateReady && WritesSettingsOnClose) WriteSettings(*this);
 }
 
 void TTopForm::SetCaption(const QString& text) {

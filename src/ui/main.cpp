@@ -78,20 +78,22 @@ int main(int argc, char** argv) {
         return BATCH_BAD_USAGE;
       }
       if (request.help) {
-        std::fputs(BatchUsageText().c_str(), stdout);
-        return BATCH_OK;
+        return FinishStandardOutput(WriteStandardOutput(BatchUsageText()) ? BATCH_OK
+                                                                          : BATCH_FAILED);
       }
       if (request.version) {
-        std::fputs(ProgramVersionText().c_str(), stdout);
-        return BATCH_OK;
+        return FinishStandardOutput(WriteStandardOutput(ProgramVersionText()) ? BATCH_OK
+                                                                                : BATCH_FAILED);
       }
       CreateApplicationWindows();
       // The start-up of the first showing, without a window and without
       // taking "--batch" for a design file.
       TopForm->OpenCommandLineFile = false;
+      // Whatever a batch run clicks, the settings file stays as it was.
+      TopForm->WritesSettingsOnClose = false;
       TopForm->FormShow();
       if (ApplicationTerminateRequested()) return BATCH_FAILED;
-      return RunBatch(request);
+      return FinishStandardOutput(RunBatch(request));
     }
     CreateApplicationWindows();
     TopForm->show();

@@ -6,9 +6,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -63,17 +65,42 @@ class BatchMode : public ::testing::Test {
   void TearDown() override { std::system(("rm -rf " + Quote(dir)).c_str()); }
 
   RunResult Run(const std::vector<std::string>& args, const std::string& cwd = "/") {
-    std::string cmd = "cd " + Quote(cwd) + " && env HOME=" + Quote(dir) +
+    return RunWith({}, args, cwd);
+  }
+
+  // How a run is started where a test needs more than the arguments.
+  struct Launch {
+    std::string limit;   // e.g. "prlimit --fsize=65536": files may grow no further
+    std::string stdOut;  // where standard output goes (default: a file read back)
+    std::string exe = VELTRANE_EXE;
+  };
+
+  RunResult RunWith(const Launch& how, const std::vector<std::string>& args,
+                    const std::string& cwd = "/") {
+    // A file-size limit ends the write with EFBIG instead of the signal.
+    std::string cmd = "trap '' XFSZ; cd " + Quote(cwd) + " && env HOME=" + Quote(dir) +
                       " XDG_RUNTIME_DIR=" + Quote(dir) + " LC_ALL=" + Quote(locale) +
-                      " QT_QPA_PLATFORM=offscreen " + Quote(VELTRANE_EXE) + " --batch";
+                      " QT_QPA_PLATFORM=offscreen " + how.limit + " " + Quote(how.exe) +
+                      " --batch";
     for (const auto& a : args) cmd += " " + Quote(a);
-    cmd += " >" + Quote(dir + "/stdout") + " 2>" + Quote(dir + "/stderr") + " </dev/null";
+    const std::string out = how.stdOut.empty() ? dir + "/stdout" : how.stdOut;
+    cmd += " >" + Quote(out) + " 2>" + Quote(dir + "/stderr") + " </dev/null";
     RunResult r;
     int raw = std::system(cmd.c_str());
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = ReadAll(dir + "/stdout");
+    r.out = how.stdOut.empty() ? ReadAll(dir + "/stdout") : "";
     r.err = ReadAll(dir + "/stderr");
     return r;
+  }
+
+  // Files in the test folder, so that a failed write shows what it left.
+  std::vector<std::string> FolderEntries() {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+      names.push_back(e.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
   }
 
   // A design record as the program writes it.
@@ -414,3 +441,108 @@ TEST_F(BatchMode, StandardValueErrorsTable) {
 }
 
 }  // namespace
+
+// An output that cannot be written whole leaves the old file as it was: the
+// new content goes to a temporary file first, as the window's saves do.
+TEST_F(BatchMode, FullDiskKeepsTheOldCurvesAndValues) {
+  const std::string csv = dir + "/old.csv", values = dir + "/old.txt";
+  ASSERT_EQ(Run({"--curves", csv, "--values", values}).status, 0);
+  const std::string oldCsv = ReadAll(csv), oldValues = ReadAll(values);
+  ASSERT_GT(oldCsv.size(), 65536u);
+  ASSERT_GT(oldValues.size(), 200u);
+  const std::vector<std::string> before = FolderEntries();
+
+  struct Case {
+    const char* option;
+    std::string path;
+    const char* limit;
+    const std::string* old;
+  };
+  const Case cases[] = {{"--curves", csv, "prlimit --fsize=65536", &oldCsv},
+                        {"--values", values, "prlimit --fsize=200", &oldValues}};
+  for (const Case& c : cases) {
+    Launch how;
+    how.limit = c.limit;
+    RunResult r = RunWith(how, {"--set", "F0Box=2", c.option, c.path});
+    EXPECT_EQ(r.status, 1) << c.option;
+    EXPECT_NE(r.err.find("cannot write"), std::string::npos) << r.err;
+    EXPECT_EQ(ReadAll(c.path), *c.old) << c.option << ": the old file is cut";
+    EXPECT_EQ(FolderEntries(), before) << c.option << ": a temporary file is left";
+  }
+}
+
+// Standard output is checked on every write and at the last flush.
+TEST_F(BatchMode, FailedStandardOutputExitsWithOne) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    Launch how;
+  };
+  const Case cases[] = {
+      {"CurvesToAFullDevice", {"--curves", "-"}, {"", "/dev/full"}},
+      {"ValuesToAFullDevice", {"--values", "-"}, {"", "/dev/full"}},
+      {"CurvesToASmallDisk", {"--curves", "-"}, {"prlimit --fsize=65536", dir + "/cut.csv"}},
+      {"HelpToAFullDevice", {"--help"}, {"", "/dev/full"}},
+      {"VersionToAFullDevice", {"--version"}, {"", "/dev/full"}},
+  };
+  for (const Case& c : cases) {
+    RunResult r = RunWith(c.how, c.args);
+    EXPECT_EQ(r.status, 1) << c.name;
+    EXPECT_NE(r.err.find("cannot write"), std::string::npos) << c.name << ": " << r.err;
+  }
+}
+
+// A reader that stops early (| head) ends the run the usual quiet way.
+TEST_F(BatchMode, ClosedPipeEndsQuietly) {
+  const std::string cmd = "env HOME=" + Quote(dir) + " XDG_RUNTIME_DIR=" + Quote(dir) +
+                          " QT_QPA_PLATFORM=offscreen " + Quote(VELTRANE_EXE) +
+                          " --batch --curves - 2>" + Quote(dir + "/stderr") +
+                          " | head -c 10 >/dev/null; exit ${PIPESTATUS[0]}";
+  int raw = std::system(("bash -c " + Quote(cmd)).c_str());
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(WEXITSTATUS(raw), 128 + SIGPIPE);
+  EXPECT_EQ(ReadAll(dir + "/stderr"), "");
+}
+
+// Outputs that are no plain file are written where they are, not replaced.
+TEST_F(BatchMode, DeviceOutputsAreWrittenInPlace) {
+  RunResult r = Run({"--values", "/dev/null", "--curves", "/dev/stdout"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Lines(r.out).size(), 1027u);
+}
+
+// A copy of the program in a folder of its own, so that a settings file
+// written beside it is this test's alone.
+class BatchOwnProgram : public BatchMode {
+ protected:
+  void SetUp() override {
+    BatchMode::SetUp();
+    const std::filesystem::path real(VELTRANE_EXE);
+    programDir = dir + "/program";
+    std::filesystem::create_directory(programDir);
+    exe = programDir + "/veltrane";
+    std::filesystem::copy_file(real, exe);
+    std::filesystem::create_directory_symlink(real.parent_path() / "RunTime Files",
+                                              programDir + "/RunTime Files");
+  }
+  std::string programDir, exe;
+};
+
+TEST_F(BatchOwnProgram, ExitMenuDoesNotWriteTheSettingsFile) {
+  const std::string design = WriteDesign("x.kv_opamp", Record(VCVS_LPF, 0, 4));
+  Launch how;
+  how.exe = exe;
+  RunResult r = RunWith(how, {design, "--check", "ExitMenu", "--values", "/dev/null"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_FALSE(std::filesystem::exists(programDir + "/Settings.txt"));
+
+  // Nor is one there changed.
+  const std::string settings =
+      "1 , Version 2.2 , Version String\r\n10 , x , Sampling Frequency\r\n"
+      "12 , 20 , Plot Threshold\r\n30 , 0 , Mouse Read Out Menu\r\n"
+      "50 ,  , Previous File\r\n";
+  std::ofstream(programDir + "/Settings.txt", std::ios::binary) << settings;
+  r = RunWith(how, {design, "--check", "ExitMenu", "--values", "/dev/null"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(ReadAll(programDir + "/Settings.txt"), settings);
+}
