@@ -133,6 +133,9 @@ std::string FileNamePart(const std::string& path) {
 void UpdateRecentFiles(std::array<std::string, 4>& recent, const std::string& path,
                        RecentFileMode mode) {
   if (mode == RecentFileMode::Add) {
+    // The list lives in the settings file, one path a line: a path with a line
+    // break in it would split its line and spoil every later start.
+    if (!IsOneSettingsLine(path)) return;
     const std::array<std::string, 4> old = recent;
     recent[0] = path;
     // An old entry moves down one place unless a listed file already has its
@@ -156,6 +159,10 @@ void UpdateRecentFiles(std::array<std::string, 4>& recent, const std::string& pa
     if (path == recent[2]) recent[2] = recent[3];
     recent[3].clear();
   }
+}
+
+bool IsOneSettingsLine(const std::string& text) {
+  return text.find_first_of("\r\n") == std::string::npos;
 }
 
 std::string ShortPathText(const std::string& path) {

@@ -50,8 +50,12 @@ bool WriteDesignFile(TDesignState& state, const std::string& path);
 bool OpenDesignFile(TDesignState& state, const std::string& path,
                     const std::function<bool(std::string& chosenPath)>& askForPath);
 
+// Add leaves out a path that cannot be one line of the settings file.
 void UpdateRecentFiles(std::array<std::string, 4>& recentFiles, const std::string& path,
                        RecentFileMode mode);
+
+// True when text holds no line break (CR or LF).
+bool IsOneSettingsLine(const std::string& text);
 
 // The text after the last '/'.
 std::string FileNamePart(const std::string& path);

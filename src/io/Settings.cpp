@@ -92,7 +92,8 @@ std::string SettingsText(const TSettings& s) {
     text += Line(SETTINGS_JOINT_STD_VALUES, "1", "Choose Standard Values Together");
   }
   for (const std::string& path : s.RecentFiles) {
-    text += Line(SETTINGS_PREVIOUS_FILE, path, "Previous File");
+    // A value with a line break would become lines of its own.
+    text += Line(SETTINGS_PREVIOUS_FILE, IsOneSettingsLine(path) ? path : "", "Previous File");
   }
   return text;
 }

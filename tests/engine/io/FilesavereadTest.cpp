@@ -382,6 +382,19 @@ TEST(RecentFiles, AddingMovesUpAndRemovingClosesTheGap) {
   }
 }
 
+// The list is kept one path a line in the settings file: a path with a line
+// break cannot be kept, and must not push a good entry out either.
+TEST(RecentFiles, APathWithALineBreakIsLeftOut) {
+  using L = std::array<std::string, 4>;
+  L list = {"/f/A", "/f/B", "", ""};
+  for (const char* p : {"/f/two\nlines.kv_opamp", "/f/cr\r.kv_opamp", "\n"}) {
+    UpdateRecentFiles(list, p, RecentFileMode::Add);
+    EXPECT_EQ(list, (L{"/f/A", "/f/B", "", ""})) << p;
+  }
+  UpdateRecentFiles(list, "/f/tab\there.kv_opamp", RecentFileMode::Add);
+  EXPECT_EQ(list[0], "/f/tab\there.kv_opamp");
+}
+
 TEST(ShortPathText, FolderLevelsBetweenRootAndLastFolderBecomeDots) {
   const std::pair<std::string, std::string> cases[] = {
       {"/home/me/Filters/lp.kv_opamp", "/ ... Filters/lp.kv_opamp"},

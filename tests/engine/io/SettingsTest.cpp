@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -58,6 +59,22 @@ TEST_F(SettingsTest, WriterProducesTheEightLines) {
             "50 ,  , Previous File\r\n");
   s.GraphPositionReadOut = true;
   EXPECT_NE(SettingsText(s).find("30 , 0 , Mouse Read Out Menu\r\n"), std::string::npos);
+}
+
+TEST_F(SettingsTest, ARecentPathWithALineBreakIsNotWritten) {
+  TSettings s;
+  s.RecentFiles = {"/home/me/two\nlines.kv_opamp", "/home/me/b.kv_opamp", "/cr\r", ""};
+  const std::string text = SettingsText(s);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 8);
+  EXPECT_NE(text.find("50 ,  , Previous File\r\n50 , /home/me/b.kv_opamp , Previous File\r\n"
+                      "50 ,  , Previous File\r\n"),
+            std::string::npos)
+      << text;
+  // And every later start reads it without a word.
+  existing = {"/home/me/b.kv_opamp"};
+  EXPECT_TRUE(Apply(text));
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(settings.RecentFiles[0], "/home/me/b.kv_opamp");
 }
 
 TEST_F(SettingsTest, WrittenSettingsReadBackExactly) {
