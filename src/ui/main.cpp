@@ -43,11 +43,11 @@ int main(int argc, char** argv) {
   // Answered at once, as every command-line program does: no window, no display.
   switch (ProgramQueryOf(argc, argv)) {
     case TProgramQuery::Help:
-      std::fputs(ProgramUsageText().c_str(), stdout);
-      return BATCH_OK;
+      return FinishStandardOutput(WriteStandardOutput(ProgramUsageText()) ? BATCH_OK
+                                                                          : BATCH_FAILED);
     case TProgramQuery::Version:
-      std::fputs(ProgramVersionText().c_str(), stdout);
-      return BATCH_OK;
+      return FinishStandardOutput(WriteStandardOutput(ProgramVersionText()) ? BATCH_OK
+                                                                            : BATCH_FAILED);
     case TProgramQuery::None:
       break;
   }
@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
       }
       if (request.version) {
         return FinishStandardOutput(WriteStandardOutput(ProgramVersionText()) ? BATCH_OK
-                                                                                : BATCH_FAILED);
+                                                                              : BATCH_FAILED);
       }
       CreateApplicationWindows();
       // The start-up of the first showing, without a window and without

@@ -47,3 +47,19 @@ TEST(ProgramCommandLine, VersionIsOneLine) {
 }
 
 }  // namespace
+
+namespace {
+
+// An answer that cannot be written is a failure, not a silent success.
+TEST(ProgramCommandLine, AnswerToAFullDeviceExitsWithOne) {
+  for (const char* option : {"--help", "--version"}) {
+    const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 30 '" +
+                            std::string(VELTRANE_EXE) + "' " + option +
+                            " >/dev/full 2>/dev/null </dev/null";
+    const int raw = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(raw)) << option;
+    EXPECT_EQ(WEXITSTATUS(raw), 1) << option;
+  }
+}
+
+}  // namespace
