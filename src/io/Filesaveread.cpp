@@ -13,6 +13,7 @@
 #include "core/Messages.h"
 #include "io/AtomicFile.h"
 #include "io/Formatfunctions.h"
+#include "synthesis/StdValues.h"
 
 // The record goes to disk as it lies in memory; the file format is little-endian.
 static_assert(std::endian::native == std::endian::little);
@@ -48,6 +49,15 @@ bool IsDesignCompatible(FILT_STRUCT& record, int count, const std::string& progr
   // Both select rows of fixed tables (titles, schematics, prototypes).
   if (record.CircuitType < 0 || record.CircuitType >= NUM_CIRCUIT_TYPES) return false;
   if (record.ResponseType < 0 || record.ResponseType >= NUM_RESPONSE_TYPES) return false;
+
+  // The capacitors go into the section formulas as they are, not through a
+  // box that would hold them to its range: a negative, zero or NaN value gave
+  // negative or absurd resistors, or stopped the pass.
+  for (int i = 0; i < MAX_SECTIONS; ++i) {
+    for (double c : {record.C1Value[i], record.C2Value[i]}) {
+      if (!(c >= MIN_CAPACITOR_VALUE && c <= MAX_CAPACITOR_VALUE)) return false;
+    }
+  }
   return true;
 }
 

@@ -24,7 +24,8 @@ enum class RecentFileMode { Add, Remove };
 // A 1248-byte record of the earlier version is widened to 2016 bytes in place
 // (its size field is set to 2016; the bytes after 1247 must already be zero).
 // Circuit and response types outside their enumerations are refused too: every
-// later stage indexes tables by them.
+// later stage indexes tables by them; so are capacitors outside the range the
+// capacitor entry reaches (MIN_CAPACITOR_VALUE to MAX_CAPACITOR_VALUE).
 bool IsDesignCompatible(FILT_STRUCT& record, int count, const std::string& programTitle);
 
 // Reads at most FILT_STRUCT_SIZE bytes of the file into a zeroed record; count is

@@ -113,3 +113,11 @@ std::array<double, 4> StdSeriesNeighbours(StdKind kind, double x) {
   }
   return out;
 }
+
+double StepCapacitorEntry(double value, bool up) {
+  const double next = StepCapacitor(value, up);
+  // Every design the program saves must open again.
+  if (next < MIN_CAPACITOR_VALUE) return MIN_CAPACITOR_VALUE;
+  if (next > MAX_CAPACITOR_VALUE) return MAX_CAPACITOR_VALUE;
+  return next;
+}

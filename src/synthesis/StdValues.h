@@ -25,6 +25,14 @@ double NearestStdValue(StdKind kind, double x);
 // x <= 0 or not finite, all four are x.
 std::array<double, 4> StdSeriesNeighbours(StdKind kind, double x);
 
-// One click of the C1/C2 arrows: from the nearest standard value, up or down by
-// twice the capacitor tolerance, back onto the series.
+// The capacitors the C1/C2 entry can reach, both standard values in every
+// series. A design file whose capacitors lie outside is refused.
+inline constexpr double MIN_CAPACITOR_VALUE = 1e-12;  // 1 pF
+inline constexpr double MAX_CAPACITOR_VALUE = 1e-5;   // 10 uF
+
+// One step of a capacitor: from the nearest standard value, up or down by
+// twice the capacitor tolerance, back onto the series (also the C1 lowering of
+// the section preparation, which goes below 1 pF).
 double StepCapacitor(double value, bool up);
+// One click of the C1/C2 arrows: StepCapacitor, never beyond the range above.
+double StepCapacitorEntry(double value, bool up);

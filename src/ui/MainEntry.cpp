@@ -146,11 +146,11 @@ void TTopForm::C1C2UpDownClick(QObject* sender, TUpDownDirection button) {
   // From the nearest standard value, up or down by twice the capacitor
   // tolerance, back onto the series; Ctrl has no effect here.
   if (sender == C1UpDown) {
-    d.C1Value[sel] = StepCapacitor(d.C1Value[sel], up);
+    d.C1Value[sel] = StepCapacitorEntry(d.C1Value[sel], up);
     C1ValueBox->setText(QText(EngFormat(d.C1Value[sel], 2, "F")));
     CalcButtonClick(sender);
   } else if (sender == C2UpDown) {
-    d.C2Value[sel] = StepCapacitor(d.C2Value[sel], up);
+    d.C2Value[sel] = StepCapacitorEntry(d.C2Value[sel], up);
     C2ValueBox->setText(QText(EngFormat(d.C2Value[sel], 2, "F")));
     CalcButtonClick(sender);
   } else {

@@ -47,8 +47,8 @@ void UpdateRecentFileMenus(TTopForm& form) {
   }
 }
 
-void OpenDesign(TTopForm& form, const std::string& path) {
-  if (!form.MaySetDesignAside()) return;
+bool OpenDesign(TTopForm& form, const std::string& path) {
+  if (!form.MaySetDesignAside()) return false;
   const bool opened = OpenDesignFile(form.State, path, [&form](std::string& chosen) {
     // A missing file has just left the list; the entries show that behind the dialog.
     UpdateRecentFileMenus(form);
@@ -58,10 +58,11 @@ void OpenDesign(TTopForm& form, const std::string& path) {
     return true;
   });
   UpdateRecentFileMenus(form);
-  if (!opened) return;
+  if (!opened) return false;
   ApplyDesignToControls(form, form.State.Design);
   form.FilterMenuClick(nullptr);
   form.MarkDesignSaved();
+  return true;
 }
 
 namespace {

@@ -17,7 +17,9 @@ class TTopForm;
 // entries (their path). A changed design is offered for saving first (Cancel
 // opens nothing). A missing file is reported, leaves the list, and the dialog
 // follows. An opened design goes into the controls, then a pass runs.
-void OpenDesign(TTopForm& form, const std::string& path);
+// True when the file became the design; a message of the pass that follows
+// does not make the open a failure.
+bool OpenDesign(TTopForm& form, const std::string& path);
 // The first command-line argument (arguments[1]), if any, opened at start-up.
 void OpenCommandLineDesign(TTopForm& form, const QStringList& arguments);
 // Called first thing in main(): relative command-line names are taken from here.

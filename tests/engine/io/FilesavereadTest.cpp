@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <sstream>
 #include <string>
@@ -268,6 +269,38 @@ TEST(DesignCompatibility, VersionsTitlesAndEnumerations) {
     FILT_STRUCT r = ValidRecord();
     c.change(r);
     EXPECT_EQ(IsDesignCompatible(r, FILT_STRUCT_SIZE, TITLE), c.accepted) << c.what;
+  }
+}
+
+// The capacitors go into the section formulas without a box to hold them to
+// a range: a file is refused unless every one lies within what the capacitor
+// entry reaches, 1 pF to 10 uF, as the enumerations are.
+TEST(DesignCompatibility, CapacitorsOutsideTheEntryRangeAreRefused) {
+  struct Case {
+    double value;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {1e-12, true},
+      {0.999e-12, false},
+      {1e-5, true},
+      {1.001e-5, false},
+      {-1e-9, false},
+      {0, false},
+      {1e-30, false},
+      {1e300, false},
+      {std::numeric_limits<double>::quiet_NaN(), false},
+      {std::numeric_limits<double>::infinity(), false},
+  };
+  for (const Case& c : cases) {
+    for (int field = 0; field < 3; ++field) {
+      FILT_STRUCT r = ValidRecord();
+      // The first section, the last of the twenty, and a second capacitor.
+      double& slot = field == 0 ? r.C1Value[0] : field == 1 ? r.C1Value[19] : r.C2Value[7];
+      slot = c.value;
+      EXPECT_EQ(IsDesignCompatible(r, FILT_STRUCT_SIZE, TITLE), c.accepted)
+          << c.value << " in field " << field;
+    }
   }
 }
 

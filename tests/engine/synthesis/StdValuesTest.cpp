@@ -115,4 +115,23 @@ TEST(StepCapacitor, StepsByTwiceTheToleranceOntoTheSeries) {
   EXPECT_NEAR(StepCapacitor(4.4e-9, true), 5.6e-9, 1e-21);  // 5.64 nF
 }
 
+// The arrows stop at the ends of the range a design file may hold, so that
+// every design the program saves opens again.
+TEST(StepCapacitor, TheArrowsStopAtOnePicofaradAndTenMicrofarads) {
+  ComponentSettingsGuard guard;
+  ComponentSettingsGuard::Set(0.2, STEP_20, 0.01, STEP_1);
+  EXPECT_EQ(StepCapacitorEntry(1e-12, false), MIN_CAPACITOR_VALUE);           // not 0.68 pF
+  EXPECT_DOUBLE_EQ(StepCapacitorEntry(1.5e-12, false), MIN_CAPACITOR_VALUE);  // the end itself
+  EXPECT_NEAR(StepCapacitorEntry(1e-12, true), 1.5e-12, 1e-25);
+  EXPECT_EQ(StepCapacitorEntry(10e-6, true), MAX_CAPACITOR_VALUE);          // not 15 uF
+  EXPECT_DOUBLE_EQ(StepCapacitorEntry(6.8e-6, true), MAX_CAPACITOR_VALUE);  // the end itself
+  EXPECT_NEAR(StepCapacitorEntry(10e-6, false), 6.8e-6, 1e-19);
+}
+
+TEST(StepCapacitor, TheLoweringOfC1StillGoesBelowOnePicofarad) {
+  ComponentSettingsGuard guard;
+  ComponentSettingsGuard::Set(0.2, STEP_20, 0.01, STEP_1);
+  EXPECT_NEAR(StepCapacitor(1e-12, false), 0.68e-12, 1e-26);
+}
+
 }  // namespace
