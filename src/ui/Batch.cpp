@@ -24,6 +24,7 @@
 #include "io/gui/FileCommands.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
+#include "synthesis/SectionChecks.h"
 #include "synthesis/StdValuesTogether.h"
 #include "ui/Main.h"
 
@@ -378,10 +379,10 @@ int RunBatch(const TBatchRequest& request) {
       return BATCH_BAD_DESIGN;
     }
     std::string path = info.absoluteFilePath().toStdString();
-    // A missing or incompatible file gets the program's own message.
-    size_t before = RecordedMessages().size();
-    OpenDesign(form, path);
-    if (RecordedMessages().size() != before || form.State.DesignFilePath != path) {
+    // A missing or incompatible file gets the program's own message; one from
+    // the calculation that follows the open (a section formula that fails)
+    // does not make the file one that cannot be opened.
+    if (!OpenDesign(form, path)) {
       return BATCH_BAD_DESIGN;  // the program's own message is on stderr already
     }
   }
@@ -428,6 +429,11 @@ int RunBatch(const TBatchRequest& request) {
   }
 
   form.CalcButtonClick(form.CalcButton);
+  // The listing and the values stay as the formulas give them; what cannot be
+  // built is said beside them.
+  for (const std::string& text : UnbuildableSectionTexts(form.State)) {
+    std::fprintf(stderr, "veltrane: %s\n", text.c_str());
+  }
 
   int status = BATCH_OK;
   if (!request.valuesPath.isEmpty()) {

@@ -214,6 +214,14 @@ void TTopForm::CreateControls() {
   C2Label = MakeLabel(C2Panel, "C2Label", "", 4, 28, 120, 14);
   for (QLineEdit* box : {SectionBox, C1ValueBox, C2ValueBox}) box->setReadOnly(true);
 
+  // Sections whose listed parts cannot be built, named under the listing;
+  // hidden while every section can be built.
+  BuildWarningLabel = MakeLabel(ClientArea, "BuildWarningLabel", "", 652 - 130, 549, 130);
+  BuildWarningLabel->setWordWrap(true);
+  BuildWarningLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  SetTextColour(BuildWarningLabel, QColor(0xC0, 0x00, 0x00));
+  BuildWarningLabel->hide();
+
   Memo = new QPlainTextEdit(ClientArea);
   Memo->setObjectName("Memo");
   Memo->setFont(ListingFont());

@@ -122,6 +122,7 @@ class TTopForm : public QMainWindow {
   QLabel* C2Label = nullptr;
 
   QPlainTextEdit* Memo = nullptr;  // component listing
+  QLabel* BuildWarningLabel = nullptr;  // sections that cannot be built, under the listing
 
   QCheckBox* AutoScaleCheckBox = nullptr;
   QLineEdit* ScaleBox = nullptr;
@@ -269,6 +270,9 @@ class TTopForm : public QMainWindow {
   // Places the menu bar and the client area for the window's current size,
   // also while the window is not on the screen.
   void LayOutClientArea();
+  // The listing below the section panel, with the build warning (when shown)
+  // at the bottom of its column.
+  void PlaceListing();
 
   // Resizes stop redrawing once the window closes.
   bool ResizeRedraws = true;

@@ -114,11 +114,21 @@ bool TTopForm::MaySetDesignAside() {
 
 void TTopForm::FormResize() {
   const int clientWidth = ClientArea->width();
-  const int clientHeight = ClientArea->height();
   BasePanel->move(clientWidth - BasePanel->width(), 0);
-  Memo->setGeometry(BasePanel->x(), BasePanel->height(), BasePanel->width(),
-                    std::max(0, clientHeight - BasePanel->height() - 1));
+  PlaceListing();
   RedrawResults(0);
+}
+
+void TTopForm::PlaceListing() {
+  const int clientHeight = ClientArea->height();
+  const int width = BasePanel->width();
+  const int column = std::max(0, clientHeight - BasePanel->height() - 1);
+  const int warning = BuildWarningLabel->isHidden()
+                          ? 0
+                          : std::min(BuildWarningLabel->heightForWidth(width), column / 2);
+  Memo->setGeometry(BasePanel->x(), BasePanel->height(), width, column - warning);
+  BuildWarningLabel->setGeometry(BasePanel->x(), BasePanel->height() + column - warning, width,
+                                 warning);
 }
 
 void TTopForm::MouseDownBoxSelect(QObject* sender) {

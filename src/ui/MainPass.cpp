@@ -14,6 +14,7 @@
 #include "plot/ValuesListing.h"
 #include "plot/gui/Plot.h"
 #include "prototype/Protofunctions.h"
+#include "synthesis/SectionChecks.h"
 #include "synthesis/StdValuesTogether.h"
 #include "synthesis/Valuecalculations.h"
 #include "synthesis/gui/Componentform.h"
@@ -194,6 +195,17 @@ void TTopForm::RedrawResults(int runIndex) {
   QTextCursor c = Memo->textCursor();
   c.movePosition(QTextCursor::Start);
   Memo->setTextCursor(c);
+
+  // The values stay as the formulas give them; a line under the listing says
+  // which sections cannot be built, without a box at every click.
+  QStringList warnings;
+  for (const std::string& text : UnbuildableSectionTexts(State)) warnings << QText(text);
+  const QString warning = warnings.join('\n');
+  if (warning != BuildWarningLabel->text() || warning.isEmpty() != BuildWarningLabel->isHidden()) {
+    BuildWarningLabel->setText(warning);
+    BuildWarningLabel->setVisible(!warning.isEmpty());
+    PlaceListing();
+  }
 }
 
 void TTopForm::DrawScreenCopy(const TPlotView& v, int which) {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -80,8 +81,7 @@ class BatchMode : public ::testing::Test {
     // A file-size limit ends the write with EFBIG instead of the signal.
     std::string cmd = "trap '' XFSZ; cd " + Quote(cwd) + " && env HOME=" + Quote(dir) +
                       " XDG_RUNTIME_DIR=" + Quote(dir) + " LC_ALL=" + Quote(locale) +
-                      " QT_QPA_PLATFORM=offscreen " + how.limit + " " + Quote(how.exe) +
-                      " --batch";
+                      " QT_QPA_PLATFORM=offscreen " + how.limit + " " + Quote(how.exe) + " --batch";
     for (const auto& a : args) cmd += " " + Quote(a);
     const std::string out = how.stdOut.empty() ? dir + "/stdout" : how.stdOut;
     cmd += " >" + Quote(out) + " 2>" + Quote(dir + "/stderr") + " </dev/null";
@@ -545,4 +545,54 @@ TEST_F(BatchOwnProgram, ExitMenuDoesNotWriteTheSettingsFile) {
   r = RunWith(how, {design, "--check", "ExitMenu", "--values", "/dev/null"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(ReadAll(programDir + "/Settings.txt"), settings);
+}
+
+// Capacitors outside what the entry reaches are refused like an unknown
+// circuit type: the listing never shows negative or absurd parts from them.
+TEST_F(BatchMode, DesignCapacitorOutsideTheEntryRangeIsRefused) {
+  for (double c : {-1e-9, 1e-30, 0.0, std::nan(""), 2e-5}) {
+    FILT_STRUCT rec = Record(VCVS_LPF, 0, 4);
+    rec.C1Value[1] = c;
+    RunResult r = Run({WriteDesign("bad.kv_opamp", rec), "--values", "-"});
+    EXPECT_EQ(r.status, 3) << c;
+    EXPECT_NE(r.err.find("incompatibility"), std::string::npos) << c << ": " << r.err;
+    EXPECT_EQ(r.out, "") << c;
+  }
+  FILT_STRUCT rec = Record(VCVS_LPF, 0, 4);
+  rec.C1Value[1] = 1e-12;
+  rec.C2Value[1] = 1e-5;
+  RunResult r = Run({WriteDesign("ends.kv_opamp", rec), "--values", "-"});
+  EXPECT_EQ(r.status, 0) << r.err;
+}
+
+// The listing keeps the values the formulas give; standard error names the
+// sections that cannot be built, and the run still succeeds.
+TEST_F(BatchMode, SectionsThatCannotBeBuiltAreNamedOnStandardError) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* listed;
+    const char* why;
+  };
+  const Case cases[] = {
+      {{"--check", "VCVSBandPass", "--set", "NumPolesBox=1", "--set", "F0Box=1", "--set",
+        "BandWidthBox=100"},
+       "R2 = -32.8 k",
+       "Section 0 cannot be built: R2 negative (the bandwidth is too wide for the centre "
+       "frequency)."},
+      {{"--check", "MFBBandPass", "--set", "NumPolesBox=1", "--set", "F0Box=1", "--set",
+        "BandWidthBox=1000"},
+       "R2 = -194 k",
+       "Section 0 cannot be built: R2 negative"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--values", "-"});
+    RunResult r = Run(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find(c.listed), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("cannot be built"), std::string::npos) << "the values text is changed";
+    EXPECT_NE(r.err.find(std::string("veltrane: ") + c.why), std::string::npos) << r.err;
+  }
+  RunResult plain = Run({"--values", "-"});
+  EXPECT_EQ(plain.err, "") << "a buildable design gets no word";
 }
