@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Runs every fuzz target of the sanitizer build (scripts/ci-sanitize.sh) for
+# VELTRANE_FUZZ_SECONDS (60) each, from the seed corpora that the seed test
+# writes. A crash, a sanitizer report, a leak or an input slower than
+# VELTRANE_FUZZ_TIMEOUT (10 s) fails the run and leaves the input in
+# BUILD/fuzz/findings/; each finding becomes a regression test.
+set -euo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BUILD="${1:-$ROOT/build-sanitize}"
+SECONDS_EACH="${VELTRANE_FUZZ_SECONDS:-60}"
+TIMEOUT="${VELTRANE_FUZZ_TIMEOUT:-10}"
+WORK="$BUILD/fuzz"
+rm -rf "$WORK/seeds"
+mkdir -p "$WORK/findings" "$WORK/seeds"
+export QT_QPA_PLATFORM=offscreen
+export LSAN_OPTIONS="suppressions=$ROOT/tests/sanitizers/lsan.supp:print_suppressions=0"
+export HOME="$WORK/home"
+mkdir -p "$HOME/Documents"
+VELTRANE_FUZZ_SEED_DIR="$WORK/seeds" "$BUILD/bin/engine_fuzzseeds_tests" >/dev/null
+status=0
+for target in "$BUILD"/bin/fuzz_*; do
+  name="$(basename "$target")"
+  corpus="$WORK/corpus/$name"
+  mkdir -p "$corpus"
+  echo "fuzzing $name for ${SECONDS_EACH}s"
+  if ! "$target" -max_total_time="$SECONDS_EACH" -timeout="$TIMEOUT" -rss_limit_mb=4096 \
+      -max_len=65536 -print_final_stats=1 -artifact_prefix="$WORK/findings/$name-" \
+      "$corpus" "$WORK/seeds/${name#fuzz_}" >"$WORK/$name.log" 2>&1; then
+    echo "fuzz target $name found a fault; see $WORK/$name.log" >&2
+    tail -40 "$WORK/$name.log" >&2
+    status=1
+  fi
+  grep -E "^stat::number_of_executed_units" "$WORK/$name.log" || true
+done
+exit $status
