@@ -11,7 +11,7 @@ PACKAGES=(
   fonts-liberation ngspice xvfb xauth
   desktop-file-utils librsvg2-bin
   python3 python3-mpmath python3-numpy
-  locales clang clang-tidy clang-format
+  locales clang clang-tidy clang-format libclang-rt-14-dev
   g++-aarch64-linux-gnu qemu-user
 )
 COMMA_LOCALE=de_DE.UTF-8
