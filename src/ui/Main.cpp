@@ -385,8 +385,10 @@ void TTopForm::CreateShortcuts() {
       {FileMenu, Qt::Key_F},  {CircuitMenu, Qt::Key_C}, {ResponseMenu, Qt::Key_R},
       {SweepMenu, Qt::Key_S}, {PartsMenu, Qt::Key_P},   {PlotOptionsMenu, Qt::Key_O},
       {HelpMenu, Qt::Key_H}};
-  for (auto [menu, key] : letters) {
-    auto* shortcut = new QShortcut(QKeySequence(Qt::ALT | key), this);
+  for (const auto& letter : letters) {
+    // Named locals: clang 14 cannot capture a structured binding.
+    QMenu* const menu = letter.first;
+    auto* shortcut = new QShortcut(QKeySequence(Qt::ALT | letter.second), this);
     shortcut->setObjectName(menu->objectName() + "Mnemonic");
     connect(shortcut, &QShortcut::activated, this, [this, menu] {
       if (isVisible()) menuBar()->setActiveAction(menu->menuAction());
