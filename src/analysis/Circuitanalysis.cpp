@@ -1,6 +1,7 @@
 #include "analysis/Circuitanalysis.h"
 
 #include <cmath>
+#include <cstddef>
 
 #include "analysis/VectorLanes.h"
 #include "core/FrequencyGrid.h"
@@ -207,7 +208,7 @@ void StartRun(TGridPoints& g, int n) {
 // reset by every run. A complex array may be read as interleaved doubles.
 void StoreRun(const TGridPoints& g, int n, Complex* resp) {
   double* out = reinterpret_cast<double*>(resp);
-  int k = 0;
+  std::ptrdiff_t k = 0;
   for (; k + 2 <= n; k += 2) {
     TPointPair re, im;
     __builtin_memcpy(&re, g.re + k, sizeof re);
@@ -220,7 +221,7 @@ void StoreRun(const TGridPoints& g, int n, Complex* resp) {
   for (; k < n; ++k) resp[k] = Complex(g.re[k], g.im[k]);
   const TPointPair one = {1.0, 0.0};
   double* p = out + 2 * k;
-  double* const end = out + 2 * CURVE_BUFFER_SIZE;
+  double* const end = out + 2 * std::ptrdiff_t{CURVE_BUFFER_SIZE};
   for (; p + 8 <= end; p += 8) {
     __builtin_memcpy(p, &one, sizeof one);
     __builtin_memcpy(p + 2, &one, sizeof one);
@@ -279,16 +280,24 @@ template <bool CUBIC, class V>
   for (; k < n; ++k) MultiplyBySection<CUBIC>(c0, c1, g.A[k], g.omega[k], g.re[k], g.im[k]);
 }
 
-template <bool CUBIC>
-void SectionOverPointsSse2(const TSectionPoly& p0, const TSectionPoly& slope, int n,
-                           TGridPoints& g) {
-  SectionOverPoints<CUBIC, TPointPair>(p0, slope, n, g);
-}
-
+#if VELTRANE_AVX_LANES
 template <bool CUBIC>
 [[gnu::target("avx")]] void SectionOverPointsAvx(const TSectionPoly& p0, const TSectionPoly& slope,
                                                  int n, TGridPoints& g) {
   SectionOverPoints<CUBIC, TPointQuad>(p0, slope, n, g);
+}
+#endif
+
+template <bool CUBIC>
+void SectionOverPointsOnLanes(const TSectionPoly& p0, const TSectionPoly& slope, int n,
+                              TGridPoints& g) {
+#if VELTRANE_AVX_LANES
+  if (UseAvxLanes()) {
+    SectionOverPointsAvx<CUBIC>(p0, slope, n, g);
+    return;
+  }
+#endif
+  SectionOverPoints<CUBIC, TPointPair>(p0, slope, n, g);
 }
 
 // Applies one model over points 0..n-1. In every formula of every model, both
@@ -309,11 +318,7 @@ void ApplyOverGrid(TDesignState& s, int n, TGridPoints& g) {
                               (pCap.N2 - p0.N2) * perGain, (pCap.N3 - p0.N3) * perGain,
                               (pCap.D0 - p0.D0) * perGain, (pCap.D1 - p0.D1) * perGain,
                               (pCap.D2 - p0.D2) * perGain, (pCap.D3 - p0.D3) * perGain};
-  if (UseAvxLanes()) {
-    SectionOverPointsAvx<CUBIC>(p0, slope, n, g);
-  } else {
-    SectionOverPointsSse2<CUBIC>(p0, slope, n, g);
-  }
+  SectionOverPointsOnLanes<CUBIC>(p0, slope, n, g);
 }
 
 template <TSectionPoly (*Poly)(const TComponentSet&, double, double)>

@@ -1,5 +1,6 @@
 #include "analysis/Fftfunctions.h"
 
+#include <cstddef>
 #include <memory>
 #include <new>
 
@@ -64,7 +65,7 @@ struct TFftTables {
     double* wr = wRe.get() + size / 2;
     double* wi = wIm.get() + size / 2;
     const double sigma = direction == FFT_FORWARD ? -1.0 : 1.0;
-    const int q = size / 8;
+    const std::ptrdiff_t q = size / 8;
     const double dTheta = 2.0 * 3.141592653589793 / size;
     wr[0] = 1.0, wi[0] = 0.0;
     wr[q] = SQRT_HALF, wi[q] = sigma * SQRT_HALF;
@@ -79,8 +80,8 @@ struct TFftTables {
     }
     // The earlier stages take every (n/2h)-th factor of the full table.
     for (int h = size / 4; h >= 1; h /= 2) {
-      const int stride = size / (2 * h);
-      for (int j = 0; j < h; ++j) {
+      const std::ptrdiff_t stride = size / (2 * h);
+      for (std::ptrdiff_t j = 0; j < h; ++j) {
         wRe[h + j] = wr[j * stride];
         wIm[h + j] = wi[j * stride];
       }
@@ -147,13 +148,21 @@ template <class V>
   }
 }
 
-void LaterStagesSse2(double* re, double* im, int n, const double* wRe, const double* wIm) {
-  LaterStages<TPair>(re, im, n, wRe, wIm);
-}
-
+#if VELTRANE_AVX_LANES
 [[gnu::target("avx")]] void LaterStagesAvx(double* re, double* im, int n, const double* wRe,
                                            const double* wIm) {
   LaterStages<TQuad>(re, im, n, wRe, wIm);
+}
+#endif
+
+void LaterStagesOnLanes(double* re, double* im, int n, const double* wRe, const double* wIm) {
+#if VELTRANE_AVX_LANES
+  if (UseAvxLanes()) {
+    LaterStagesAvx(re, im, n, wRe, wIm);
+    return;
+  }
+#endif
+  LaterStages<TPair>(re, im, n, wRe, wIm);
 }
 
 }  // namespace
@@ -189,10 +198,11 @@ void FFT(double* data, int n, int type) {
   const double w0r = wRe[1], w0i = wIm[1];  // W[0]
   const double w1r = wRe[3], w1i = wIm[3];  // W[n/4]
   for (int g = 0; g < n; g += 4) {
-    double x0r = data[2 * rev[g]], x0i = data[2 * rev[g] + 1];
-    double x1r = data[2 * rev[g + 1]], x1i = data[2 * rev[g + 1] + 1];
-    double x2r = data[2 * rev[g + 2]], x2i = data[2 * rev[g + 2] + 1];
-    double x3r = data[2 * rev[g + 3]], x3i = data[2 * rev[g + 3] + 1];
+    const std::ptrdiff_t r0 = rev[g], r1 = rev[g + 1], r2 = rev[g + 2], r3 = rev[g + 3];
+    double x0r = data[2 * r0], x0i = data[2 * r0 + 1];
+    double x1r = data[2 * r1], x1i = data[2 * r1 + 1];
+    double x2r = data[2 * r2], x2i = data[2 * r2 + 1];
+    double x3r = data[2 * r3], x3i = data[2 * r3 + 1];
     Butterfly(x0r, x0i, x1r, x1i, w0r, w0i);
     Butterfly(x2r, x2i, x3r, x3i, w0r, w0i);
     Butterfly(x0r, x0i, x2r, x2i, w0r, w0i);
@@ -204,15 +214,11 @@ void FFT(double* data, int n, int type) {
   }
 
   // Radix-2 decimation in time for half sizes 4 .. n/2.
-  if (UseAvxLanes()) {
-    LaterStagesAvx(re, im, n, wRe, wIm);
-  } else {
-    LaterStagesSse2(re, im, n, wRe, wIm);
-  }
+  LaterStagesOnLanes(re, im, n, wRe, wIm);
 
   const double scale = type == FFT_FORWARD ? 1.0 / n : 1.0;
   const TPair scale2 = {scale, scale};
-  for (int i = 0; i < n; i += 2) {
+  for (std::ptrdiff_t i = 0; i < n; i += 2) {
     TPair r, m;
     Load(r, re + i), Load(m, im + i);
     r *= scale2, m *= scale2;

@@ -3,8 +3,12 @@
 namespace {
 
 bool ProcessorHasAvx() {
+#if VELTRANE_AVX_LANES
   static const bool has = __builtin_cpu_supports("avx");
   return has;
+#else
+  return false;
+#endif
 }
 
 int lanesMode = LANES_AUTO;

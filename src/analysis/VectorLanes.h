@@ -1,7 +1,15 @@
-// Whether the grid and FFT loops run four points at a time (AVX) or two
-// (SSE2, which every x86-64 processor has). Both give the same bits; the
-// choice only follows the processor, and tests may pin it to run both.
+// Whether the grid and FFT loops run four points at a time (AVX) or two. Both
+// give the same bits; the choice only follows the processor, and tests may pin
+// it to run both. The two-point path is plain vector arithmetic that the
+// compiler maps to the processor's own (SSE2 on x86-64, NEON on aarch64, or
+// scalar code); the four-point path exists only where AVX can.
 #pragma once
+
+#if defined(__x86_64__) || defined(__i386__)
+#define VELTRANE_AVX_LANES 1
+#else
+#define VELTRANE_AVX_LANES 0
+#endif
 
 bool UseAvxLanes();
 

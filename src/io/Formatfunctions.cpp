@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "core/CheckedMath.h"
+#include "core/StringCopyWarning.h"
 
 namespace {
 
@@ -380,7 +381,9 @@ std::string EngFormat(double x, int digits, const std::string& units) {
       prefix = "f";
       break;
     default:
+      GCC12_STRING_COPY_WARNING_OFF
       prefix = "E" + IntText(exp);
+      GCC12_STRING_COPY_WARNING_ON
       break;
   }
   return text + " " + prefix + units;

@@ -19,7 +19,7 @@ bool TApplication::notify(QObject* receiver, QEvent* e) {
   }
 }
 
-void TApplication::ShowException(std::exception_ptr e) {
+void TApplication::ShowException(const std::exception_ptr& e) {
   std::string text;
   try {
     std::rethrow_exception(e);

@@ -10,5 +10,5 @@ class TApplication : public QApplication {
   TApplication(int& argc, char** argv);
   bool notify(QObject* receiver, QEvent* e) override;
   // Shows the exception's message (an empty one for a foreign exception).
-  static void ShowException(std::exception_ptr e);
+  static void ShowException(const std::exception_ptr& e);
 };

@@ -1,7 +1,9 @@
 #include "prototype/Protofunctions.h"
 
+#include <bit>
 #include <cmath>
 #include <complex>
+#include <cstdint>
 #include <cstring>
 
 #include "core/CheckedMath.h"
@@ -249,8 +251,8 @@ struct TPrototypeCache {
 bool SameBits(const TPrototypeKey& x, const TPrototypeKey& y) {
   // Bit patterns, not ==, so that -0 and 0 or two NaNs never alias.
   return x.family == y.family && x.numPoles == y.numPoles &&
-         std::memcmp(&x.ripple, &y.ripple, sizeof(double)) == 0 &&
-         std::memcmp(&x.gamma, &y.gamma, sizeof(double)) == 0;
+         std::bit_cast<uint64_t>(x.ripple) == std::bit_cast<uint64_t>(y.ripple) &&
+         std::bit_cast<uint64_t>(x.gamma) == std::bit_cast<uint64_t>(y.gamma);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "core/CheckedMath.h"
 #include "core/Messages.h"
+#include "core/StringCopyWarning.h"
 #include "io/Formatfunctions.h"
 #include "synthesis/StdValuesTogether.h"
 
@@ -59,6 +60,7 @@ void PrepareSection(TDesignState& s, int i, double ratio) {
 
   double L = 0;  // C1 upper limit
   bool lowerC1 = false;
+  GCC12_STRING_COPY_WARNING_OFF
   switch (d.CircuitType) {
     case VCVS_LPF:
     case MFB_LPF:
@@ -114,6 +116,7 @@ void PrepareSection(TDesignState& s, int i, double ratio) {
     default:
       break;
   }
+  GCC12_STRING_COPY_WARNING_ON
 
   if (lowerC1) {
     // Strictly below the limit. A step that does not lower C1 (a non-finite C1,

@@ -104,13 +104,9 @@ bool ApplyCheck(const TBatchStep& step, std::string& error) {
       return true;
     }
     if (action->isChecked() == wanted) return true;
-    if (wanted) {
-      action->trigger();
-    } else if (QAction* partner = PartnerOf(action)) {
-      partner->trigger();
-    } else {
-      action->trigger();
-    }
+    // Unchecking one of a pair checks its partner; anything else is a click.
+    QAction* partner = wanted ? nullptr : PartnerOf(action);
+    (partner != nullptr ? partner : action)->trigger();
     return true;
   }
   if (auto* button = FindInWindows<QAbstractButton>(step.name)) {
@@ -298,7 +294,7 @@ bool ParseBatchCommandLine(const QStringList& args, TBatchRequest& request, std:
       if (!setText("GDPhaseThresholdBox")) return false;
     } else if (a == "--set") {
       if (!value(v)) return false;
-      int eq = v.indexOf('=');
+      const qsizetype eq = v.indexOf('=');
       if (eq <= 0) {
         error = "--set needs NAME=TEXT";
         return false;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/Messages.h"
+#include "core/StringCopyWarning.h"
 #include "io/Filesaveread.h"
 
 namespace fs = std::filesystem;
@@ -500,7 +501,9 @@ TEST_F(DesignFileTest, RecordPackedFromTheLayoutTableOpens) {
           " IdealOpAmp=0 C1Value=" +
           [] {
             std::string v;
+            GCC12_STRING_COPY_WARNING_OFF
             for (int i = 0; i < 20; ++i) v += (i ? "," : "") + std::to_string(i + 1) + "e-9";
+            GCC12_STRING_COPY_WARNING_ON
             return v;
           }(),
       rc);

@@ -1,0 +1,32 @@
+# GoogleTest and the engine tests; shared by the whole build and the engine-only
+# cross build.
+enable_testing()
+if(CMAKE_CROSSCOMPILING)
+  # The installed GoogleTest libraries are the host's: build it from the
+  # sources that libgtest-dev ships (which name GTest::gtest too), with its
+  # own flags only.
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  set_property(TARGET gtest gtest_main PROPERTY COMPILE_OPTIONS "")
+else()
+  find_package(GTest REQUIRED)
+endif()
+include(GoogleTest)
+# Every test program starts each test with the '.' separator (tests/PinnedSeparator.cpp).
+set(PINNED_SEPARATOR ${CMAKE_SOURCE_DIR}/tests/PinnedSeparator.cpp)
+
+# Engine tests: one binary per area (tests/engine/<area>/*.cpp), no Qt.
+file(GLOB ENGINE_TEST_DIRS CONFIGURE_DEPENDS LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/tests/engine/*)
+foreach(dir IN LISTS ENGINE_TEST_DIRS)
+  if(IS_DIRECTORY ${dir})
+    get_filename_component(area ${dir} NAME)
+    file(GLOB test_sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+    if(test_sources)
+      add_executable(engine_${area}_tests ${test_sources} ${PINNED_SEPARATOR})
+      target_link_libraries(engine_${area}_tests PRIVATE veltrane_engine GTest::gtest GTest::gtest_main)
+      target_compile_definitions(engine_${area}_tests PRIVATE
+        VELTRANE_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data")
+      gtest_discover_tests(engine_${area}_tests DISCOVERY_MODE PRE_TEST
+        PROPERTIES LABELS engine)
+    endif()
+  endif()
+endforeach()
