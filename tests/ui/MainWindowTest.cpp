@@ -213,10 +213,81 @@ TEST_F(MainWindowTest, StepsUseTheCtrlStepWhenCtrlIsHeld) {
   EXPECT_EQ(f->GammaBox->text(), "-0.50");
 }
 
+// Every stepper's base step and its step with Ctrl held, both pinned.
+TEST_F(MainWindowTest, EveryStepperHasItsBaseAndItsCtrlStep) {
+  struct Case {
+    const char* name;
+    QAction* circuit;
+    QAction* family;
+    QLineEdit* box;
+    TUpDown* upDown;
+    const char* start;
+    const char* afterStep;
+    const char* afterCtrlStep;
+  };
+  QAction* lowPass = f->VCVSLowPass;
+  const Case cases[] = {
+      {"poles", lowPass, f->ChebyshevMenu, f->NumPolesBox, f->NumPolesUpDown, "5", "6", "7"},
+      {"ripple", lowPass, f->ChebyshevMenu, f->RippleBox, f->RippleUpDown, "0.200", "0.210",
+       "0.310"},
+      {"F0", lowPass, f->ChebyshevMenu, f->F0Box, f->F0UpDown, "5.000", "5.100", "6.100"},
+      {"bandwidth", f->VCVSBandPass, f->ChebyshevMenu, f->BandWidthBox, f->BandWidthUpDown, "2.000",
+       "2.100", "3.100"},
+      {"gain", lowPass, f->ChebyshevMenu, f->FilterGainBox, f->GainUpDown, "2.000", "2.100",
+       "3.100"},
+      {"gamma", lowPass, f->AdjustableMenu, f->GammaBox, f->GammaUpDown, "0.00", "0.05", "0.55"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    f->FilterMenuClick(c.circuit);
+    f->FilterMenuClick(c.family);
+    ASSERT_TRUE(c.upDown->isEnabled());
+    ForceCtrlKeyStateForTesting(false);
+    c.box->setText(c.start);
+    c.upDown->Press(TUpDownDirection::Up);
+    EXPECT_EQ(StdText(c.box->text()), c.afterStep);
+    ForceCtrlKeyStateForTesting(true);
+    c.upDown->Press(TUpDownDirection::Up);
+    EXPECT_EQ(StdText(c.box->text()), c.afterCtrlStep);
+  }
+  ForceCtrlKeyStateForTesting(false);
+}
+
+// The Chebyshev ripple limit at each order from 15 poles on, either side of
+// the 16-pole step from 1 dB to 0.5 dB.
+TEST_F(MainWindowTest, ChebyshevRippleLimitAtEveryHighOrder) {
+  f->FilterMenuClick(f->ChebyshevMenu);
+  const struct {
+    const char* poles;
+    const char* shown;
+    double limit;
+  } cases[] = {{"15", "1.000", 1.0},  {"16", "0.500", 0.5},   {"17", "0.400", 0.4},
+               {"18", "0.250", 0.25}, {"19", "0.125", 0.125}, {"20", "0.100", 0.1}};
+  for (const auto& c : cases) {
+    f->NumPolesBox->setText(c.poles);
+    Enter(f->RippleBox, "1.5");
+    EXPECT_EQ(StdText(f->RippleBox->text()), c.shown) << c.poles;
+    EXPECT_DOUBLE_EQ(D().Ripple, c.limit) << c.poles;
+  }
+}
+
 TEST_F(MainWindowTest, GammaLabelNamesTheApproximatedFamily) {
   const std::pair<const char*, const char*> cases[] = {
-      {"-0.7", "~ Bessel"}, {"-0.65", "~ Bessel"},    {"-0.75", "~ Bessel"}, {"-0.95", "~ Gauss"},
-      {"0.9", "Adj Gauss"}, {"0.95", "~Butterworth"}, {"0.0", "Adj Gauss"},  {"-0.8", "Adj Gauss"}};
+      {"-0.7", "~ Bessel"},
+      {"-0.65", "~ Bessel"},
+      {"-0.75", "~ Bessel"},
+      {"-0.95", "~ Gauss"},
+      {"0.9", "Adj Gauss"},
+      {"0.95", "~Butterworth"},
+      {"0.0", "Adj Gauss"},
+      {"-0.8", "Adj Gauss"},
+      // Either side of each edge: -0.9 and 0.9 themselves are no longer
+      // Gauss or Butterworth; the Bessel band is closed at both ends.
+      {"-0.9", "Adj Gauss"},
+      {"-0.91", "~ Gauss"},
+      {"0.91", "~Butterworth"},
+      {"-0.76", "Adj Gauss"},
+      {"-0.64", "Adj Gauss"}};
   for (auto [typed, label] : cases) {
     Enter(f->GammaBox, typed);
     EXPECT_EQ(f->GammaLabel->text(), label) << typed;
