@@ -1,5 +1,8 @@
 #include "ui/Startup.h"
 
+#include <QApplication>
+
+#include "platform/Platform.h"
 #include "prototype/gui/PolyForm.h"
 #include "synthesis/gui/Componentform.h"
 #include "synthesis/gui/StdValueErrorsForm.h"
@@ -10,15 +13,28 @@
 #include "ui/Matherrmain.h"
 #include "ui/Options.h"
 
+namespace {
+
+std::vector<QWidget*> CreatedWindows;
+
+template <class T>
+T* Created(T* window) {
+  CreatedWindows.push_back(window);
+  return window;
+}
+
+}  // namespace
+
 void CreateApplicationWindows() {
-  TopForm = new TTopForm();
-  CompSelectForm = new TCompSelectForm(TopForm);
-  HelpForm = new THelpForm();
-  MathErrForm = new TMathErrForm();
-  PolyForm = new TPolyForm();
-  DCBiasForm = new TDCBiasForm();
-  OptionsForm = new TOptionsForm(TopForm);
-  AboutForm = new TAboutForm();
+  CreatedWindows.clear();
+  TopForm = Created(new TTopForm());
+  CompSelectForm = Created(new TCompSelectForm(TopForm));
+  HelpForm = Created(new THelpForm());
+  MathErrForm = Created(new TMathErrForm());
+  PolyForm = Created(new TPolyForm());
+  DCBiasForm = Created(new TDCBiasForm());
+  OptionsForm = Created(new TOptionsForm(TopForm));
+  AboutForm = Created(new TAboutForm());
   StdValueErrorsForm = new TStdValueErrorsForm();
   // The help and about windows read the main window's state when they show.
   HelpForm->CircuitTypeSource = [] { return int(TopForm->State.Design.CircuitType); };
@@ -27,7 +43,17 @@ void CreateApplicationWindows() {
   AboutForm->VersionTextSource = [] { return TopForm->State.VersionText; };
 }
 
+const std::vector<QWidget*>& ApplicationWindowsInCreationOrder() { return CreatedWindows; }
+
+int RunApplicationWindows() {
+  CreateApplicationWindows();
+  TopForm->show();
+  if (!ApplicationTerminateRequested()) QApplication::exec();
+  return 0;
+}
+
 void DestroyApplicationWindows() {
+  CreatedWindows.clear();
   delete StdValueErrorsForm;
   StdValueErrorsForm = nullptr;
   delete AboutForm;

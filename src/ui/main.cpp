@@ -95,9 +95,7 @@ int main(int argc, char** argv) {
       if (ApplicationTerminateRequested()) return BATCH_FAILED;
       return FinishStandardOutput(RunBatch(request));
     }
-    CreateApplicationWindows();
-    TopForm->show();
-    if (!ApplicationTerminateRequested()) app.exec();
+    return RunApplicationWindows();
   } catch (...) {
     TApplication::ShowException(std::current_exception());
   }

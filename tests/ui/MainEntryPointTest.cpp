@@ -76,6 +76,45 @@ TEST_F(DirectoriesTest, MissingRunTimeFilesIsFatal) {
   EXPECT_FALSE(s_.DesignDir.empty());
 }
 
+// The temporary folder is made beside the program only when the system's is
+// missing.
+TEST_F(DirectoriesTest, MissingTemporaryFolderIsMadeBesideTheProgram) {
+  ASSERT_TRUE(InitDirectories(s_, env_));
+  EXPECT_FALSE(QFileInfo(env_.programDir + "/Temp").exists());
+  env_.temp = tmp_.path() + "/no such folder";
+  ASSERT_TRUE(InitDirectories(s_, env_));
+  EXPECT_TRUE(QFileInfo(env_.programDir + "/Temp").isDir());
+  EXPECT_TRUE(RecordedMessages().empty());
+}
+
+// An expansion of 32767 characters or more does not fit the expansion buffer:
+// the message names it and the program closes. One character less is fine.
+TEST_F(DirectoriesTest, OverlongExpansionIsFatalAtTheBufferSize) {
+  struct Case {
+    const char* reference;
+    QString TDirectoryEnvironment::*field;
+  } cases[] = {{"%USERPROFILE%", &TDirectoryEnvironment::userProfile},
+               {"%TEMP%", &TDirectoryEnvironment::temp}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reference);
+    TDirectoryEnvironment env = env_;
+    env.*c.field = QString(32766, 'x');
+    ClearRecordedMessages();
+    ClearTerminateRequestForTesting();
+    EXPECT_TRUE(InitDirectories(s_, env));
+    EXPECT_TRUE(RecordedMessages().empty());
+    EXPECT_FALSE(ApplicationTerminateRequested());
+
+    env.*c.field = QString(32767, 'x');
+    EXPECT_FALSE(InitDirectories(s_, env));
+    ASSERT_EQ(RecordedMessages().size(), 1u);
+    EXPECT_EQ(RecordedMessages()[0].text, std::string("Buffer too small to expand  ") +
+                                              c.reference + " \nThe application will be closed.");
+    EXPECT_EQ(RecordedMessages()[0].caption, "Error");
+    EXPECT_TRUE(ApplicationTerminateRequested());
+  }
+}
+
 TEST(ApplicationTest, EscapingExceptionIsShownWithItsMessage) {
   SetDialogMode(TDialogMode::Record);
   ClearRecordedMessages();
