@@ -329,6 +329,27 @@ TEST_F(FileCommandsTest, ZeroSectionGainShowsAsMinus120AfterApplying) {
   Calc();
 }
 
+// The op-amp boxes are not put back from a record: every pass takes the op amp
+// from the component window, so a file or an exchange keeps what it shows.
+TEST_F(FileCommandsTest, ApplyingARecordLeavesTheOpAmpBoxesAlone) {
+  CompSelectForm->GainBWBox->setText("2.5");
+  CompSelectForm->OutputZBox->setText("75");
+  Calc();
+  FILT_STRUCT r = form().State.Design;
+  r.OpAmpGBW = 33e6;
+  r.OpAmpRo = 1.0;
+  r.IdealOpAmp = 0;
+  ApplyDesignToControls(form(), r);
+  EXPECT_EQ(CompSelectForm->GainBWBox->text(), "2.5");
+  EXPECT_EQ(CompSelectForm->OutputZBox->text(), "75");
+  Calc();
+  EXPECT_EQ(form().State.Design.OpAmpGBW, 2.5e6);
+  EXPECT_EQ(form().State.Design.OpAmpRo, 75.0);
+  CompSelectForm->GainBWBox->setText("10");
+  CompSelectForm->OutputZBox->setText("10");
+  Calc();
+}
+
 TEST_F(FileCommandsTest, SettingsRoundTripThroughTheControls) {
   const std::string one = Path("one.kv_opamp"), two = Path("two.kv_opamp");
   for (const std::string& p : {one, two}) std::ofstream(p) << "x";
