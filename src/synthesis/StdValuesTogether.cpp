@@ -139,12 +139,16 @@ std::vector<std::string> StdValueErrorsLines(const TDesignState& s) {
   std::vector<std::string> lines;
   lines.push_back("Resistor series " + SeriesName(settings.ResSeriesStep) +
                   "; errors of F0, Q and gain in per cent of the exact design (ideal op amp).");
+  const std::string worst =
+      " Worst: the largest of the F0 error times sqrt(1 + 4 Q^2) (its effect on the response "
+      "at F0), the Q error and the gain error.";
   if (circuit == NOTCH) {
     lines.push_back(
-        "F0 is the notch frequency; Gain is the transmission at the notch, in per "
-        "cent of the pass band.");
+        "F0 is the notch frequency; Gain is the transmission at the notch, in per cent of the "
+        "pass band." +
+        worst);
   } else {
-    lines.push_back("First-order sections: F0 is the corner frequency.");
+    lines.push_back("First-order sections: F0 is the corner frequency." + worst);
   }
   lines.push_back("");
   lines.push_back(Column("", 9) + Column("Independent rounding", 40) + "Chosen together");
@@ -163,13 +167,13 @@ std::vector<std::string> StdValueErrorsLines(const TDesignState& s) {
         StdValueErrors(circuit, ChooseStdValuesTogether(circuit, exact), exact);
     worstIndependent = std::max(worstIndependent, independent.Worst);
     worstTogether = std::max(worstTogether, together.Worst);
-    std::string line =
-        Column(IntText(i + 1), 9) + ErrorColumns(independent) + ErrorColumns(together);
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    lines.push_back(line);
+    lines.push_back(Column(IntText(i + 1), 9) + ErrorColumns(independent) + ErrorColumns(together));
   }
   lines.push_back("");
   lines.push_back("Worst section: " + Percent(worstIndependent) + " % rounded independently, " +
                   Percent(worstTogether) + " % chosen together.");
+  for (std::string& line : lines) {
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+  }
   return lines;
 }
