@@ -64,6 +64,19 @@ void BM_NominalPassWithCurvesAndPulse(benchmark::State& state) {
 }
 BENCHMARK(BM_NominalPassWithCurvesAndPulse)->Unit(benchmark::kMicrosecond);
 
+// The same with the circuit-true model: the whole cascade by nodal analysis
+// with single-pole op amps (Ro 10 ohm, Cin 5 pF), for the pass and the pulse.
+void BM_NominalPassSinglePole(benchmark::State& state) {
+  BenchState b(VCVS_LPF);
+  b.s.SinglePoleOpAmp = true;
+  b.s.OpAmpCin = 5e-12;
+  for (auto _ : state) {
+    NominalPass(b.s);
+    benchmark::DoNotOptimize(b.s.Pulse[100]);
+  }
+}
+BENCHMARK(BM_NominalPassSinglePole)->Unit(benchmark::kMicrosecond);
+
 // The same on two vector lanes, as on a processor without AVX.
 void BM_NominalPassTwoLanes(benchmark::State& state) {
   BenchState b(VCVS_LPF);
@@ -85,6 +98,21 @@ void BM_NominalSimulation(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_NominalSimulation)->DenseRange(VCVS_LPF, NOTCH)->Unit(benchmark::kMicrosecond);
+
+// The circuit-true simulation alone, one nominal run; counts the points that
+// needed their own pivoting.
+void BM_NominalSimulationSinglePole(benchmark::State& state) {
+  BenchState b(static_cast<int>(state.range(0)));
+  b.s.SinglePoleOpAmp = true;
+  b.s.OpAmpCin = 5e-12;
+  for (auto _ : state) {
+    SimulateCircuitRuns(b.s, 1, NUM_GRID_POINTS);
+    benchmark::DoNotOptimize(b.s.Response[512]);
+  }
+}
+BENCHMARK(BM_NominalSimulationSinglePole)
+    ->DenseRange(VCVS_LPF, NOTCH)
+    ->Unit(benchmark::kMicrosecond);
 
 // The curves of one pass, without the simulation.
 void BM_Curves(benchmark::State& state) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "analysis/NodalAnalysis.h"
 #include "analysis/VectorLanes.h"
 #include "core/FrequencyGrid.h"
 #include "core/Messages.h"
@@ -382,6 +383,26 @@ void ApplyOnGrid(TDesignState& s, int circuitType, int n, TGridPoints& g) {
   }
 }
 
+// The circuit-true model: the cascade of the listed parts (each section
+// perturbed first when randomize) as one circuit, by nodal analysis, into
+// Response[0..n-1]; the entries beyond stay 1 + 0j as in the sectioned model.
+void SimulateWholeCascade(TDesignState& s, int circuitType, const TPartsArrays& parts,
+                          int numSections, bool randomize, int n, Complex* response) {
+  static TCircuit circuit;
+  static TCascadeSweep sweep;
+  const TComponentSettings& cs = ComponentSettings();
+  StartCircuit(circuit);
+  int node = INPUT_NODE;
+  for (int sec = 0; sec < numSections; ++sec) {
+    LoadWork(s.Work, parts, sec);
+    if (randomize) RandomizeWork(s.Work, cs.ResTolerance, cs.CapTolerance);
+    node = AddSectionNetwork(circuitType, s.Work, sec, node, circuit);
+  }
+  FinishCircuit(circuit);
+  sweep.Run(circuit, OpAmpModelOf(s), &s.Freq[0], n, response);
+  for (int k = n; k < CURVE_BUFFER_SIZE; ++k) response[k] = Complex(1.0, 0.0);
+}
+
 }  // namespace
 
 double OpAmpGain(double gbw, double freqHz) {
@@ -478,6 +499,14 @@ void SimulateCircuitRuns(TDesignState& s, int numRuns, int numPoints, const RunC
   // the per-section arrays.
   const int numSections = ClampInt(0, s.Design.NumSections, MAX_SECTIONS);
   const TComponentSettings& cs = ComponentSettings();
+  if (s.SinglePoleOpAmp) {
+    for (int run = 0; run < numRuns; ++run) {
+      SimulateWholeCascade(s, s.Design.CircuitType, s.Parts, numSections, run > 0, numPoints,
+                           &s.Response[0]);
+      if (afterRun) afterRun(run);
+    }
+    return;
+  }
   TGridPoints grid = GridOf(s);
   for (int run = 0; run < numRuns; ++run) {
     // Read the grid afresh every run: the redraw after a run may borrow the
@@ -509,6 +538,11 @@ void ReSimulateRefDesign(TDesignState& s, int n) {
   FillGridPoints(s.Freq, s.Design.OpAmpGBW, n, grid);
   StartRun(grid, n);
   const int numSections = ClampInt(0, s.RefDesign.NumSections, MAX_SECTIONS);
+  if (s.SinglePoleOpAmp) {
+    SimulateWholeCascade(s, s.RefDesign.CircuitType, s.RefParts, numSections, false, n,
+                         s.RefResponse.get());
+    return;
+  }
   for (int sec = 0; sec < numSections; ++sec) {
     LoadWork(s.Work, s.RefParts, sec);
     ApplyOnGrid(s, s.RefDesign.CircuitType, n, grid);

@@ -200,6 +200,10 @@ struct TDesignState {
   TDesignState& operator=(const TDesignState&) = delete;
 
   int32_t SweepType = SWEEP_ONE_DECADE;  // not part of FILT_STRUCT: files don't carry the sweep
+  // The circuit-true simulation (a settings choice, not part of FILT_STRUCT):
+  // whole cascade by nodal analysis, single-pole op amps with this input C.
+  bool SinglePoleOpAmp = false;
+  double OpAmpCin = 0.0;  // farad, each op-amp input to ground
   FILT_STRUCT Design{};
   FILT_STRUCT RefDesign{};  // all zero until the first "Set Ref"
 

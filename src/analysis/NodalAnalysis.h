@@ -1,0 +1,123 @@
+// Modified nodal analysis of a whole cascade (the circuit of SectionNetwork.h)
+// with single-pole op amps: the circuit-true model.
+//
+// The system. Unknowns are the voltages of every node except ground and the
+// input (driven to 1 V by the source), plus the internal node E of each op amp
+// that has an output resistance (E-Ro-Out). Each unknown has one row: the
+// current law at that node, except at a node an op amp drives (E, or Out when
+// Ro = 0), whose row is the op amp's own equation with its output current left
+// out (that current appears in no other row):
+//     V(E) / A(s) - V(plus) + V(minus) = 0,   1 / A(s) = 1 / A0 + s / (2 pi GBW)
+// which is A(s) = A0 / (1 + s A0 / (2 pi GBW)) written without the huge gain in
+// the matrix (flat op amp: 1 / A0 only). The matrix is therefore Y(s) = G + s C
+// with two real matrices fixed per circuit, and the right-hand side is minus
+// the input node's column of Y. Cin is a capacitor from each input to ground.
+//
+// Two ways to solve it:
+// - TNodalSystem::Factor(omega) makes a dense LU factorisation (partial
+//   pivoting) of Y(j omega); Solve(b) then solves Y x = b and
+//   SolveTransposed(c) solves Y^T z = c from the same factors. The adjoint
+//   z = Y^-T e with e the output row gives in one solve the transfer from every
+//   injected current to V(out): z[Unknown(node)] for a current into a node, and
+//   z[OpAmpRow(k)] for a voltage added to op amp k's differential input (its
+//   input noise); a current into an op-amp-driven node does not reach the output.
+// - CascadeResponse(...) sweeps a grid fast: one elimination order is chosen by
+//   partial pivoting at a reference frequency, and every grid point (several
+//   at a time on vector lanes) is eliminated in that order touching only the
+//   nonzero entries; a point whose pivot falls below a thousandth of its
+//   column is solved again by the dense factorisation.
+#pragma once
+
+#include <vector>
+
+#include "core/DesignState.h"
+#include "synthesis/SectionNetwork.h"
+
+// The op amp of the circuit-true model.
+struct TOpAmpModel {
+  double A0 = 1e5;    // open-loop gain at DC
+  double GBW = 1e7;   // Hz; the pole sits at GBW / A0
+  bool Flat = false;  // A0 at every frequency (the ideal op amp setting)
+  double Ro = 0.0;    // output resistance, ohm
+  double Cin = 0.0;   // capacitance of each input to ground, farad
+};
+
+constexpr double SINGLE_POLE_A0 = 1e5;
+
+// The model of the current design: its GBW, Ro and input capacitance, or with
+// "Ideal Op Amp" the flat gain 1e5, Ro = 0 and no Cin.
+TOpAmpModel OpAmpModelOf(const TDesignState& s);
+
+class TNodalSystem {
+ public:
+  // Assembles G, C and the input column. A circuit whose op amp drives ground,
+  // the input or a node another op amp drives has no solution: Valid() false.
+  void Build(const TCircuit& c, const TOpAmpModel& opAmp);
+
+  bool Valid() const { return valid_; }
+  int Size() const { return n_; }
+  // The unknown of a circuit node, or -1 for ground and the input.
+  int Unknown(int node) const { return node < 0 ? -1 : unknownOfNode_[node]; }
+  // The row (and unknown) of op amp k's equation, k counting op amps in the
+  // order of the circuit's elements.
+  int OpAmpRow(int k) const { return opAmpRow_[k]; }
+  // The unknown of the output, or -1 when the output is the input itself.
+  int OutputUnknown() const { return Unknown(output_); }
+
+  // Y(j omega) factorised; false when it is singular.
+  bool Factor(double omega);
+  // In place, after Factor: b becomes x with Y x = b, c becomes z with Y^T z = c.
+  void Solve(std::vector<Complex>& b) const;
+  void SolveTransposed(std::vector<Complex>& c) const;
+  // Minus the input's column of Y(j omega): the right-hand side of a 1 V input.
+  void InputRhs(double omega, std::vector<Complex>& b) const;
+  // V(out) / V(in) at j omega through the dense factorisation; NaN when singular.
+  Complex Transfer(double omega);
+
+  // Entries of G and C (row, column), and of the input column.
+  double G(int r, int k) const { return g_[r * n_ + k]; }
+  double C(int r, int k) const { return c_[r * n_ + k]; }
+  double GIn(int r) const { return gIn_[r]; }
+  double CIn(int r) const { return cIn_[r]; }
+
+ private:
+  bool valid_ = false;
+  int n_ = 0;
+  int output_ = 0;
+  std::vector<int> unknownOfNode_, opAmpRow_;
+  std::vector<double> g_, c_, gIn_, cIn_;
+  std::vector<Complex> lu_;
+  std::vector<int> perm_;
+};
+
+// The elimination order of CascadeResponse, chosen once per circuit.
+struct TNodalPlan;
+
+// Response[k] = V(out) / V(in) at freq[k], k = 0 .. n-1, for the system built
+// from the circuit: the whole cascade in one solve per point. Uses plan and
+// system as scratch; allocates only when the circuit grows.
+class TCascadeSweep {
+ public:
+  TCascadeSweep();
+  ~TCascadeSweep();
+  TCascadeSweep(const TCascadeSweep&) = delete;
+  TCascadeSweep& operator=(const TCascadeSweep&) = delete;
+
+  void Run(const TCircuit& c, const TOpAmpModel& opAmp, const double* freq, int n,
+           Complex* response);
+  // Points of the last Run that the dense factorisation solved again.
+  int DensePoints() const { return densePoints_; }
+  // Size of the elimination: entries kept, and updates per point.
+  int PlanSlots() const;
+  int PlanUpdates() const;
+  TNodalSystem& System() { return system_; }
+
+ private:
+  TNodalSystem system_;
+  TNodalPlan* plan_;
+  struct alignas(32) TLaneBlock {
+    double lane[4];
+  };
+  std::vector<TLaneBlock> values_;  // the entries of a group of points, lane by lane
+  int densePoints_ = 0;
+};

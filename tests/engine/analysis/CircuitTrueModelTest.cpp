@@ -1,0 +1,186 @@
+// The circuit-true model (the whole cascade by nodal analysis) against the
+// independent nodal analysis of the section circuits, its two solvers against
+// each other, and its ideal limit against the design's target response.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "AnalysisTestSupport.h"
+#include "analysis/Circuitanalysis.h"
+#include "analysis/NodalAnalysis.h"
+#include "core/FrequencyGrid.h"
+#include "core/Initializevars.h"
+#include "prototype/Protofunctions.h"
+#include "synthesis/SectionNetwork.h"
+#include "synthesis/Valuecalculations.h"
+
+namespace {
+
+constexpr double kTwoPi = 6.283185307179586;
+
+struct TrueModelCase {
+  const char* name;
+  int circuit;
+  TComponentSet w;
+};
+
+void PrintTo(const TrueModelCase& c, std::ostream* os) { *os << c.name; }
+
+// One section of every circuit and variant, markers as the synthesis writes them.
+const TrueModelCase kSections[] = {
+    {"VcvsLpfGain2", VCVS_LPF, {12.3e3, 45.6e3, 27e3, 33e3, 1e-9, 10e-9}},
+    {"VcvsLpfUnityGain", VCVS_LPF, {8.2e3, 15e3, 1e50, 0, 470e-12, 2.2e-9}},
+    {"VcvsLpfFirstOrder", VCVS_LPF, {31.8e3, 0, 56e3, 22e3, 1e-9, 1e50}},
+    {"MfbLpf", MFB_LPF, {22e3, 22e3, 8.2e3, -1e50, 1e-9, 22e-9}},
+    {"MfbLpfFirstOrder", MFB_LPF, {15.9e3, 31.8e3, 0, -1e50, 1e-9, 0}},
+    {"VcvsHpf", VCVS_HPF, {4.3e3, 12e3, 36e3, 24e3, 10e-9, 10e-9}},
+    {"VcvsHpfUnity", VCVS_HPF, {5.6e3, 11e3, 1e50, 0, 10e-9, 10e-9}},
+    {"VcvsHpfFirstOrder", VCVS_HPF, {1e50, 3.3e3, 12e3, 18e3, 1e50, 10e-9}},
+    {"MfbHpf", MFB_HPF, {1.5e3, 68e3, -1e50, -1e50, 10e-9, 4.7e-9}},
+    {"MfbHpfFirstOrder", MFB_HPF, {1e50, 15.9e3, -1e50, -1e50, 10e-9, 10e-9}},
+    {"VcvsBpf", VCVS_BPF, {18e3, 2.7e3, 39e3, 78e3, 2.2e-9, -1e50}},
+    {"MfbBpf", MFB_BPF, {33e3, 560, 150e3, -1e50, 1e-9, 1.2e-9}},
+    {"Notch", NOTCH, {1.6e3, 39e3, 1.5e3, -1e50, 10e-9, 20e-9}},
+};
+
+// The test-side circuits take a capacitor as an admittance: an omitted one
+// (1e50) must be written as absent.
+TComponentSet ForTestCircuit(TComponentSet w) {
+  if (w.C2 > 1e47) w.C2 = 0;
+  if (w.C1 > 1e47) w.C1 = 0;
+  return w;
+}
+
+class TrueModelSection : public ::testing::TestWithParam<TrueModelCase> {};
+
+// A gain-1e5 op amp behind 10 ohm: the engine's network and nodal analysis
+// agree with the independent one, the fast sweep with the dense solve.
+TEST_P(TrueModelSection, AgreesWithIndependentNodalAnalysis) {
+  const TrueModelCase& c = GetParam();
+  TPartsArrays parts;
+  parts.R1[0] = c.w.R1, parts.R2[0] = c.w.R2, parts.R3[0] = c.w.R3, parts.R4[0] = c.w.R4;
+  parts.C1[0] = c.w.C1, parts.C2[0] = c.w.C2;
+  TCircuit circuit;
+  BuildCascadeCircuit(c.circuit, parts, 1, circuit);
+  TOpAmpModel opAmp;
+  opAmp.Flat = true;
+  opAmp.Ro = 10.0;
+  const std::vector<double> freq = {20.0, 300.0, 1e3, 4.7e3, 10e3, 33e3, 250e3, 2e6};
+  std::vector<Complex> swept(freq.size());
+  TCascadeSweep sweep;
+  sweep.Run(circuit, opAmp, freq.data(), static_cast<int>(freq.size()), swept.data());
+  for (size_t k = 0; k < freq.size(); ++k) {
+    const Complex want = NodalResponse(c.circuit, ForTestCircuit(c.w), 1e5, 10.0, freq[k]);
+    EXPECT_LT(RelativeError(swept[k], want), 1e-9) << freq[k] << " Hz";
+    EXPECT_LT(RelativeError(sweep.System().Transfer(kTwoPi * freq[k]), want), 1e-9);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Circuits, TrueModelSection, ::testing::ValuesIn(kSections),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Three loaded sections with single-pole op amps and input capacitance: the
+// transposed solve gives the same output voltage as the direct one (z . b =
+// x_out), which is what the noise analysis relies on.
+TEST(TrueModelSystem, TransposedSolveGivesTheSameTransfer) {
+  TPartsArrays parts;
+  for (int i = 0; i < 3; ++i) {
+    parts.R1[i] = 12e3 + 1e3 * i, parts.R2[i] = 45e3, parts.R3[i] = 27e3, parts.R4[i] = 33e3;
+    parts.C1[i] = 1e-9, parts.C2[i] = 10e-9;
+  }
+  TCircuit circuit;
+  BuildCascadeCircuit(VCVS_LPF, parts, 3, circuit);
+  TOpAmpModel opAmp;
+  opAmp.GBW = 1e6;
+  opAmp.Ro = 50.0;
+  opAmp.Cin = 5e-12;
+  TNodalSystem sys;
+  sys.Build(circuit, opAmp);
+  ASSERT_TRUE(sys.Valid());
+  for (double f : {10.0, 1e3, 1e5}) {
+    const double omega = kTwoPi * f;
+    const Complex h = sys.Transfer(omega);
+    ASSERT_TRUE(sys.Factor(omega));
+    std::vector<Complex> b, z(sys.Size(), 0.0);
+    sys.InputRhs(omega, b);
+    z[sys.OutputUnknown()] = 1.0;
+    sys.SolveTransposed(z);
+    Complex dot = 0.0;
+    for (int i = 0; i < sys.Size(); ++i) dot += z[i] * b[i];
+    EXPECT_LT(RelativeError(dot, h), 1e-12) << f << " Hz";
+  }
+}
+
+// Loading: with Ro > 0 the second section's input current flows through the
+// first op amp's Ro (divided by the loop gain, about 100 here), so the cascade
+// is not the product of the sections; with Ro = 0 it is, exactly.
+TEST(TrueModelSystem, SectionsLoadThePreviousOutputOnlyThroughRo) {
+  TPartsArrays parts;
+  for (int i = 0; i < 2; ++i) {
+    parts.R1[i] = 1e3, parts.R2[i] = 2.2e3, parts.R3[i] = 1e50, parts.R4[i] = 0;
+    parts.C1[i] = 10e-9, parts.C2[i] = 22e-9;
+  }
+  TCircuit one, two;
+  BuildCascadeCircuit(VCVS_LPF, parts, 1, one);
+  BuildCascadeCircuit(VCVS_LPF, parts, 2, two);
+  for (double ro : {0.0, 100.0}) {
+    TOpAmpModel opAmp;
+    opAmp.GBW = 1e6;
+    opAmp.Ro = ro;
+    TNodalSystem a, b;
+    a.Build(one, opAmp);
+    b.Build(two, opAmp);
+    const double omega = kTwoPi * 10e3;
+    const Complex h1 = a.Transfer(omega), h2 = b.Transfer(omega);
+    const double loading = RelativeError(h2, h1 * h1);
+    if (ro == 0.0) {
+      EXPECT_LT(loading, 1e-12);
+    } else {
+      EXPECT_GT(loading, 1e-3);
+    }
+  }
+}
+
+// The ideal setting (flat 1e5, Ro = 0, no Cin) reproduces the design's target:
+// a low pass is at its prototype's value at F0 within 0.01 dB. (The finite 1e5
+// still shows with high section Q: the 6-pole MFB section of Q 6.5 is 0.015 dB
+// off, which is the circuit, not the model.)
+TEST(TrueModelPass, IdealLimitMeetsThePrototypeAtF0) {
+  for (int circuit : {VCVS_LPF, MFB_LPF}) {
+    for (int poles : {3, 4}) {
+      TestDesignState t;
+      TDesignState& s = t.s;
+      InitDesignDefaults(s);
+      s.Freq = t.freq.data(), s.Response = t.response.data();
+      FILT_STRUCT& d = s.Design;
+      d.CircuitType = circuit;
+      d.ResponseType = CHEBYSHEV;
+      d.Ripple = 0.5;
+      d.NumPoles = poles;
+      d.NumSections = (poles + 1) / 2;
+      d.F0 = 20e3;
+      d.SectionGain = 2.0;
+      d.IdealOpAmp = 1;
+      d.OpAmpGBW = 1e8;
+      d.OpAmpRo = 0.0;
+      SetFieldTextUtf8(d.PartsModeName, "ExactButton");
+      BuildPrototype(s);
+      CalcSectionValues(s);
+      s.SinglePoleOpAmp = true;
+      s.Freq[0] = d.F0;
+      SimulateCircuitRuns(s, 1, 1);
+      const double got = 20.0 * std::log10(std::abs(s.Response[0]));
+      Complex proto = 1.0;  // the prototype sections at s_n = j
+      for (int i = 0; i < d.NumSections; ++i) {
+        const Complex sn(0.0, 1.0);
+        proto *= d.SectionGain * s.SectC[i] / (s.SectA[i] * sn * sn + s.SectB[i] * sn + s.SectC[i]);
+      }
+      const double want = 20.0 * std::log10(std::abs(proto));
+      EXPECT_NEAR(got, want, 0.01) << circuit << " " << poles;
+      EXPECT_EQ(s.Response[1], Complex(1.0, 0.0));  // beyond the points, as ever
+    }
+  }
+}
+
+}  // namespace
