@@ -152,7 +152,6 @@ TEST(TrueModelPass, IdealLimitMeetsThePrototypeAtF0) {
       TestDesignState t;
       TDesignState& s = t.s;
       InitDesignDefaults(s);
-      s.Freq = t.freq.data(), s.Response = t.response.data();
       FILT_STRUCT& d = s.Design;
       d.CircuitType = circuit;
       d.ResponseType = CHEBYSHEV;
