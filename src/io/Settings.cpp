@@ -95,6 +95,12 @@ std::string SettingsText(const TSettings& s) {
     // A value with a line break would become lines of its own.
     text += Line(SETTINGS_PREVIOUS_FILE, IsOneSettingsLine(path) ? path : "", "Previous File");
   }
+  if (s.SinglePoleOpAmp) {
+    text += Line(SETTINGS_OP_AMP_MODEL, IntText(*s.SinglePoleOpAmp ? 1 : 0), "Op Amp Model");
+  }
+  if (s.OpAmpCinText) {
+    text += Line(SETTINGS_OP_AMP_INPUT_C, NumberFieldText(*s.OpAmpCinText), "Op Amp Input C");
+  }
   return text;
 }
 
@@ -132,6 +138,15 @@ bool ApplySettingsText(const std::string& text, TSettings& settings,
         settings.JointStdValues = ReadInteger(value, on) && on == 1;
         break;
       }
+      case SETTINGS_OP_AMP_MODEL: {
+        int on = 0;
+        if (!ReadInteger(value, on)) on = 0;
+        settings.SinglePoleOpAmp = on != 0;
+        break;
+      }
+      case SETTINGS_OP_AMP_INPUT_C:
+        settings.OpAmpCinText = value;
+        break;
       case SETTINGS_PREVIOUS_FILE:
         if (recentCount < settings.RecentFiles.size() && fileExists && fileExists(value)) {
           settings.RecentFiles[recentCount++] = value;

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 
 inline constexpr const char* SETTINGS_FILE_NAME = "Settings.txt";
@@ -19,6 +20,8 @@ enum SettingsIdentifier : int {
   SETTINGS_SAMPLING_FREQ = 10,
   SETTINGS_PLOT_THRESHOLD = 12,
   SETTINGS_READ_OUT_MODE = 30,
+  SETTINGS_OP_AMP_MODEL = 40,      // the single-pole (circuit-true) model, 0 or 1
+  SETTINGS_OP_AMP_INPUT_C = 41,    // the text of the op amp's Cin box, pF
   SETTINGS_JOINT_STD_VALUES = 47,  // written only while the option is on
   SETTINGS_PREVIOUS_FILE = 50,
 };
@@ -31,9 +34,14 @@ struct TSettings {
   bool GraphPositionReadOut = true;
   bool JointStdValues = false;  // "Choose Standard Values Together"
   std::array<std::string, 4> RecentFiles;
+  // Written after the recent files when the window supplies them; a file
+  // without them leaves them as they were.
+  std::optional<bool> SinglePoleOpAmp;
+  std::optional<std::string> OpAmpCinText;
 };
 
-// The eight lines, every one ended by CR LF.
+// The eight lines, every one ended by CR LF, then the op-amp model lines that
+// settings carries.
 std::string SettingsText(const TSettings& settings);
 
 // Applies the lines of a settings text to settings. Fewer than five lines:

@@ -21,6 +21,7 @@
 #include "io/AtomicFile.h"
 #include "io/CurvesCsv.h"
 #include "io/Exports.h"
+#include "io/SpiceNetlist.h"
 #include "io/gui/FileCommands.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
@@ -248,6 +249,7 @@ std::string BatchUsageText() {
          "  --values FILE       circuit values text ('-' for standard output)\n"
          "  --curves FILE       curves as CSV ('-' for standard output)\n"
          "  --std-errors FILE   the Standard Value Errors table ('-' for standard output)\n"
+         "  --spice FILE        SPICE netlist of the cascade ('-' for standard output)\n"
          "  --bitmap FILE       plot bitmap (24-bit BMP)\n"
          "  --save FILE         design file, as \"Save As\" writes it\n"
          "  --help, --version\n";
@@ -331,6 +333,8 @@ bool ParseBatchCommandLine(const QStringList& args, TBatchRequest& request, std:
       if (!value(request.stdErrorsPath)) return false;
     } else if (a == "--curves") {
       if (!value(request.curvesPath)) return false;
+    } else if (a == "--spice") {
+      if (!value(request.spicePath)) return false;
     } else if (a == "--bitmap") {
       if (!value(request.bitmapPath)) return false;
     } else if (a == "--save") {
@@ -351,8 +355,9 @@ bool ParseBatchCommandLine(const QStringList& args, TBatchRequest& request, std:
   }
   // The start-up makes the design folder the current directory: resolve the
   // names against the folder the command was given in.
-  for (QString* path : {&request.designPath, &request.valuesPath, &request.curvesPath,
-                        &request.bitmapPath, &request.savePath, &request.stdErrorsPath}) {
+  for (QString* path :
+       {&request.designPath, &request.valuesPath, &request.curvesPath, &request.spicePath,
+        &request.bitmapPath, &request.savePath, &request.stdErrorsPath}) {
     if (!path->isEmpty() && *path != "-") *path = QFileInfo(*path).absoluteFilePath();
   }
   return true;
@@ -451,6 +456,14 @@ int RunBatch(const TBatchRequest& request) {
     for (const std::string& line : StdValueErrorsLines(form.State)) text += line + "\r\n";
     if (!WriteOutput(request.stdErrorsPath, QByteArray::fromStdString(text))) {
       ReportWriteFailure("the standard value errors", request.stdErrorsPath);
+      status = BATCH_FAILED;
+    }
+  }
+  if (!request.spicePath.isEmpty()) {
+    std::string text =
+        SpiceNetlistText(form.State, SpiceDataFileName(request.spicePath.toStdString()));
+    if (!WriteOutput(request.spicePath, QByteArray::fromStdString(text))) {
+      ReportWriteFailure("the SPICE netlist", request.spicePath);
       status = BATCH_FAILED;
     }
   }

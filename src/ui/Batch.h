@@ -28,7 +28,7 @@ struct TBatchRequest {
   bool version = false;
   QString designPath;  // empty: the fresh-start design
   std::vector<TBatchStep> steps;
-  QString valuesPath, curvesPath, bitmapPath, savePath;  // "-" is standard output
+  QString valuesPath, curvesPath, spicePath, bitmapPath, savePath;  // "-" is standard output
   QString stdErrorsPath;  // the "Standard Value Errors" table; "-" too
 };
 

@@ -4,6 +4,7 @@
 #include "io/CurvesCsv.h"
 #include "io/Exports.h"
 #include "io/Filesaveread.h"
+#include "io/SpiceNetlist.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "ui/Main.h"
@@ -15,6 +16,18 @@ void SaveCurvesCsv(TTopForm& form) {
   const QString path = SaveFileDialog(&form, request);
   if (path.isEmpty()) return;
   if (!WriteFileAtomically(StdText(path), CurvesCsvText(form.State))) {
+    ShowMessageBox(EXPORT_FAILED_TEXT, EXPORT_FAILED_CAPTION);
+  }
+}
+
+void SaveSpiceNetlist(TTopForm& form) {
+  if (!form.DesignStateReady) return;
+  const TFileDialogRequest request{"Save SPICE Netlist to File:", "SPICE Netlist (*.cir)", "cir",
+                                   QText(DesignTitle(form.State.Design))};
+  const QString path = SaveFileDialog(&form, request);
+  if (path.isEmpty()) return;
+  const std::string text = SpiceNetlistText(form.State, SpiceDataFileName(StdText(path)));
+  if (!WriteFileAtomically(StdText(path), text)) {
     ShowMessageBox(EXPORT_FAILED_TEXT, EXPORT_FAILED_CAPTION);
   }
 }

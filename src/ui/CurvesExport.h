@@ -5,3 +5,6 @@
 class TTopForm;
 
 void SaveCurvesCsv(TTopForm& form);
+
+// "Save SPICE Netlist": the cascade as a netlist that ngspice -b runs as it is.
+void SaveSpiceNetlist(TTopForm& form);

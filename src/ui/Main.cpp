@@ -271,6 +271,7 @@ void TTopForm::CreateMenus() {
   FileSaveAsMenu = MakeItem(FileMenu, "FileSaveAsMenu", "Save As  Design File");
   SaveCircuitValuesMenu = MakeItem(FileMenu, "SaveCircuitValuesMenu", "Save Circuit Values");
   SaveCurvesCsvMenu = MakeItem(FileMenu, "SaveCurvesCsvMenu", "Save Curves as CSV");
+  SaveSpiceNetlistMenu = MakeItem(FileMenu, "SaveSpiceNetlistMenu", "Save SPICE Netlist");
   FileMenu->addSeparator();
   SavePlotBitmapMenu = MakeItem(FileMenu, "SavePlotBitmapMenu", "Save Plot Bitmap");
   PrintScreenMenu = MakeItem(FileMenu, "PrintScreenMenu", "Print Screen");
@@ -321,6 +322,8 @@ void TTopForm::CreateMenus() {
   JointStdValuesMenu = MakeItem(PartsMenu, "JointStdValuesMenu", "Choose Standard Values Together");
   JointStdValuesMenu->setCheckable(true);
   StdValueErrorsMenu = MakeItem(PartsMenu, "StdValueErrorsMenu", "Standard Value Errors");
+  SinglePoleOpAmpMenu = MakeItem(PartsMenu, "SinglePoleOpAmpMenu", "Single-Pole Op Amp Model");
+  SinglePoleOpAmpMenu->setCheckable(true);
 
   PlotOptionsMenu = bar->addMenu("Plot Options");
   PlotOptionsMenu->setObjectName("PlotOptionsMenu");

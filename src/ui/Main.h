@@ -143,6 +143,7 @@ class TTopForm : public QMainWindow {
   QAction* FileSaveAsMenu = nullptr;
   QAction* SaveCircuitValuesMenu = nullptr;
   QAction* SaveCurvesCsvMenu = nullptr;
+  QAction* SaveSpiceNetlistMenu = nullptr;
   QAction* SavePlotBitmapMenu = nullptr;
   QAction* PrintScreenMenu = nullptr;
   QAction* PrevFile0Menu = nullptr;
@@ -182,6 +183,7 @@ class TTopForm : public QMainWindow {
   QAction* DCBiasToolMenu = nullptr;
   QAction* JointStdValuesMenu = nullptr;  // check item; the store step reads it
   QAction* StdValueErrorsMenu = nullptr;
+  QAction* SinglePoleOpAmpMenu = nullptr;  // the circuit-true simulation
 
   QMenu* PlotOptionsMenu = nullptr;
   QAction* GraphPositionReadOutMenu = nullptr;

@@ -174,6 +174,7 @@ void TTopForm::ReadDesignInputs(QObject* /*sender*/) {
   if (CompSelectForm) CompSelectForm->ComponentChange();
 
   d.IdealOpAmp = IdealOpAmpCheckBox->isChecked() ? 1 : 0;
+  State.SinglePoleOpAmp = SinglePoleOpAmpMenu->isChecked();
 
   for (QRadioButton* b : {ExactButton, StdButton, WorstButton}) {
     if (b->isChecked()) {

@@ -268,6 +268,11 @@ void TTopForm::FileMenuClick(QObject* sender) {
     SaveCircuitValues(*this);
   } else if (sender == SaveCurvesCsvMenu) {
     SaveCurvesCsv(*this);
+  } else if (sender == SaveSpiceNetlistMenu) {
+    SaveSpiceNetlist(*this);
+  } else if (sender == SinglePoleOpAmpMenu) {
+    SinglePoleOpAmpMenu->setChecked(!SinglePoleOpAmpMenu->isChecked());
+    CalcButtonClick(sender);
   } else if (sender == ExitMenu) {
     close();
   } else if (sender == ThresholdMenu) {

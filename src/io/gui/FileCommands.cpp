@@ -166,6 +166,9 @@ bool ReadSettings(TTopForm& form) {
   s.JointStdValues = form.JointStdValuesMenu->isChecked();
   s.RecentFiles = form.State.RecentFiles;
   if (!ReadSettingsFile(SettingsFilePath(form), s)) return false;
+  if (s.SinglePoleOpAmp) form.SinglePoleOpAmpMenu->setChecked(*s.SinglePoleOpAmp);
+  if (s.OpAmpCinText && CompSelectForm)
+    CompSelectForm->OpAmpCinBox->setText(QText(*s.OpAmpCinText));
 
   form.SamplingFreqBox->setText(QText(s.SamplingFreqText));
   if (OptionsForm) OptionsForm->GDPhaseThresholdBox->setText(QText(s.ThresholdText));
@@ -185,6 +188,8 @@ void WriteSettings(TTopForm& form) {
   s.GraphPositionReadOut = form.GraphPositionReadOutMenu->isChecked();
   s.JointStdValues = form.JointStdValuesMenu->isChecked();
   s.RecentFiles = form.State.RecentFiles;
+  s.SinglePoleOpAmp = form.SinglePoleOpAmpMenu->isChecked();
+  s.OpAmpCinText = CompSelectForm ? StdText(CompSelectForm->OpAmpCinBox->text()) : "0";
   // A folder we may not write leaves the previous file as it was; nothing to
   // tell the user while the program closes.
   const std::string path = SettingsFilePath(form);

@@ -71,6 +71,10 @@ TCompSelectForm::TCompSelectForm(QWidget* parent) : QDialog(parent) {
   GainBWLabel = MakeLabel(OpAmpGroup, "GainBWLabel", "BW  MHz", 66, 27, 50);
   OutputZBox = MakeBox(OpAmpGroup, "OutputZBox", "10", 10, 56, 50);
   OutputZLabel = MakeLabel(OpAmpGroup, "OutputZLabel", "Output Z", 66, 59, 50);
+  OpAmpCinBox = MakeBox(OpAmpGroup, "OpAmpCinBox", "0", 10, 88, 50);
+  OpAmpCinLabel = MakeLabel(OpAmpGroup, "OpAmpCinLabel", "Op Amp Cin (pF)", 66, 84, 52);
+  OpAmpCinLabel->setWordWrap(true);
+  OpAmpCinLabel->setFixedHeight(30);
 
   WorstCaseMaxBox = MakeBox(this, "WorstCaseMaxBox", "100", 8, 146, 50);
   WorstCaseMaxLabel = MakeLabel(this, "WorstCaseMaxLabel",
@@ -121,12 +125,15 @@ void TCompSelectForm::ShowCentred() {
 void TCompSelectForm::ComponentChange() {
   double gbw = EditBoxToDouble(GainBWBox, "0.001", "10.0", "100.0") * 1e6;
   double ro = EditBoxToDouble(OutputZBox, "0.0", "10.0", "1.0E4");
+  double cin = EditBoxToDouble(OpAmpCinBox, "0.0", "0.0", "1.0E4") * 1e-12;
   const bool ideal = TopForm && TopForm->IdealOpAmpCheckBox->isChecked();
   if (ideal) {
     ro = 0.0;
     gbw = 1e8;
+    cin = 0.0;
   }
   if (TopForm) {
+    TopForm->State.OpAmpCin = cin;
     TopForm->State.Design.OpAmpGBW = gbw;
     TopForm->State.Design.OpAmpRo = ro;
     TopForm->OpAmpBWLabel->setText(QText("BW " + EngFormat(gbw, 2, "Hz")));

@@ -36,6 +36,8 @@ class TCompSelectForm : public QDialog {
   QLabel* GainBWLabel = nullptr;
   QLineEdit* OutputZBox = nullptr;
   QLabel* OutputZLabel = nullptr;
+  QLineEdit* OpAmpCinBox = nullptr;  // pF, each input to ground (circuit-true model)
+  QLabel* OpAmpCinLabel = nullptr;
   QLineEdit* WorstCaseMaxBox = nullptr;
   QLabel* WorstCaseMaxLabel = nullptr;
 

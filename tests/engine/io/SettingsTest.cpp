@@ -363,3 +363,35 @@ TEST_F(SettingsTest, JointStdValuesLine) {
 }
 
 }  // namespace
+// The op-amp model lines: written after the recent files, read back, and a
+// file of the earlier form (without them) reads without a message and leaves
+// the window's choices as they were.
+TEST_F(SettingsTest, OpAmpModelLinesRoundTripAndMayBeAbsent) {
+  TSettings s;
+  s.VersionText = "v";
+  s.ThresholdText = "-30";
+  s.SinglePoleOpAmp = true;
+  s.OpAmpCinText = "4.7";
+  const std::string text = SettingsText(s);
+  EXPECT_NE(text.find("50 ,  , Previous File\r\n40 , 1 , Op Amp Model\r\n41 , 4.7 , Op Amp "
+                      "Input C\r\n"),
+            std::string::npos);
+  ASSERT_TRUE(Apply(text));
+  EXPECT_EQ(settings.SinglePoleOpAmp, std::optional<bool>(true));
+  EXPECT_EQ(settings.OpAmpCinText, std::optional<std::string>("4.7"));
+  EXPECT_TRUE(messages.empty());
+
+  s.SinglePoleOpAmp = false;
+  settings = TSettings{};
+  ASSERT_TRUE(Apply(SettingsText(s)));
+  EXPECT_EQ(settings.SinglePoleOpAmp, std::optional<bool>(false));
+
+  TSettings old = s;
+  old.SinglePoleOpAmp.reset();
+  old.OpAmpCinText.reset();
+  settings = TSettings{};
+  ASSERT_TRUE(Apply(SettingsText(old)));
+  EXPECT_FALSE(settings.SinglePoleOpAmp.has_value());
+  EXPECT_FALSE(settings.OpAmpCinText.has_value());
+  EXPECT_TRUE(messages.empty());
+}

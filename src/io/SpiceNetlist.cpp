@@ -1,0 +1,156 @@
+#include "io/SpiceNetlist.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "analysis/NodalAnalysis.h"
+#include "io/Filesaveread.h"
+#include "synthesis/SectionNetwork.h"
+
+namespace {
+
+constexpr double TWO_PI_HZ = 6.283185307179586;
+constexpr const char* OP_AMP_MODEL = "VELTRANE_OPAMP";
+
+// 15 significant digits, the shortest form, never the locale's separator.
+std::string Num(double v) {
+  char buf[40];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15);
+  return std::string(buf, r.ptr);
+}
+
+struct TLines {
+  std::string text;
+  TLines& operator<<(const std::string& t) {
+    text += t;
+    return *this;
+  }
+  void End() { text += "\r\n"; }
+};
+
+// The single-pole op amp: a transconductance of 1 S into A0 ohm parallel with
+// 1 / (2 pi GBW) farad gives A0 (vp - vn) / (1 + s A0 / (2 pi GBW)), buffered
+// and put behind Ro. The flat (ideal) op amp is the gain A0 alone.
+void OpAmpSubcircuit(TLines& out, const TOpAmpModel& m) {
+  out << ".subckt " << OP_AMP_MODEL << " inp inn out", out.End();
+  if (m.Cin > 0.0) {
+    out << "CINP inp 0 " << Num(m.Cin), out.End();
+    out << "CINN inn 0 " << Num(m.Cin), out.End();
+  }
+  const std::string source = m.Ro > 0.0 ? "e" : "out";
+  if (m.Flat) {
+    out << "EA " << source << " 0 inp inn " << Num(m.A0), out.End();
+  } else {
+    out << "GA 0 pole inp inn 1", out.End();
+    out << "RA pole 0 " << Num(m.A0), out.End();
+    out << "CA pole 0 " << Num(1.0 / (TWO_PI_HZ * m.GBW)), out.End();
+    out << "EA " << source << " 0 pole 0 1", out.End();
+  }
+  if (m.Ro > 0.0) out << "RO e out " << Num(m.Ro), out.End();
+  out << ".ends " << OP_AMP_MODEL, out.End();
+}
+
+std::string ElementName(char kind, const TCircuitElement& e) {
+  const char* part = e.Part;
+  if (*part == kind) ++part;  // "R1" -> R + "1"
+  return std::string(1, kind) + part + "_" + std::to_string(e.Section);
+}
+
+// The sweep as SPICE has it: 1024 points from FStart, spaced as the program's
+// grid (the program moves its first point a decade lower; SPICE starts at
+// FStart). A span of whole octaves or decades matches the grid exactly.
+std::string AcLine(const TDesignState& s) {
+  const double last = s.Freq[NUM_GRID_POINTS - 1];
+  const double first = s.FStart;
+  if (s.SweepType == SWEEP_LINEAR) {
+    return ".ac lin " + std::to_string(NUM_GRID_POINTS) + " " + Num(first) + " " + Num(last);
+  }
+  const double decades = std::log10(s.FStop / s.FStart);
+  const double octaves = std::log2(s.FStop / s.FStart);
+  const double perDecade = NUM_GRID_POINTS / decades, perOctave = NUM_GRID_POINTS / octaves;
+  if (std::abs(perOctave - std::round(perOctave)) < 1e-9 &&
+      std::abs(perDecade - std::round(perDecade)) > 1e-9) {
+    return ".ac oct " + std::to_string(static_cast<long>(std::lround(perOctave))) + " " +
+           Num(first) + " " + Num(last);
+  }
+  return ".ac dec " + std::to_string(static_cast<long>(std::lround(perDecade))) + " " + Num(first) +
+         " " + Num(last);
+}
+
+}  // namespace
+
+std::string SpiceDataFileName(const std::string& netlistPath) {
+  std::string name = netlistPath;
+  const size_t slash = name.find_last_of('/');
+  if (slash != std::string::npos) name = name.substr(slash + 1);
+  const size_t dot = name.find_last_of('.');
+  if (dot != std::string::npos && dot > 0) name = name.substr(0, dot);
+  if (name.empty() || name == "-") name = "veltrane";
+  return name + ".txt";
+}
+
+std::string SpiceNetlistText(const TDesignState& s, const std::string& dataFile) {
+  const FILT_STRUCT& d = s.Design;
+  const int numSections =
+      d.NumSections < 0 ? 0 : (d.NumSections > MAX_SECTIONS ? MAX_SECTIONS : d.NumSections);
+  TCircuit c;
+  BuildCascadeCircuit(d.CircuitType, s.Parts, numSections, c);
+  const TOpAmpModel m = OpAmpModelOf(s);
+
+  TLines out;
+  out << DesignTitle(d), out.End();
+  out << "* F0 " << Num(d.F0) << " Hz, bandwidth " << Num(d.BandWidth) << " Hz, section gain "
+      << Num(d.SectionGain) << ", " << std::to_string(numSections) << " sections",
+      out.End();
+  out << "* parts " << FieldTextUtf8(d.PartsModeName) << ", R " << FieldTextUtf8(d.RTolName)
+      << ", C " << FieldTextUtf8(d.CTolName),
+      out.End();
+  if (m.Flat) {
+    out << "* op amp: ideal, flat gain " << Num(m.A0) << ", Ro 0, no Cin", out.End();
+  } else {
+    out << "* op amp: single pole, A0 " << Num(m.A0) << ", GBW " << Num(m.GBW) << " Hz (pole at "
+        << Num(m.GBW / m.A0) << " Hz), Ro " << Num(m.Ro) << " ohm, Cin " << Num(m.Cin) << " F",
+        out.End();
+  }
+  out << "VIN in 0 AC 1", out.End();
+  int section = -1;
+  for (const TCircuitElement& e : c.Elements) {
+    if (e.Section != section) {
+      section = e.Section;
+      out << "* section " << std::to_string(section), out.End();
+    }
+    switch (e.Kind) {
+      case TElementKind::RESISTOR:
+        out << ElementName('R', e) << " " << NodeName(c, e.A) << " " << NodeName(c, e.B) << " "
+            << Num(e.Value),
+            out.End();
+        break;
+      case TElementKind::CAPACITOR:
+        out << ElementName('C', e) << " " << NodeName(c, e.A) << " " << NodeName(c, e.B) << " "
+            << Num(e.Value),
+            out.End();
+        break;
+      case TElementKind::WIRE:
+        out << "* " << ElementName('R', e) << " is a wire (0 ohm)", out.End();
+        break;
+      case TElementKind::OP_AMP:
+        out << "X" << e.Part << "_" << std::to_string(e.Section) << " " << NodeName(c, e.A) << " "
+            << NodeName(c, e.B) << " " << NodeName(c, e.Out) << " " << OP_AMP_MODEL,
+            out.End();
+        break;
+    }
+  }
+  OpAmpSubcircuit(out, m);
+  out << AcLine(s), out.End();
+  out << ".control", out.End();
+  out << "set wr_singlescale", out.End();
+  out << "set numdgt=15", out.End();
+  out << "run", out.End();
+  out << "let mag_db = db(v(out))", out.End();
+  out << "let phase_deg = 180 / pi * ph(v(out))", out.End();
+  out << "wrdata " << dataFile << " mag_db phase_deg", out.End();
+  out << "quit", out.End();
+  out << ".endc", out.End();
+  out << ".end", out.End();
+  return out.text;
+}

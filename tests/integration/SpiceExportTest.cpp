@@ -1,0 +1,259 @@
+// The exported SPICE netlist run by ngspice as referee: the circuit-true model
+// agrees with ngspice's AC analysis of the netlist it exports, for every
+// circuit, odd and even orders, exact and standard parts, realistic op amps and
+// a cascade of ten sections; the specified models agree with it where they are
+// the exact nodal analysis (ideal op amp, gain 1e5 at every grid frequency);
+// and the netlist runs as it is, writing dB and degrees.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "SpiceNetlist.h"
+#include "analysis/Circuitanalysis.h"
+#include "analysis/Magphasefunctions.h"
+#include "core/FrequencyGrid.h"
+#include "core/Initializevars.h"
+#include "core/Messages.h"
+#include "io/SpiceNetlist.h"
+#include "prototype/Protofunctions.h"
+#include "synthesis/ComponentSettings.h"
+#include "synthesis/Valuecalculations.h"
+
+namespace {
+
+struct TExportCase {
+  const char* name;
+  int circuit, response, poles;
+  double f0, bandWidth, gainDb;
+  bool standardParts;
+  double gbw, ro, cinPf;
+  int sweep;
+};
+
+void PrintTo(const TExportCase& c, std::ostream* os) { *os << c.name; }
+
+struct TEngineDesign {
+  TDesignState s;
+  ~TEngineDesign() { FreeDesignBuffers(s); }
+};
+
+void Design(const TExportCase& c, TEngineDesign& e) {
+  TDesignState& s = e.s;
+  InitDesignDefaults(s);
+  ASSERT_TRUE(AllocateDesignBuffers(s));
+  FILT_STRUCT& d = s.Design;
+  d.CircuitType = c.circuit;
+  d.ResponseType = c.response;
+  d.NumPoles = c.poles;
+  d.NumSections = IsBandKind(c.circuit) ? c.poles : (c.poles + 1) / 2;
+  d.F0 = c.f0;
+  d.BandWidth = c.bandWidth;
+  d.Ripple = 0.5;
+  d.SectionGain = std::pow(10.0, 0.05 * c.gainDb);
+  d.IdealOpAmp = c.gbw == 0.0 ? 1 : 0;
+  d.OpAmpGBW = c.gbw == 0.0 ? 1e8 : c.gbw;
+  d.OpAmpRo = c.ro;
+  s.OpAmpCin = c.cinPf * 1e-12;
+  SetFieldTextUtf8(d.PartsModeName, c.standardParts ? "StdButton" : "ExactButton");
+  s.SweepType = c.sweep;
+  BuildPrototype(s);
+  CalcSectionValues(s);
+  BuildFrequencyGrid(s);
+}
+
+class SpiceExport : public ::testing::Test {
+ protected:
+  std::string ngspice_, dir_;
+  TComponentSettings savedSettings_;
+
+  void SetUp() override {
+    ngspice_ = FindNgspice();
+    if (ngspice_.empty()) GTEST_SKIP() << "ngspice is not installed (Debian package ngspice)";
+    std::string templ = ::testing::TempDir() + "veltrane-export-XXXXXX";
+    ASSERT_NE(mkdtemp(templ.data()), nullptr);
+    dir_ = templ;
+    savedSettings_ = ComponentSettings();
+    ComponentSettings() = TComponentSettings{};
+    ComponentSettings().Exists = true;
+    SetMessageSink([](const std::string&, const std::string&) {});
+  }
+  void TearDown() override {
+    SetMessageSink(nullptr);
+    ComponentSettings() = savedSettings_;
+    if (!dir_.empty() && !HasFailure()) std::system(("rm -rf '" + dir_ + "'").c_str());
+  }
+
+  bool RunNetlist(const std::string& netlist, const std::string& name) {
+    std::ofstream(dir_ + "/" + name) << netlist;
+    const std::string cmd =
+        "cd '" + dir_ + "' && '" + ngspice_ + "' -b " + name + " >" + name + ".log 2>&1 </dev/null";
+    const int raw = std::system(cmd.c_str());
+    return WIFEXITED(raw) && WEXITSTATUS(raw) == 0;
+  }
+
+  // The exported elements with a control block that writes v(out) as complex
+  // numbers at full precision, at the netlist's own sweep.
+  TSpiceSweep Simulate(const std::string& netlist) {
+    const size_t control = netlist.find(".control");
+    std::string deck = netlist.substr(0, control) +
+                       ".control\nset wr_singlescale\nset numdgt=16\nrun\nwrdata ac.txt "
+                       "v(out)\nquit\n.endc\n.end\n";
+    TSpiceSweep sweep;
+    EXPECT_TRUE(RunNetlist(deck, "check.cir")) << "log in " << dir_;
+    std::ifstream in(dir_ + "/ac.txt");
+    std::string line;
+    while (std::getline(in, line)) {
+      std::istringstream row(line);
+      double f, re, im;
+      if (!(row >> f >> re >> im)) continue;
+      sweep.freq.push_back(f);
+      if (sweep.v.empty()) sweep.v.resize(1);
+      sweep.v[0].emplace_back(re, im);
+    }
+    return sweep;
+  }
+};
+
+// Worst magnitude difference relative to the peak, and worst phase difference
+// where |H| is above the plot threshold below the peak.
+struct TAgreement {
+  double mag = 0.0, phaseDeg = 0.0;
+};
+
+TAgreement Compare(const std::vector<Complex>& got, const std::vector<Complex>& want,
+                   double thresholdDb) {
+  double peak = 0.0;
+  for (const Complex& h : want) peak = std::max(peak, std::abs(h));
+  TAgreement a;
+  for (size_t k = 0; k < want.size(); ++k) {
+    a.mag = std::max(a.mag, std::abs(std::abs(got[k]) - std::abs(want[k])) / peak);
+    if (20.0 * std::log10(std::abs(want[k]) / peak) < thresholdDb) continue;
+    const double d = std::arg(got[k] / want[k]) * 57.29577951308232;
+    a.phaseDeg = std::max(a.phaseDeg, std::abs(d));
+  }
+  return a;
+}
+
+// The engine at exactly ngspice's frequencies.
+std::vector<Complex> EngineAt(TDesignState& s, const std::vector<double>& freq) {
+  std::copy(freq.begin(), freq.end(), &s.Freq[0]);
+  SimulateCircuitRuns(s, 1, static_cast<int>(freq.size()));
+  return std::vector<Complex>(&s.Response[0], &s.Response[0] + freq.size());
+}
+
+const TExportCase kFiniteOpAmps[] = {
+    {"VcvsLpfCheby4Std1MHz", VCVS_LPF, CHEBYSHEV, 4, 20e3, 0, 6, true, 1e6, 10, 0,
+     SWEEP_ONE_DECADE},
+    {"VcvsLpfButter5Exact10MHzCin", VCVS_LPF, BUTTERWORTH, 5, 50e3, 0, 0, false, 1e7, 10, 5,
+     SWEEP_TWO_DECADES},
+    {"MfbLpfCheby4Exact1MHz", MFB_LPF, CHEBYSHEV, 4, 20e3, 0, 0, false, 1e6, 10, 0,
+     SWEEP_ONE_DECADE},
+    {"MfbLpfBessel3Std10MHzCin", MFB_LPF, BESSEL, 3, 1e3, 0, 6, true, 1e7, 10, 5, SWEEP_ONE_DECADE},
+    {"VcvsHpfCheby6Exact10MHz", VCVS_HPF, CHEBYSHEV, 6, 5e3, 0, 3, false, 1e7, 10, 0,
+     SWEEP_TWO_DECADES},
+    {"VcvsHpfButter3Std1MHzCin", VCVS_HPF, BUTTERWORTH, 3, 10e3, 0, 0, true, 1e6, 10, 5,
+     SWEEP_ONE_DECADE},
+    {"MfbHpfButter4Std1MHz", MFB_HPF, BUTTERWORTH, 4, 2e3, 0, 0, true, 1e6, 10, 0,
+     SWEEP_ONE_DECADE},
+    {"MfbHpfCheby5Exact10MHzCin", MFB_HPF, CHEBYSHEV, 5, 10e3, 0, 6, false, 1e7, 10, 5,
+     SWEEP_ONE_DECADE},
+    {"VcvsBpfButter4Exact10MHz", VCVS_BPF, BUTTERWORTH, 4, 10e3, 2e3, 0, false, 1e7, 10, 0,
+     SWEEP_TWO_OCTAVES},
+    {"VcvsBpfCheby3Std1MHzCin", VCVS_BPF, CHEBYSHEV, 3, 5e3, 1e3, 0, true, 1e6, 10, 5,
+     SWEEP_ONE_DECADE},
+    {"MfbBpfButter4Exact10MHz", MFB_BPF, BUTTERWORTH, 4, 10e3, 2e3, 0, false, 1e7, 10, 0,
+     SWEEP_ONE_DECADE},
+    {"MfbBpfBessel5Std1MHzCin", MFB_BPF, BESSEL, 5, 2e3, 500, 0, true, 1e6, 10, 5,
+     SWEEP_TWO_OCTAVES},
+    {"Notch2Std10MHz", NOTCH, BUTTERWORTH, 2, 1e3, 200, 0, true, 1e7, 10, 0, SWEEP_ONE_DECADE},
+    {"Notch3Exact1MHzCin", NOTCH, BUTTERWORTH, 3, 50e3, 10e3, 0, false, 1e6, 10, 5,
+     SWEEP_ONE_DECADE},
+    {"TenSectionsVcvsLpf", VCVS_LPF, BUTTERWORTH, 20, 10e3, 0, 0, true, 1e7, 10, 5,
+     SWEEP_ONE_DECADE},
+    {"TenSectionsMfbBpf", MFB_BPF, CHEBYSHEV, 10, 10e3, 3e3, 0, false, 1e7, 10, 5,
+     SWEEP_TWO_DECADES},
+};
+
+class SpiceExportFinite : public SpiceExport, public ::testing::WithParamInterface<TExportCase> {};
+
+TEST_P(SpiceExportFinite, CircuitTrueModelAgreesWithNgspice) {
+  const TExportCase& c = GetParam();
+  TEngineDesign e;
+  Design(c, e);
+  TDesignState& s = e.s;
+  s.SinglePoleOpAmp = true;
+  const TSpiceSweep sweep = Simulate(SpiceNetlistText(s, "data.txt"));
+  ASSERT_EQ(sweep.freq.size(), static_cast<size_t>(NUM_GRID_POINTS));
+  EXPECT_NEAR(sweep.freq[1], s.Freq[1], 1e-9 * s.Freq[1]);  // the program's grid
+  const TAgreement a = Compare(EngineAt(s, sweep.freq), sweep.v[0], s.GdPhaseThresholdDb);
+  EXPECT_LT(a.mag, 1e-6);
+  EXPECT_LT(a.phaseDeg, 1e-4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Designs, SpiceExportFinite, ::testing::ValuesIn(kFiniteOpAmps),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The ideal op amp below 1 kHz: the specified models, where they are the
+// exact nodal analysis, give the netlist's response too.
+const TExportCase kSpecifiedExact[] = {
+    {"VcvsLpf", VCVS_LPF, CHEBYSHEV, 5, 50, 0, 6, true, 0, 0, 0, SWEEP_ONE_DECADE},
+    {"MfbHpf", MFB_HPF, BUTTERWORTH, 4, 50, 0, 0, false, 0, 0, 0, SWEEP_ONE_DECADE},
+    {"VcvsBpf", VCVS_BPF, BUTTERWORTH, 4, 50, 10, 0, true, 0, 0, 0, SWEEP_ONE_DECADE},
+    {"MfbBpf", MFB_BPF, CHEBYSHEV, 3, 50, 10, 0, false, 0, 0, 0, SWEEP_ONE_DECADE},
+};
+
+class SpiceExportSpecified : public SpiceExport,
+                             public ::testing::WithParamInterface<TExportCase> {};
+
+TEST_P(SpiceExportSpecified, SpecifiedModelAgreesWhereItIsExact) {
+  const TExportCase& c = GetParam();
+  TEngineDesign e;
+  Design(c, e);
+  TDesignState& s = e.s;
+  const TSpiceSweep sweep = Simulate(SpiceNetlistText(s, "data.txt"));
+  ASSERT_FALSE(sweep.freq.empty());
+  EXPECT_LT(Compare(EngineAt(s, sweep.freq), sweep.v[0], s.GdPhaseThresholdDb).mag, 1e-6);
+}
+
+INSTANTIATE_TEST_SUITE_P(Designs, SpiceExportSpecified, ::testing::ValuesIn(kSpecifiedExact),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// As written, "ngspice -b" runs the netlist and leaves frequency, dB and
+// degrees in the .txt named after it; the values are the program's curves.
+TEST_F(SpiceExport, NetlistRunsAsItIsAndWritesDbAndDegrees) {
+  TEngineDesign e;
+  Design({"", MFB_LPF, CHEBYSHEV, 4, 20e3, 0, 0, true, 1e6, 10, 5, SWEEP_ONE_DECADE}, e);
+  TDesignState& s = e.s;
+  s.SinglePoleOpAmp = true;
+  const std::string netlist = SpiceNetlistText(s, SpiceDataFileName("/x/filter.cir"));
+  EXPECT_EQ(netlist.find("filter.txt"), netlist.find("wrdata filter.txt") + 7);
+  EXPECT_NE(netlist.find("\r\nVIN in 0 AC 1\r\n"), std::string::npos);
+  EXPECT_NE(netlist.find("\r\nR1_0 in "), std::string::npos);
+  ASSERT_TRUE(RunNetlist(netlist, "filter.cir"));
+  SimulateCircuitRuns(s, 1, NUM_GRID_POINTS);
+  std::ifstream in(dir_ + "/filter.txt");
+  std::string line;
+  int k = 1;  // ngspice starts at FStart, the program's second point is one step above
+  int rows = 0;
+  while (std::getline(in, line)) {
+    std::istringstream row(line);
+    double f, db, deg;
+    if (!(row >> f >> db >> deg)) continue;
+    if (rows++ == 0) continue;
+    ASSERT_LT(k, NUM_GRID_POINTS);
+    const Complex h = s.Response[k];
+    EXPECT_NEAR(f, s.Freq[k], 1e-9 * f);
+    EXPECT_NEAR(db, 20.0 * std::log10(std::abs(h)), 1e-6);
+    EXPECT_NEAR(std::remainder(deg - std::arg(h) * 57.29577951308232, 360.0), 0.0, 1e-4);
+    ++k;
+  }
+  EXPECT_EQ(rows, NUM_GRID_POINTS);
+}
+
+}  // namespace
