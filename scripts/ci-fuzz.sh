@@ -13,6 +13,8 @@ WORK="$BUILD/fuzz"
 rm -rf "$WORK/seeds"
 mkdir -p "$WORK/findings" "$WORK/seeds"
 export QT_QPA_PLATFORM=offscreen
+export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:fast_unwind_on_malloc=0"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export LSAN_OPTIONS="suppressions=$ROOT/tests/sanitizers/lsan.supp:print_suppressions=0"
 export HOME="$WORK/home"
 mkdir -p "$HOME/Documents"

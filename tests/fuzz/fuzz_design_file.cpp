@@ -28,6 +28,7 @@ void StartProgram() {
   SetMessageSink(
       [](const std::string& text, const std::string& caption) { ShowMessageBox(text, caption); });
   CreateApplicationWindows();
+  std::atexit(DestroyApplicationWindows);  // before the application goes
   TopForm->OpenCommandLineFile = false;
   TopForm->WritesSettingsOnClose = false;
   TopForm->FormShow();

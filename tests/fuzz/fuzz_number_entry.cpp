@@ -12,7 +12,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   StartFuzzApplication();
-  static QLineEdit* box = new QLineEdit;
+  // Made after the application, so deleted before it.
+  static QLineEdit edit;
+  QLineEdit* box = &edit;
   const std::string text(reinterpret_cast<const char*>(data), size);
   for (char separator : {'.', ','}) {
     SetDecimalSeparatorForTesting(separator);

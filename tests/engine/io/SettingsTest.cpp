@@ -77,6 +77,17 @@ TEST_F(SettingsTest, ARecentPathWithALineBreakIsNotWritten) {
   EXPECT_EQ(settings.RecentFiles[0], "/home/me/b.kv_opamp");
 }
 
+// Found by the settings fuzz target: a path with a CR in it was taken, and the
+// writer then left it out. A lone CR ends a line, so no such path is taken.
+TEST_F(SettingsTest, ARecentPathWithACarriageReturnIsNotTaken) {
+  existing = {"/a\rb.kv_opamp", "/c.kv_opamp"};
+  EXPECT_TRUE(
+      Apply("1 , V , x\r\n10 , s , x\r\n12 , 20 , x\r\n30 , 0 , x\r\n"
+            "50 , /a\rb.kv_opamp , Previous File\r\n50 , /c.kv_opamp , Previous File\r\n"));
+  EXPECT_EQ(settings.RecentFiles[0], "/c.kv_opamp");
+  EXPECT_EQ(settings.RecentFiles[1], "");
+}
+
 TEST_F(SettingsTest, WrittenSettingsReadBackExactly) {
   TSettings s;
   s.VersionText = "Version 2.2";
