@@ -22,4 +22,6 @@ export QT_QPA_PLATFORM=offscreen
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 chmod 700 "$XDG_RUNTIME_DIR"
 cd "$BUILD"
-ctest --output-on-failure --parallel "$(nproc)" "$@"
+# The 2,000 random designs of the property test run in the plain suite; under
+# the full unwinder they alone would take longer than everything else here.
+ctest --output-on-failure --parallel "$(nproc)" -E RandomDesigns "$@"
