@@ -121,7 +121,7 @@ class TTopForm : public QMainWindow {
   QLabel* C2NameLabel = nullptr;
   QLabel* C2Label = nullptr;
 
-  QPlainTextEdit* Memo = nullptr;  // component listing
+  QPlainTextEdit* Memo = nullptr;       // component listing
   QLabel* BuildWarningLabel = nullptr;  // sections that cannot be built, under the listing
 
   QCheckBox* AutoScaleCheckBox = nullptr;
