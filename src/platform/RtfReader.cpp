@@ -102,6 +102,14 @@ class RtfParser {
   bool Run(QString* error) {
     doc_->clear();
     cursor_ = QTextCursor(doc_);
+    // One edit for the whole page: outside an edit block every insertion
+    // lays the paragraph out again to place the cursor, quadratic in the
+    // formatting runs of a long paragraph.
+    cursor_.beginEditBlock();
+    struct EndEdit {
+      QTextCursor& cursor;
+      ~EndEdit() { cursor.endEditBlock(); }
+    } endEdit{cursor_};
     if (!data_.startsWith("{\\rtf")) return Fail(error, "the text is not RTF (no {\\rtf header)");
     bool closed = false;
     while (pos_ < data_.size() && !closed) {
