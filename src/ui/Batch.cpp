@@ -309,7 +309,7 @@ bool ParseBatchCommandLine(const QStringList& args, TBatchRequest& request, std:
       if (!value(v)) return false;
       TBatchStep step{a == "--up" ? TBatchStep::Up : TBatchStep::Down, v, {}};
       step.width = 1;
-      if (int colon = v.indexOf(':'); colon >= 0) {
+      if (const qsizetype colon = v.indexOf(':'); colon >= 0) {
         bool ok = false;
         step.name = v.left(colon);
         step.width = v.mid(colon + 1).toInt(&ok);

@@ -92,7 +92,9 @@ void TTopForm::MarkDesignSaved() {
 
 void TTopForm::ShowModifiedMark() {
   if (!SavedDesign) return;
-  // The record is what the file holds byte for byte, so bytes decide.
+  // The record is what the file holds byte for byte, so bytes decide (a NaN
+  // or -0 is a change like any other).
+  // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison)
   DesignModified = std::memcmp(&*SavedDesign, &State.Design, sizeof(FILT_STRUCT)) != 0;
   SetCaption(CaptionText);
 }
