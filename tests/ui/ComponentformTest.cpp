@@ -180,3 +180,34 @@ TEST_F(ComponentformTest, PolynomialWindowHoldsTheRootSolverLog) {
       "This is here for the root solver's error messages."));
   EXPECT_FALSE(PolyForm->isVisible());
 }
+
+// "Single-Pole Op Amp Model", last in the Parts menu and off at start, selects
+// the circuit-true simulation for the next pass; the Cin box feeds it in pF,
+// and the ideal op amp has none. The response changes with the model.
+TEST_F(ComponentformTest, SinglePoleModelItemAndCinBox) {
+  QAction* item = f->SinglePoleOpAmpMenu;
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(f->PartsMenu->actions().back(), item);
+  EXPECT_EQ(item->text(), "Single-Pole Op Amp Model");
+  EXPECT_TRUE(item->isCheckable());
+  EXPECT_FALSE(item->isChecked());
+  EXPECT_EQ(CompSelectForm->OpAmpCinBox->text(), "0");
+  EXPECT_FALSE(f->State.SinglePoleOpAmp);
+
+  if (f->IdealOpAmpCheckBox->isChecked()) f->IdealOpAmpCheckBox->click();
+  CompSelectForm->GainBWBox->setText("1");
+  CompSelectForm->OpAmpCinBox->setText("4.7");
+  CompSelectForm->Button1->click();
+  const Complex specified = f->State.Response[600];
+  EXPECT_DOUBLE_EQ(f->State.OpAmpCin, 4.7e-12);
+
+  item->trigger();
+  EXPECT_TRUE(item->isChecked());
+  EXPECT_TRUE(f->State.SinglePoleOpAmp);
+  EXPECT_NE(f->State.Response[600], specified);
+
+  f->IdealOpAmpCheckBox->click();
+  EXPECT_DOUBLE_EQ(f->State.OpAmpCin, 0.0);
+  item->trigger();
+  EXPECT_FALSE(f->State.SinglePoleOpAmp);
+}
