@@ -1,0 +1,146 @@
+#include "analysis/NoiseAnalysis.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr double TWO_PI_HZ = 6.283185307179586;
+constexpr double NAN_VALUE = std::numeric_limits<double>::quiet_NaN();
+
+// Density at f of a source white above its 1/f corner.
+double WithCorner(double white, double corner, double f) {
+  return corner > 0.0 ? white * std::sqrt(1.0 + corner / f) : white;
+}
+
+// Power density between two points as a power of f, integrated over [lo, hi]
+// within [f0, f1].
+double SegmentPower(double f0, double p0, double f1, double p1, double lo, double hi) {
+  if (hi <= lo) return 0.0;
+  if (p0 <= 0.0 || p1 <= 0.0 || f0 <= 0.0) {
+    // A zero (or a linear sweep from 0 Hz): straight line.
+    const double slope = (p1 - p0) / (f1 - f0);
+    const double pLo = p0 + slope * (lo - f0), pHi = p0 + slope * (hi - f0);
+    return 0.5 * (pLo + pHi) * (hi - lo);
+  }
+  const double a = std::log(p1 / p0) / std::log(f1 / f0);
+  const double pLo = p0 * std::pow(lo / f0, a);
+  if (std::abs(a + 1.0) < 1e-9) return pLo * lo * std::log(hi / lo);
+  return pLo * lo / (a + 1.0) * (std::pow(hi / lo, a + 1.0) - 1.0);
+}
+
+}  // namespace
+
+TNoiseParams NoiseParamsOf(const TDesignState& s) {
+  TNoiseParams p;
+  p.OpAmpsNoiseless = s.Design.IdealOpAmp != 0;
+  return p;
+}
+
+void TNoiseAnalysis::Run(const TCircuit& c, const TOpAmpModel& opAmp, const TNoiseParams& p,
+                         const double* freq, int n) {
+  system_.Build(c, opAmp);
+  freq_.assign(freq, freq + n);
+  sources_.clear();
+
+  // A current-law unknown of a node, -1 where an injected current reaches no
+  // row (ground, the driven input, a node an op amp drives).
+  std::vector<char> opAmpRow(system_.Valid() ? system_.Size() : 0, 0);
+  for (int k = 0; k < c.NumOpAmps && system_.Valid(); ++k) opAmpRow[system_.OpAmpRow(k)] = 1;
+  auto kclUnknown = [&](int node) {
+    const int u = system_.Valid() ? system_.Unknown(node) : -1;
+    return u >= 0 && !opAmpRow[u] ? u : -1;
+  };
+
+  const double kT4 = 4.0 * BOLTZMANN * (p.TempC + ZERO_CELSIUS);
+  int numOpAmps = 0;
+  for (const TCircuitElement& e : c.Elements) {
+    if (e.Kind == TElementKind::RESISTOR) {
+      TNoiseSource src;
+      src.Name = e.Part + std::string("_") + std::to_string(e.Section);
+      src.A = kclUnknown(e.A), src.B = kclUnknown(e.B);
+      src.White = std::sqrt(kT4 / e.Value);
+      sources_.push_back(std::move(src));
+    } else if (e.Kind == TElementKind::OP_AMP) {
+      const int k = numOpAmps++;
+      if (p.OpAmpsNoiseless) continue;
+      const std::string name = "op amp " + std::to_string(k + 1);
+      TNoiseSource en{TNoiseKind::OP_AMP_EN, name + " en", -1, -1, p.En, p.FcE};
+      if (system_.Valid()) en.A = system_.OpAmpRow(k);
+      sources_.push_back(std::move(en));
+      sources_.push_back(
+          {TNoiseKind::OP_AMP_IN_PLUS, name + " in+", kclUnknown(e.A), -1, p.In, p.FcI});
+      sources_.push_back(
+          {TNoiseKind::OP_AMP_IN_MINUS, name + " in-", kclUnknown(e.B), -1, p.In, p.FcI});
+    }
+  }
+
+  const size_t numSources = sources_.size();
+  output_.assign(n, NAN_VALUE);
+  gain_.assign(n, Complex(NAN_VALUE, NAN_VALUE));
+  parts_.assign(static_cast<size_t>(n) * numSources, NAN_VALUE);
+  if (!system_.Valid()) return;
+  const int out = system_.OutputUnknown();
+  const int size = system_.Size();
+  for (int k = 0; k < n; ++k) {
+    const double f = freq[k];
+    double* part = &parts_[static_cast<size_t>(k) * numSources];
+    if (out < 0) {
+      // The output is the input (or ground): no source reaches it.
+      for (size_t j = 0; j < numSources; ++j) part[j] = 0.0;
+      output_[k] = 0.0;
+      gain_[k] = c.Output == INPUT_NODE ? 1.0 : 0.0;
+      continue;
+    }
+    const double omega = TWO_PI_HZ * f;
+    if (!system_.Factor(omega)) continue;
+    z_.assign(size, Complex(0.0));
+    z_[out] = 1.0;
+    system_.SolveTransposed(z_);
+    system_.InputRhs(omega, b_);
+    Complex h = 0.0;
+    for (int r = 0; r < size; ++r) h += z_[r] * b_[r];
+    gain_[k] = h;
+    double total = 0.0;
+    for (size_t j = 0; j < numSources; ++j) {
+      const TNoiseSource& src = sources_[j];
+      Complex t = 0.0;
+      if (src.A >= 0) t += z_[src.A];
+      if (src.B >= 0) t -= z_[src.B];
+      const double v = std::abs(t) * WithCorner(src.White, src.Corner, f);
+      part[j] = v;
+      total += v * v;
+    }
+    output_[k] = std::sqrt(total);
+  }
+}
+
+double IntegratedNoise(const double* freq, const double* density, int n, double fLow,
+                       double fHigh) {
+  double power = 0.0;
+  for (int k = 0; k + 1 < n; ++k) {
+    const double f0 = freq[k], f1 = freq[k + 1];
+    const double lo = std::max(f0, fLow), hi = std::min(f1, fHigh);
+    if (!(f1 > f0) || hi <= lo) continue;
+    power += SegmentPower(f0, density[k] * density[k], f1, density[k + 1] * density[k + 1], lo, hi);
+  }
+  return std::sqrt(power);
+}
+
+void NoiseBand(const TDesignState& s, double& fLow, double& fHigh) {
+  const double f0 = s.Design.F0;
+  fLow = s.FStart, fHigh = s.FStop;
+  switch (s.Design.CircuitType) {
+    case VCVS_LPF:
+    case MFB_LPF:
+      fHigh = f0;
+      break;
+    case VCVS_HPF:
+    case MFB_HPF:
+      fLow = f0;
+      break;
+    default:
+      fLow = f0 - 0.5 * s.Design.BandWidth, fHigh = f0 + 0.5 * s.Design.BandWidth;
+      break;
+  }
+}
