@@ -21,6 +21,7 @@
 #include "io/AtomicFile.h"
 #include "io/CurvesCsv.h"
 #include "io/Exports.h"
+#include "io/NoiseCsv.h"
 #include "io/SpiceNetlist.h"
 #include "io/gui/FileCommands.h"
 #include "platform/Controls.h"
@@ -250,6 +251,7 @@ std::string BatchUsageText() {
          "  --curves FILE       curves as CSV ('-' for standard output)\n"
          "  --std-errors FILE   the Standard Value Errors table ('-' for standard output)\n"
          "  --spice FILE        SPICE netlist of the cascade ('-' for standard output)\n"
+         "  --noise FILE        noise densities and totals as CSV ('-' for standard output)\n"
          "  --bitmap FILE       plot bitmap (24-bit BMP)\n"
          "  --save FILE         design file, as \"Save As\" writes it\n"
          "  --help, --version\n";
@@ -335,6 +337,8 @@ bool ParseBatchCommandLine(const QStringList& args, TBatchRequest& request, std:
       if (!value(request.curvesPath)) return false;
     } else if (a == "--spice") {
       if (!value(request.spicePath)) return false;
+    } else if (a == "--noise") {
+      if (!value(request.noisePath)) return false;
     } else if (a == "--bitmap") {
       if (!value(request.bitmapPath)) return false;
     } else if (a == "--save") {
@@ -357,7 +361,7 @@ bool ParseBatchCommandLine(const QStringList& args, TBatchRequest& request, std:
   // names against the folder the command was given in.
   for (QString* path :
        {&request.designPath, &request.valuesPath, &request.curvesPath, &request.spicePath,
-        &request.bitmapPath, &request.savePath, &request.stdErrorsPath}) {
+        &request.bitmapPath, &request.savePath, &request.stdErrorsPath, &request.noisePath}) {
     if (!path->isEmpty() && *path != "-") *path = QFileInfo(*path).absoluteFilePath();
   }
   return true;
@@ -456,6 +460,12 @@ int RunBatch(const TBatchRequest& request) {
     for (const std::string& line : StdValueErrorsLines(form.State)) text += line + "\r\n";
     if (!WriteOutput(request.stdErrorsPath, QByteArray::fromStdString(text))) {
       ReportWriteFailure("the standard value errors", request.stdErrorsPath);
+      status = BATCH_FAILED;
+    }
+  }
+  if (!request.noisePath.isEmpty()) {
+    if (!WriteOutput(request.noisePath, QByteArray::fromStdString(NoiseCsvText(form.State)))) {
+      ReportWriteFailure("the noise", request.noisePath);
       status = BATCH_FAILED;
     }
   }

@@ -30,6 +30,7 @@ struct TBatchRequest {
   std::vector<TBatchStep> steps;
   QString valuesPath, curvesPath, spicePath, bitmapPath, savePath;  // "-" is standard output
   QString stdErrorsPath;  // the "Standard Value Errors" table; "-" too
+  QString noisePath;      // the noise densities and totals as CSV; "-" too
 };
 
 // True when the program was started as "veltrane --batch ...".

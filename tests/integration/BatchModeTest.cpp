@@ -596,3 +596,28 @@ TEST_F(BatchMode, SectionsThatCannotBeBuiltAreNamedOnStandardError) {
   RunResult plain = Run({"--values", "-"});
   EXPECT_EQ(plain.err, "") << "a buildable design gets no word";
 }
+
+// The noise CSV of the fresh-start design: a row per grid point, every
+// output density positive, and the band's total within the sweep's.
+TEST_F(BatchMode, NoiseCsvToStandardOutput) {
+  RunResult r = Run({"--noise", "-"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  auto rows = Lines(r.out);
+  ASSERT_EQ(rows.size(), 1027u);
+  // The fresh start has "Ideal Op Amp" checked: only the resistors count.
+  EXPECT_EQ(rows[0].rfind("index,freq_hz,out_nv_rthz,in_nv_rthz,R1_0,", 0), 0u) << rows[0];
+  EXPECT_EQ(rows[0].find("op amp"), std::string::npos) << rows[0];
+  for (size_t k = 1; k <= 1024; ++k) {
+    const std::string& row = rows[k];
+    const size_t second = row.find(',', row.find(',') + 1);
+    ASSERT_NE(second, std::string::npos);
+    const double out = std::strtod(row.c_str() + second + 1, nullptr);
+    ASSERT_TRUE(out > 0.1 && out < 1e4) << row;
+  }
+  ASSERT_EQ(rows[1025].rfind("# sweep_noise_v_rms,", 0), 0u);
+  ASSERT_EQ(rows[1026].rfind("# band_noise_v_rms,", 0), 0u);
+  const double sweep = std::strtod(rows[1025].c_str() + 20, nullptr);
+  const double band = std::strtod(rows[1026].c_str() + 19, nullptr);
+  EXPECT_GT(band, 0.0);
+  EXPECT_LE(band, sweep);
+}
