@@ -17,6 +17,7 @@
 #include "SpiceNetlist.h"
 #include "analysis/Circuitanalysis.h"
 #include "analysis/Magphasefunctions.h"
+#include "analysis/NoiseAnalysis.h"
 #include "core/FrequencyGrid.h"
 #include "core/Initializevars.h"
 #include "core/Messages.h"
@@ -222,6 +223,56 @@ TEST_P(SpiceExportSpecified, SpecifiedModelAgreesWhereItIsExact) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Designs, SpiceExportSpecified, ::testing::ValuesIn(kSpecifiedExact),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Noise with the ideal op amp (noiseless, the flat gain): ngspice's .noise of
+// the exported resistors and capacitors at 25 C gives the program's output
+// density at its own frequencies, and the same integrated total. Every circuit
+// type, odd and even orders.
+class SpiceExportNoise : public SpiceExport, public ::testing::WithParamInterface<TExportCase> {};
+
+TEST_P(SpiceExportNoise, OutputDensityAgreesWithNgspice) {
+  TExportCase c = GetParam();
+  c.gbw = 0.0, c.ro = 0.0, c.cinPf = 0.0;  // ideal op amp
+  TEngineDesign e;
+  Design(c, e);
+  TDesignState& s = e.s;
+  const std::string netlist = SpiceNetlistText(s, "data.txt");
+  const double fLow = s.Freq[1], fHigh = s.Freq[NUM_GRID_POINTS - 1];
+  std::ostringstream deck;
+  deck.precision(17);
+  deck << netlist.substr(0, netlist.find(".ac ")) << ".options temp=25 tnom=25\n"
+       << ".noise v(out) VIN dec 200 " << fLow << " " << fHigh << "\n"
+       << ".control\nset wr_singlescale\nset numdgt=16\nrun\nsetplot noise1\n"
+       << "wrdata noise.txt onoise_spectrum\nsetplot noise2\nwrdata total.txt onoise_total\n"
+       << "quit\n.endc\n.end\n";
+  ASSERT_TRUE(RunNetlist(deck.str(), "noise.cir")) << "log in " << dir_;
+  std::vector<double> freq, want;
+  std::ifstream in(dir_ + "/noise.txt");
+  for (double f, v; in >> f >> v;) freq.push_back(f), want.push_back(v);
+  ASSERT_GT(freq.size(), 100u);
+  std::string index, totalText;  // "-nan" too, which >> into a double refuses
+  std::ifstream(dir_ + "/total.txt") >> index >> totalText;
+  const double total = std::strtod(totalText.c_str(), nullptr);
+
+  TCircuit circuit;
+  BuildCascadeCircuit(s.Design.CircuitType, s.Parts, s.Design.NumSections, circuit);
+  TNoiseAnalysis a;
+  a.Run(circuit, OpAmpModelOf(s), NoiseParamsOf(s), freq.data(), static_cast<int>(freq.size()));
+  ASSERT_TRUE(a.Valid());
+  for (size_t k = 0; k < freq.size(); ++k) {
+    ASSERT_NEAR(a.Output(static_cast<int>(k)) / want[k], 1.0, 1e-4) << freq[k] << " Hz";
+  }
+  // ngspice's own total is NaN for some band designs (its log-log rule meets
+  // a point it cannot take the log of); there only the densities are compared.
+  if (std::isfinite(total)) {
+    const double got = IntegratedNoise(freq.data(), a.OutputDensity().data(),
+                                       static_cast<int>(freq.size()), 0.0, 1e300);
+    EXPECT_NEAR(got / total, 1.0, 1e-3);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Designs, SpiceExportNoise, ::testing::ValuesIn(kFiniteOpAmps),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // As written, "ngspice -b" runs the netlist and leaves frequency, dB and
