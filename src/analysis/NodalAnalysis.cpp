@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <limits>
 #include <tuple>
@@ -165,7 +166,9 @@ bool TNodalSystem::Factor(double omega) {
     }
     if (!(big > 0.0)) return false;
     if (pivot != col) {
-      std::swap_ranges(lu_.begin() + col * n, lu_.begin() + (col + 1) * n, lu_.begin() + pivot * n);
+      const std::ptrdiff_t width = n;  // row offsets in the iterator's own type
+      std::swap_ranges(lu_.begin() + col * width, lu_.begin() + (col + 1) * width,
+                       lu_.begin() + pivot * width);
       std::swap(perm_[col], perm_[pivot]);
     }
     const Complex inv = 1.0 / lu_[col * n + col];
