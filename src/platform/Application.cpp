@@ -3,8 +3,15 @@
 #include <exception>
 #include <string>
 
+#include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/Platform.h"
+
+void ApplyProgramFontFamily() {
+  QFont f = QApplication::font();
+  f.setFamilies(DesktopWindowFont().families());
+  QApplication::setFont(f);
+}
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 

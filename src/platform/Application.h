@@ -12,3 +12,7 @@ class TApplication : public QApplication {
   // Shows the exception's message (an empty one for a foreign exception).
   static void ShowException(const std::exception_ptr& e);
 };
+
+// The windows' font family for every window, menu and message box; each keeps
+// the desktop's size unless it sets its own.
+void ApplyProgramFontFamily();

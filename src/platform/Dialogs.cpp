@@ -36,6 +36,11 @@ QString WithDefaultExt(const QString& path, const QString& defaultExt) {
 
 }  // namespace
 
+int MessageBoxIcon(const std::string& caption) {
+  if (caption == "Error" || caption == "FFT Error") return QMessageBox::Critical;
+  return QMessageBox::Information;
+}
+
 void SetDialogMode(TDialogMode mode) { g_mode = mode; }
 TDialogMode DialogMode() { return g_mode; }
 
@@ -60,9 +65,8 @@ void ShowMessageBox(const std::string& text, const std::string& caption) {
   }
   QString title =
       caption.empty() ? QApplication::applicationName() : QString::fromStdString(caption);
-  QMessageBox box(QMessageBox::NoIcon, title, QString::fromStdString(text), QMessageBox::Ok,
-                  QApplication::activeWindow());
-  if (caption == "Error") box.setIcon(QMessageBox::Critical);
+  QMessageBox box(static_cast<QMessageBox::Icon>(MessageBoxIcon(caption)), title,
+                  QString::fromStdString(text), QMessageBox::Ok, QApplication::activeWindow());
   box.exec();
 }
 

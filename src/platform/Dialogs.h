@@ -20,6 +20,10 @@ enum class TDialogMode {
 void SetDialogMode(TDialogMode mode);
 TDialogMode DialogMode();
 
+// The icon a message box carries for its kind, told by its caption: a
+// critical sign for "Error" and "FFT Error", information for the others.
+int MessageBoxIcon(const std::string& caption);  // a QMessageBox::Icon
+
 // One message box. caption "" is the platform's simple message box, which
 // carries the application's title.
 void ShowMessageBox(const std::string& text, const std::string& caption = "");

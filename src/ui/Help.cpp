@@ -65,7 +65,20 @@ QString THelpForm::HelpFileBaseName(int circuitType) {
   }
 }
 
+void THelpForm::ShowDocument(const QString& rtfPath) {
+  DocumentPath = rtfPath;
+  Image1->setVisible(false);
+  Image1->setFixedHeight(0);
+  FormResize();
+  const bool wasVisible = isVisible();
+  show();
+  raise();
+  activateWindow();
+  if (wasVisible) FormShow();
+}
+
 void THelpForm::StartHelp(QObject* /*sender*/) {
+  DocumentPath.clear();
   Image1->setFixedHeight(PICTURE_HEIGHT);
   Image1->setVisible(true);
   FormResize();
@@ -78,6 +91,16 @@ void THelpForm::StartHelp(QObject* /*sender*/) {
 }
 
 void THelpForm::FormShow() {
+  if (!DocumentPath.isEmpty()) {
+    QString error;
+    if (!LoadRtfFile(DocumentPath, RichEdit1->document(), &error)) {
+      ShowMissingPage(QString("The help document \"%1\" could not be read (%2).")
+                          .arg(QFileInfo(DocumentPath).fileName(), error));
+    }
+    Image1->clear();
+    FormResize();
+    return;
+  }
   int type = VCVS_LPF;
   if (CircuitTypeSource) {
     type = CircuitTypeSource();

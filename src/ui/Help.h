@@ -27,6 +27,11 @@ class THelpForm : public QWidget {
 
   // "Circuit Info": lays the window out and shows it, not modal.
   void StartHelp(QObject* sender);
+  // Shows a help document of its own (the program help) without a picture,
+  // until the next "Circuit Info".
+  void ShowDocument(const QString& rtfPath);
+  QString DocumentPath;
+
   // Loads the page and the picture of the current circuit type.
   void FormShow();
   // Keeps the text box below the picture and 10 pixels narrower than the window.

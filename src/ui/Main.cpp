@@ -68,6 +68,7 @@ TTopForm::TTopForm(QWidget* parent) : QMainWindow(parent) {
   CreateControls();
   CreateMenus();
   ConnectHandlers();
+  SetTabOrder();
   // The outer size less the desktop's decoration, which the window manager adds.
   resize(652, 619);
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -257,6 +258,26 @@ void TTopForm::CreateControls() {
   RunProgress = CreateRunProgressControls(ClientArea);
 
   BitMap->lower();
+}
+
+void TTopForm::SetTabOrder() {
+  // The panels from top left to bottom right, then the section column.
+  QWidget* const order[] = {PlotMag1dBBox,     PlotMagBox,
+                            PlotPhaseBox,      PlotGDBox,
+                            PlotPulseBox,      SetReferenceButton,
+                            PlotReferenceBox,  ExchangeRefButton,
+                            NumPolesBox,       RippleBox,
+                            GammaBox,          ToleranceButton,
+                            ExactButton,       StdButton,
+                            WorstButton,       IdealOpAmpCheckBox,
+                            CalcButton,        F0Box,
+                            BandWidthBox,      FilterGainBox,
+                            AutoScaleCheckBox, ScaleBox,
+                            SectionBox,        C1ValueBox,
+                            C2ValueBox,        Memo};
+  for (size_t i = 1; i < std::size(order); ++i) {
+    QWidget::setTabOrder(order[i - 1], order[i]);
+  }
 }
 
 void TTopForm::CreateMenus() {

@@ -301,6 +301,7 @@ class TTopForm : public QMainWindow {
   void CreateControls();
   void CreateMenus();
   void CreateShortcuts();
+  void SetTabOrder();
   void ConnectHandlers();
 };
 

@@ -14,7 +14,11 @@ void ShowCircuitHelp(TTopForm& form) {
   if (HelpForm) StartHelp(HelpForm, form.CircuitInfoMenu);
 }
 
-void ShowProgramInfo(TTopForm& form) { OpenProgramHelp(form.State.RunTimeDir); }
+void ShowProgramInfo(TTopForm& form) {
+  OpenProgramHelp(form.State.RunTimeDir, [](const QString& path) {
+    if (HelpForm) HelpForm->ShowDocument(path);
+  });
+}
 
 void ShowDCBiasTool(TTopForm&) {
   if (DCBiasForm) {

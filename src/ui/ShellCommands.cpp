@@ -11,11 +11,19 @@
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 
+namespace {
+std::function<bool(const QString&)>& TestingOpener() {
+  static std::function<bool(const QString&)> opener;
+  return opener;
+}
+}  // namespace
+
 QString ProgramHelpPath(const std::string& runTimeDir) {
   return QText(runTimeDir) + "/Help Files/Program Help.rtf";
 }
 
-bool OpenProgramHelp(const std::string& runTimeDir) {
+bool OpenProgramHelp(const std::string& runTimeDir,
+                     const std::function<void(const QString& path)>& ownViewer) {
   const QString path = ProgramHelpPath(runTimeDir);
   if (!QFileInfo(path).isFile()) {
     ShowMessageBox("The program help document is missing:\n" + StdText(path) +
@@ -23,13 +31,24 @@ bool OpenProgramHelp(const std::string& runTimeDir) {
                    "Error");
     return false;
   }
-  if (DialogMode() != TDialogMode::Interactive) return true;
-  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path))) {
-    ShowMessageBox("No program on this desktop opens the program help document:\n" + StdText(path),
-                   "Error");
-    return false;
+  bool opened = true;
+  if (TestingOpener()) {
+    opened = TestingOpener()(path);
+  } else if (DialogMode() == TDialogMode::Interactive) {
+    opened = QDesktopServices::openUrl(QUrl::fromLocalFile(path));
   }
-  return true;
+  if (opened) return true;
+  if (ownViewer) {
+    ownViewer(path);
+    return true;
+  }
+  ShowMessageBox("No program on this desktop opens the program help document:\n" + StdText(path),
+                 "Error");
+  return false;
+}
+
+void SetDesktopOpenerForTesting(std::function<bool(const QString& path)> opener) {
+  TestingOpener() = std::move(opener);
 }
 
 bool PrintWindowImage(QWidget* window, QPrinter* printer) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <string>
 
 class QPrinter;
@@ -12,10 +13,15 @@ class QWidget;
 QString ProgramHelpPath(const std::string& runTimeDir);
 
 // "Program Info": opens the program help document with the desktop's viewer
-// (only in an interactive run; tests and batch runs open nothing). A missing
-// document, or a desktop that cannot open it, is reported in a message box.
-// Returns whether the document was there and handed over.
-bool OpenProgramHelp(const std::string& runTimeDir);
+// (only in an interactive run; tests and batch runs open nothing unless a
+// test set an opener). A missing document is reported in a message box; when
+// the desktop has no viewer for it, ownViewer shows it (the program's own
+// help window), and only without one is that reported. Returns whether the
+// document was there and shown.
+bool OpenProgramHelp(const std::string& runTimeDir,
+                     const std::function<void(const QString& path)>& ownViewer = {});
+// Stands in for the desktop's "open this file" in tests; empty restores it.
+void SetDesktopOpenerForTesting(std::function<bool(const QString& path)> opener);
 
 // "Print Screen": shows the print dialog for printer; once it is confirmed,
 // prints the window's image. Returns whether it printed.

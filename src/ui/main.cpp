@@ -59,6 +59,7 @@ int main(int argc, char** argv) {
   RememberStartDirectory();
   TApplication app(argc, argv);
   QApplication::setApplicationName("Veltrane");
+  ApplyProgramFontFamily();
   // The desktop matches the window to veltrane.desktop, and the window wears
   // the installed icon.
   QGuiApplication::setDesktopFileName("veltrane");

@@ -311,6 +311,25 @@ TEST_F(BatchMode, BitmapSizeFollowsThePlotRectangle) {
   EXPECT_EQ(width(b) - width(a), 400);
 }
 
+TEST_F(BatchMode, BitmapIsTheSameOnAScaledScreen) {
+  // The plot is drawn at one picture pixel per pixel, whatever the screen's
+  // scale; the text keeps its hinting too.
+  const std::vector<std::string> args = {"--check", "WorstButton", "--runs",
+                                         "5",       "--check",     "PlotPhaseBox",
+                                         "--check", "PlotGDBox",   "--bitmap"};
+  std::string plain = dir + "/plain.bmp", scaled = dir + "/scaled.bmp";
+  std::vector<std::string> a = args, b = args;
+  a.push_back(plain);
+  b.push_back(scaled);
+  ASSERT_EQ(Run(a).status, 0);
+  Launch scaledScreen;
+  scaledScreen.limit = "QT_SCALE_FACTOR=2";  // one more word for env
+  ASSERT_EQ(RunWith(scaledScreen, b).status, 0);
+  const std::string one = ReadAll(plain), two = ReadAll(scaled);
+  ASSERT_GT(one.size(), 54u);
+  EXPECT_TRUE(one == two);
+}
+
 struct BadDesignCase {
   const char* name;
   const char* file;

@@ -3,15 +3,20 @@
 // their menus, and a smallest usable size.
 #include <QActionGroup>
 #include <QFile>
+#include <QFontInfo>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTextEdit>
 
 #include "MainWindowFixture.h"
 #include "core/Random.h"
 #include "io/Filesaveread.h"
 #include "io/gui/FileCommands.h"
+#include "platform/Application.h"
+#include "ui/ShellCommands.h"
 
 namespace {
 
@@ -367,5 +372,76 @@ INSTANTIATE_TEST_SUITE_P(Ways, CancelRunsTest,
                          ::testing::Values(TCancelCase{"Escape", false},
                                            TCancelCase{"CancelButton", true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+TEST_F(DesktopTest, ProgramInfoFallsBackToTheOwnHelpWindow) {
+  ClearRecordedMessages();
+  SetDesktopOpenerForTesting([](const QString&) { return false; });
+  f->FileMenuClick(f->ProgramInfoMenu);
+  SetDesktopOpenerForTesting({});
+  EXPECT_TRUE(RecordedMessages().empty());
+  ASSERT_TRUE(HelpForm->isVisible());
+  const QString programHelp = HelpForm->RichEdit1->toPlainText();
+  EXPECT_TRUE(programHelp.contains("Circuit Info"));
+  EXPECT_FALSE(HelpForm->Image1->isVisible());
+  // Activating the window keeps the document; "Circuit Info" brings the page back.
+  HelpForm->FormShow();
+  EXPECT_EQ(HelpForm->RichEdit1->toPlainText(), programHelp);
+  f->FileMenuClick(f->CircuitInfoMenu);
+  EXPECT_NE(HelpForm->RichEdit1->toPlainText(), programHelp);
+  EXPECT_TRUE(HelpForm->Image1->isVisible());
+  HelpForm->hide();
+
+  // A desktop with a viewer gets the document; the own window stays closed.
+  QString handedOver;
+  SetDesktopOpenerForTesting([&](const QString& path) {
+    handedOver = path;
+    return true;
+  });
+  f->FileMenuClick(f->ProgramInfoMenu);
+  SetDesktopOpenerForTesting({});
+  EXPECT_TRUE(handedOver.endsWith("/Help Files/Program Help.rtf"));
+  EXPECT_FALSE(HelpForm->isVisible());
+}
+
+TEST_F(DesktopTest, OneLookAcrossTheWindows) {
+  // Message boxes carry the icon of their kind.
+  const std::pair<const char*, QMessageBox::Icon> icons[] = {
+      {"Error", QMessageBox::Critical},
+      {"FFT Error", QMessageBox::Critical},
+      {"Program Info", QMessageBox::Information},
+      {"", QMessageBox::Information}};
+  for (auto [caption, icon] : icons) EXPECT_EQ(MessageBoxIcon(caption), icon) << caption;
+
+  // One family for every window, the main panels' own.
+  const QFont before = QApplication::font();
+  ApplyProgramFontFamily();
+  QApplication::processEvents();
+  const QString family = QFontInfo(f->NumPolesBox->font()).family();
+  EXPECT_EQ(family, "Liberation Sans");
+  for (QWidget* w : std::initializer_list<QWidget*>{DCBiasForm, AboutForm, f->FileMenu}) {
+    EXPECT_EQ(QFontInfo(w->font()).family(), family)
+        << w->objectName().toStdString() << " " << w->font().toString().toStdString();
+  }
+  QApplication::setFont(before);
+
+  // Tab follows the panels from top left to bottom right, then the section column.
+  const QStringList expected = {
+      "PlotMag1dBBox", "PlotMagBox",         "PlotPhaseBox", "PlotGDBox",
+      "PlotPulseBox",  "SetReferenceButton", "NumPolesBox",  "ToleranceButton",
+      "ExactButton",   "CalcButton",         "F0Box",        "FilterGainBox",
+      "SectionBox",    "C1ValueBox",         "C2ValueBox",   "Memo"};
+  QStringList chain;
+  QWidget* w = f->PlotMag1dBBox;
+  for (int i = 0; i < 200 && chain.size() < expected.size(); ++i, w = w->nextInFocusChain()) {
+    if (expected.contains(w->objectName()) && !chain.contains(w->objectName())) {
+      chain << w->objectName();
+    }
+  }
+  EXPECT_EQ(chain, expected);
+}
 
 }  // namespace

@@ -47,6 +47,9 @@ QFont PlotFont() {
   QFont font(QStringLiteral("Arial"));
   font.setPixelSize(12);
   font.setStyleHint(QFont::SansSerif);
+  // Named, not left to the default: Qt drops hinting when the screen is
+  // scaled, and the picture (and the exported bitmap) would change with it.
+  font.setHintingPreference(QFont::PreferVerticalHinting);
   return font;
 }
 
