@@ -53,18 +53,13 @@ double ClampDouble(double lo, double x, double hi) {
   return x;
 }
 
-int32_t NearestInt(double x) {
+int32_t NearestIntOutOfRange(double x) {
   static bool reported = false;  // once per run, never reset
-  // NaN takes the out-of-range road too: converting it to an integer is undefined.
-  if (!(std::fabs(x) <= 2147483647.0)) {
-    if (!reported) {
-      reported = true;
-      ShowMessage("ERROR: Value out of range in NearestInt() UtilityFunctions");
-    }
-    return x < 0 ? -2147483647 : 2147483647;
+  if (!reported) {
+    reported = true;
+    ShowMessage("ERROR: Value out of range in NearestInt() UtilityFunctions");
   }
-  if (x < 0) return static_cast<int32_t>(std::ceil(x - 0.5));
-  return static_cast<int32_t>(std::floor(x + 0.5));
+  return x < 0 ? -2147483647 : 2147483647;
 }
 
 namespace {

@@ -1,6 +1,7 @@
 // Small numeric helpers shared by the prototype, the curves and the plot.
 #pragma once
 
+#include <cmath>
 #include <complex>
 #include <cstdint>
 
@@ -17,7 +18,14 @@ int ClampInt(int lo, int x, int hi);
 double ClampDouble(double lo, double x, double hi);
 // Nearest int32, halves away from zero; out of range (or NaN) reports once per
 // run and gives +-2147483647 (NaN: 2147483647).
-int32_t NearestInt(double x);
+// Inline: the plot rounds every point of every trace through it.
+int32_t NearestIntOutOfRange(double x);
+inline int32_t NearestInt(double x) {
+  // NaN takes the out-of-range road too: converting it to an integer is undefined.
+  if (!(std::fabs(x) <= 2147483647.0)) return NearestIntOutOfRange(x);
+  if (x < 0) return static_cast<int32_t>(std::ceil(x - 0.5));
+  return static_cast<int32_t>(std::floor(x + 0.5));
+}
 
 // Sorts index[0..n-1] so that keys[index[k]] fall (direction 0) or rise
 // (direction 1). Returns 1 when done, 0 when stopped early.

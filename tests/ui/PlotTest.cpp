@@ -459,3 +459,44 @@ TEST(SchematicBitmaps, SevenTwentyFourBitDrawingsBesideTheProgram) {
 }
 
 }  // namespace
+
+// The pixel rule of traces and grid, pinned: inside the plot rectangle (no
+// text there) the picture is the stored one, at pixel ratio 1 and 2. Each
+// solid line leaves out its end point as a flat-capped line drawn alone does;
+// grid lines cover whole picture pixels. Set VELTRANE_WRITE_PLOT_REFERENCE=1
+// to write the images again after a deliberate change of the rule.
+TEST_F(PlotRender, TracesAndGridMatchTheStoredPixels) {
+  for (int k = 0; k < NUM_GRID_POINTS; ++k) {
+    const Complex w(0, freq[k] / 5000.0);
+    resp[k] = 1.0 / ((w + 1.0) * (w * w + w + 1.0));
+    s.RefResponse[k] = 1.0 / ((w + 1.0) * (w * w + 0.5 * w + 1.0) * (w + 2.0) / 2.0);
+    s.Pulse[k] = 0.5 + 0.5 * std::sin(k / 30.0);
+    s.RefPulse[k] = 0.5 + 0.4 * std::cos(k / 7.0);
+  }
+  view.PlotMag1dB = true;
+  view.PlotPhase = view.PlotPhaseEnabled = true;
+  view.PlotGD = view.PlotGDEnabled = true;
+  view.PlotPulse = view.PlotPulseEnabled = true;
+  view.PlotReference = view.PlotReferenceEnabled = true;
+  for (int ratio : {1, 2}) {
+    SCOPED_TRACE(testing::Message() << "pixel ratio " << ratio);
+    view.PixelRatio = ratio;
+    PlotDesign(s, view, canvas, QImage());
+    // The pulse is computed from the response; the stored one is wanted here.
+    for (int k = 0; k < NUM_GRID_POINTS; ++k) s.Pulse[k] = 0.5 + 0.5 * std::sin(k / 30.0);
+    DrawPlotLayers(s, view, canvas, QImage());
+    PlotDesign(s, view, canvas, QImage(), PLOT_REFERENCE);
+    const QRect plot(QPoint(s.PlotLeft, s.PlotTop), QPoint(s.PlotRight - 1, s.PlotBottom));
+    const QImage got = canvas.copy(QRect(plot.topLeft() * ratio, plot.size() * ratio))
+                           .convertToFormat(QImage::Format_RGB32);
+    const QString path = QString(VELTRANE_TEST_DATA_DIR "/plot_pixels_x%1.png").arg(ratio);
+    if (qEnvironmentVariableIsSet("VELTRANE_WRITE_PLOT_REFERENCE")) ASSERT_TRUE(got.save(path));
+    const QImage want = QImage(path).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(want.size(), got.size()) << path.toStdString();
+    int differing = 0;
+    for (int y = 0; y < got.height(); ++y)
+      for (int x = 0; x < got.width(); ++x)
+        differing += (got.pixel(x, y) & 0xFFFFFF) != (want.pixel(x, y) & 0xFFFFFF);
+    EXPECT_EQ(differing, 0);
+  }
+}

@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPen>
+#include <vector>
 
 #include "io/Formatfunctions.h"
 #include "platform/Controls.h"
@@ -79,17 +80,28 @@ void DrawTrace(const TDesignState& s, QImage& canvas, const double* values, int 
   // reference trace are equally long and a move does not leave a dot.
   const QPen solid(colour, 1, Qt::SolidLine, Qt::FlatCap);
   const QPen dash(colour, 1, Qt::DashLine, Qt::FlatCap);
+  // The solid lines go out in one call, each line with its own caps as if
+  // drawn alone (a polyline would join them and fill other pixels); a dashed
+  // line is drawn alone so that its pattern starts at its own start.
+  std::vector<QLine> lines;
+  lines.reserve(steps.size());
   QPoint pen(steps[0].X, steps[0].Y);
   for (size_t i = 1; i < steps.size(); ++i) {
     const TTraceStep& st = steps[i];
     const QPoint to(st.X, st.Y);
     // A move ends a gap: the line that follows it has no length.
     if (!st.MoveOnly && st.Pen != TRACE_PEN_CLEAR && to != pen) {
-      p.setPen(st.Pen == TRACE_PEN_DASHED ? dash : solid);
-      p.drawLine(pen, to);
+      if (st.Pen == TRACE_PEN_DASHED) {
+        p.setPen(dash);
+        p.drawLine(pen, to);
+      } else {
+        lines.emplace_back(pen, to);
+      }
     }
     pen = to;
   }
+  p.setPen(solid);
+  p.drawLines(lines.data(), int(lines.size()));
 }
 
 QRect ShowReadOut(const TDesignState& s, const TPlotView& view, QImage& canvas, int x, int y) {
@@ -171,11 +183,13 @@ void DrawPlotFrame(TDesignState& s, const TPlotView& view, QImage& canvas, const
     // Horizontal grid; the 0 dB line of the 10 dB axis is black.
     for (int i = 1; i <= 9; ++i) {
       const int y = GridLineY(s, i);
-      p.setPen(IsZeroDbGridLine(s, i, view.PlotMag) ? BLACK : GRID_GREY);
-      p.drawLine(s.PlotLeft, y, s.PlotRight - 1, y);
+      // Grid lines are 1-pixel rectangles: the same pixels as a square-capped
+      // line, without the line code.
+      p.fillRect(QRect(s.PlotLeft, y, s.PlotRight - s.PlotLeft, 1),
+                 IsZeroDbGridLine(s, i, view.PlotMag) ? BLACK : GRID_GREY);
     }
-    p.setPen(GRID_GREY);
-    for (int x : VerticalGridX(s, s.SweepType)) p.drawLine(x, s.PlotBottom, x, s.PlotTop + 1);
+    for (int x : VerticalGridX(s, s.SweepType))
+      p.fillRect(QRect(x, s.PlotTop + 1, 1, s.PlotBottom - s.PlotTop), GRID_GREY);
 
     // Frequency labels under the plot: start, middle point, stop.
     p.setPen(BLACK);
