@@ -16,13 +16,15 @@ struct TCurveSet {
 };
 
 void DeriveCurves(const Complex* resp, const double* freq, int n, double threshold, int circuitType,
-                  int numSections, const TCurveSet& out) {
-  MagnitudeCurve(resp, out.MagLin, n, MAG_LINEAR);
-  MagnitudeCurve(resp, out.MagDb, n, MAG_DB);
-  HilbertPhaseCurve(resp, out.HilbertPhase, freq, n, threshold, HilbertRefIndex(circuitType, n),
-                    HilbertKindOf(circuitType));
-  ReReferenceHilbertPhase(out.HilbertPhase, n, circuitType, numSections);
-  PhaseCurve(resp, out.Phase, n, threshold);
+                  int numSections, const TCurveSet& out, const TCurveNeed& need = {}) {
+  if (need.MagLin) MagnitudeCurve(resp, out.MagLin, n, MAG_LINEAR);
+  if (need.MagDb) MagnitudeCurve(resp, out.MagDb, n, MAG_DB);
+  if (need.HilbertPhase) {
+    HilbertPhaseCurve(resp, out.HilbertPhase, freq, n, threshold, HilbertRefIndex(circuitType, n),
+                      HilbertKindOf(circuitType));
+    ReReferenceHilbertPhase(out.HilbertPhase, n, circuitType, numSections);
+  }
+  if (need.Phase) PhaseCurve(resp, out.Phase, n, threshold);
   GroupDelayCurve(resp, out.GroupDelay, freq, n, threshold);
 }
 
@@ -34,11 +36,14 @@ double UsableGroupDelayScale(double autoScale, double previous) {
   return 1.0;
 }
 
-double PrepareCurrentCurves(TDesignState& s) {
+double PrepareCurrentCurves(TDesignState& s) { return PrepareCurrentCurves(s, TCurveNeed{}); }
+
+double PrepareCurrentCurves(TDesignState& s, const TCurveNeed& need) {
   s.NumPlotPoints = NUM_GRID_POINTS;
   const int n = NUM_GRID_POINTS;
   DeriveCurves(s.Response, s.Freq, n, s.GdPhaseThresholdDb, s.Design.CircuitType,
-               s.Design.NumSections, {s.MagLin, s.MagDb, s.HilbertPhase, s.Phase, s.GroupDelay});
+               s.Design.NumSections, {s.MagLin, s.MagDb, s.HilbertPhase, s.Phase, s.GroupDelay},
+               need);
   return UsableGroupDelayScale(GroupDelayScale(s.Response, s.GroupDelay, n), s.PlotTopGd);
 }
 

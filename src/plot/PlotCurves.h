@@ -24,6 +24,14 @@ double UsableGroupDelayScale(double autoScale, double previous);
 // automatic group-delay scale (made usable against the current PlotTopGd).
 double PrepareCurrentCurves(TDesignState& s);
 
+// Which curves a worst-case overlay run derives; the others keep what the
+// last full derivation left. The group delay is always derived: the
+// automatic scale and its fallback come from it on every run.
+struct TCurveNeed {
+  bool MagLin = true, MagDb = true, HilbertPhase = true, Phase = true;
+};
+double PrepareCurrentCurves(TDesignState& s, const TCurveNeed& need);
+
 // RefMagLin, RefMagDb, RefHilbertPhase, RefPhase and RefGroupDelay (1024
 // points) from RefResponse, as ReSimulateRefDesign left it on the current
 // grid, with the reference's circuit and the current GdPhaseThresholdDb: the

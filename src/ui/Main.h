@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QImage>
 #include <QLabel>
@@ -123,6 +124,8 @@ class TTopForm : public QMainWindow {
 
   QPlainTextEdit* Memo = nullptr;       // component listing
   QLabel* BuildWarningLabel = nullptr;  // sections that cannot be built, under the listing
+  QString MemoText;                     // the listing last given to Memo
+  QElapsedTimer OverlayPaintClock;      // since the last worst-case run reached the screen
 
   QCheckBox* AutoScaleCheckBox = nullptr;
   QLineEdit* ScaleBox = nullptr;
@@ -223,7 +226,9 @@ class TTopForm : public QMainWindow {
   // for worst-case runs and redraws after every run.
   void SimulateCircuit(QObject* sender, int nPoints);
   // The plot, the reference traces (run 0) and the component listing (run 0).
-  void RedrawResults(int runIndex);
+  // lastRun false: a worst-case run with more to follow, which derives only
+  // the curves shown.
+  void RedrawResults(int runIndex, bool lastRun = true);
   // On a high-density screen the plot once more at the screen's pixel ratio,
   // into BitMap->ScreenPicture (which PLOT_CURRENT or PLOT_REFERENCE).
   void DrawScreenCopy(const TPlotView& v, int which);

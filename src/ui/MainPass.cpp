@@ -148,20 +148,28 @@ void TTopForm::SimulateCircuit(QObject* sender, int nPoints) {
     return;
   }
   TRunProgress progress(*this, runs);
+  int lastDrawn = -1;
+  bool lastFull = true;
   SimulateCircuitRuns(
       State, runs, nPoints,
-      [this, &progress](int run) {
-        RedrawResults(run);
+      [&](int run) {
+        lastDrawn = run;
+        lastFull = run + 1 == runs;
+        RedrawResults(run, lastFull);
         progress.RunDone(run + 1);
       },
       [&progress] { return progress.StopRequested(); });
+  // A stopped worst case ends on a run that derived only the curves shown:
+  // derive them all, for the curves export (the traces land on themselves).
+  if (!lastFull && lastDrawn > 0) RedrawResults(lastDrawn, true);
 }
 
-void TTopForm::RedrawResults(int runIndex) {
+void TTopForm::RedrawResults(int runIndex, bool lastRun) {
   if (!DesignStateReady || !BuffersAllocated) return;  // a resize before start-up
 
   TPlotView v = PlotViewOf(*this);
   v.OverlayIndex = runIndex;
+  v.AllCurves = lastRun;
 
   const QImage& schematic =
       SchematicBitmaps[std::clamp<int>(State.Design.CircuitType, 0, NUM_CIRCUIT_TYPES - 1)];
@@ -178,9 +186,16 @@ void TTopForm::RedrawResults(int runIndex) {
   if (r.ScaleBoxTextSet) ScaleBox->setText(QText(r.ScaleBoxText));
 
   if (runIndex > 0) {
-    BitMap->repaint();  // each worst-case run shows at once
+    // Worst-case runs reach the screen at most every 16 ms, and the last one
+    // always; only the plot rectangle changes.
+    if (lastRun || !OverlayPaintClock.isValid() || OverlayPaintClock.elapsed() >= 16) {
+      BitMap->repaint(QRect(QPoint(State.PlotLeft, State.PlotTop - 10),
+                            QPoint(State.PlotRight, State.PlotBottom + 1)));
+      OverlayPaintClock.start();
+    }
     return;
   }
+  OverlayPaintClock.invalidate();
 
   if (PlotReferenceBox->isEnabled() && PlotReferenceBox->isChecked()) {
     ReSimulateRefDesign(State, NUM_GRID_POINTS);
@@ -191,7 +206,12 @@ void TTopForm::RedrawResults(int runIndex) {
 
   QStringList lines;
   for (const std::string& line : CircuitValuesListing(State)) lines << QText(line);
-  Memo->setPlainText(lines.join('\n'));
+  // setPlainText lays the whole text out again: only for a changed listing.
+  const QString text = lines.join('\n');
+  if (text != MemoText) {
+    Memo->setPlainText(text);
+    MemoText = text;
+  }
   QTextCursor c = Memo->textCursor();
   c.movePosition(QTextCursor::Start);
   Memo->setTextCursor(c);

@@ -500,3 +500,27 @@ TEST_F(PlotRender, TracesAndGridMatchTheStoredPixels) {
     EXPECT_EQ(differing, 0);
   }
 }
+
+// A worst-case run with more to follow derives only the curves shown; the
+// last run derives them all, so that the curves export is complete.
+TEST_F(PlotRender, OverlayRunsDeriveTheShownCurvesAndTheLastRunAll) {
+  PlotDesign(s, view, canvas, QImage());
+  const double nominalDb = magDb[100];
+  for (int k = 0; k < NUM_GRID_POINTS; ++k) resp[k] *= 0.5;  // the next run's response
+  const double stale = -999.0;
+  for (double* curve : {s.MagLin.get(), s.HilbertPhase.get(), s.Phase.get()})
+    std::fill_n(curve, CURVE_BUFFER_SIZE, stale);
+  view.OverlayIndex = 1;
+  view.AllCurves = false;
+  PlotDesign(s, view, canvas, QImage());
+  EXPECT_NEAR(magDb[100], nominalDb - 20.0 * std::log10(2.0), 1e-9);  // shown
+  EXPECT_EQ(s.MagLin[100], stale);
+  EXPECT_EQ(s.HilbertPhase[100], stale);
+  EXPECT_EQ(s.Phase[100], stale);
+
+  view.AllCurves = true;
+  PlotDesign(s, view, canvas, QImage());
+  EXPECT_NEAR(s.MagLin[100], 9.0 * std::abs(resp[100]) - 9.0, 1e-9);
+  EXPECT_NE(s.HilbertPhase[100], stale);
+  EXPECT_NE(s.Phase[100], stale);
+}

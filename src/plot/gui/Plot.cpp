@@ -62,7 +62,16 @@ TPlotResult PlotDesign(TDesignState& s, const TPlotView& view, QImage& canvas,
   if (reference) {
     PrepareReferenceCurves(s);
   } else {
-    const double autoScale = PrepareCurrentCurves(s);
+    TCurveNeed need;
+    if (!view.AllCurves && view.OverlayIndex > 0) {
+      const bool mag = view.PlotMag || view.PlotMag1dB;
+      const bool phase = view.PlotPhase && view.PlotPhaseEnabled;
+      need.MagLin = mag && view.LinearMag;
+      need.MagDb = mag && !view.LinearMag;
+      need.HilbertPhase = phase && view.HilbertPhase;
+      need.Phase = phase && !view.HilbertPhase;
+    }
+    const double autoScale = PrepareCurrentCurves(s, need);
     s.PlotTopGd = autoScale;
     if (view.AutoScale) {
       result.ScaleBoxTextSet = true;

@@ -74,6 +74,9 @@ struct TPlotView {
   // 0 for a normal redraw; a later worst-case run number draws only the
   // current curves over the existing plot.
   int OverlayIndex = 0;
+  // false on an overlay run before the last: only the curves shown are
+  // derived. The last run derives them all, for the curves export.
+  bool AllCurves = true;
 };
 
 // Control states the drawing decides and the window applies.
