@@ -490,7 +490,9 @@ TEST_F(PlotRender, TracesAndGridMatchTheStoredPixels) {
     const QImage got = canvas.copy(QRect(plot.topLeft() * ratio, plot.size() * ratio))
                            .convertToFormat(QImage::Format_RGB32);
     const QString path = QString(VELTRANE_TEST_DATA_DIR "/plot_pixels_x%1.png").arg(ratio);
-    if (qEnvironmentVariableIsSet("VELTRANE_WRITE_PLOT_REFERENCE")) ASSERT_TRUE(got.save(path));
+    if (qEnvironmentVariableIsSet("VELTRANE_WRITE_PLOT_REFERENCE")) {
+      ASSERT_TRUE(got.save(path));
+    }
     const QImage want = QImage(path).convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(want.size(), got.size()) << path.toStdString();
     int differing = 0;
