@@ -141,7 +141,6 @@ INSTANTIATE_TEST_SUITE_P(
 // law) and input capacitance: each resistor's part equals the direct solve of its current injected
 // into the system, and the input-referred density divides by the transfer.
 TEST(NoiseAdjoint, PartsEqualDirectSolves) {
-  TPartsArrays parts;
   const TComponentSet sections[] = {{22e3, 22e3, 8.2e3, -1e50, 1e-9, 22e-9},
                                     {12.3e3, 45.6e3, 27e3, 33e3, 1e-9, 10e-9}};
   const int types[] = {MFB_LPF, VCVS_LPF};
