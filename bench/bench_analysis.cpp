@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "analysis/Circuitanalysis.h"
+#include "analysis/DesignPass.h"
 #include "analysis/Fftfunctions.h"
 #include "analysis/Magphasefunctions.h"
 #include "analysis/VectorLanes.h"
@@ -131,6 +132,30 @@ void BM_Curves(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Curves)->Unit(benchmark::kMicrosecond);
+
+// The engine stages of the window's pass for a 20-pole Chebyshev low pass in
+// exact parts: prototype, section values, grid and one nominal run.
+void BM_DesignPass(benchmark::State& state) {
+  BenchState b(VCVS_LPF);
+  TDesignState& s = b.s;
+  InitDesignDefaults(s);
+  FILT_STRUCT& d = s.Design;
+  d.ResponseType = CHEBYSHEV;
+  d.NumPoles = 20;
+  d.NumSections = 10;
+  d.Ripple = 0.1;
+  d.F0 = 5000;
+  d.SectionGain = 1.0;
+  d.OpAmpGBW = 1e7;
+  d.OpAmpRo = 10;
+  SetFieldTextUtf8(d.PartsModeName, "ExactButton");
+  for (auto _ : state) {
+    CalculateDesign(s);
+    SimulateCircuitRuns(s, 1, NUM_GRID_POINTS);
+    benchmark::DoNotOptimize(s.Response[512]);
+  }
+}
+BENCHMARK(BM_DesignPass)->Unit(benchmark::kMicrosecond);
 
 void BM_PulseResponse(benchmark::State& state) {
   BenchState b(VCVS_LPF);

@@ -2,6 +2,7 @@
 // standard parts, for up to 10 sections.
 #include <benchmark/benchmark.h>
 
+#include "core/CircuitTraits.h"
 #include "prototype/Protofunctions.h"
 #include "synthesis/ComponentSettings.h"
 #include "synthesis/StdValuesTogether.h"
@@ -24,7 +25,7 @@ struct BenchDesign {
     d.ResponseType = CHEBYSHEV;
     d.Ripple = 0.5;
     d.NumPoles = poles;
-    d.NumSections = IsBandKind(circuit) ? poles : (poles + 1) / 2;
+    d.NumSections = IsBandKind(static_cast<CircuitType>(circuit)) ? poles : (poles + 1) / 2;
     d.F0 = 5000;
     d.BandWidth = 1000;
     d.SectionGain = 3;

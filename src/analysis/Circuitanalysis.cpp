@@ -5,6 +5,7 @@
 
 #include "analysis/NodalAnalysis.h"
 #include "analysis/VectorLanes.h"
+#include "core/CircuitTraits.h"
 #include "core/FrequencyGrid.h"
 #include "core/Messages.h"
 #include "core/Random.h"
@@ -16,12 +17,6 @@ namespace {
 constexpr double GAIN_CAP = 100000.0;      // 100 dB: even the ideal op amp is finite
 constexpr double FLAT_GAIN_BELOW = 100.0;  // Hz: the gain is flat below this
 constexpr double WIRE_LIMIT = 0.0001;      // R4 below this is a unity-gain stage
-
-// Numerator and denominator of one section, N(s) = N3 s^3 + ... + N0.
-struct TSectionPoly {
-  double N0 = 0, N1 = 0, N2 = 0, N3 = 0;
-  double D0 = 0, D1 = 0, D2 = 0, D3 = 0;
-};
 
 // Complex division a / b as a conj(b) / |b|^2; a zero denominator gives NaN.
 // |b| scales like a resistance times the gain, so |b|^2 leaves the range of
@@ -39,132 +34,11 @@ inline Complex Multiply(Complex a, Complex b) {
 }
 
 // N(s)/D(s) pieces at s = j omega: s^2 = -omega^2 (real), s^3 = -j omega^3.
-inline void EvaluatePoly(const TSectionPoly& p, double omega, Complex& num, Complex& den) {
+inline void EvaluatePoly(const TSectionCoefficients& p, double omega, Complex& num, Complex& den) {
   const double w2 = omega * omega;
   const double w3 = w2 * omega;
   num = {p.N0 - p.N2 * w2, p.N1 * omega - p.N3 * w3};
   den = {p.D0 - p.D2 * w2, p.D1 * omega - p.D3 * w3};
-}
-
-// A unity-gain VCVS stage (R4 a wire, R3 open) gets a finite R3 so that the
-// stage equations stay finite.
-inline void AdjustUnityGainStage(TComponentSet& w, double Ro) {
-  if (w.R4 < WIRE_LIMIT) w.R3 = (Ro + 1.0) * 10000.0;
-}
-
-// VCVS (Sallen-Key) low pass.
-inline void AdjustVcvsLpf(TComponentSet& w, double Ro) {
-  AdjustUnityGainStage(w, Ro);
-  if (w.C2 > NOT_USED_THRESHOLD) w.C2 = 0.0;  // the first-order section has no C2
-}
-
-inline TSectionPoly VcvsLpfPoly(const TComponentSet& w, double A, double Ro) {
-  const double R1 = w.R1, R2 = w.R2, R3 = w.R3, R4 = w.R4, C1 = w.C1, C2 = w.C2;
-  TSectionPoly p;
-  p.N2 = (R3 + R4) * Ro * C1 * C2 * R2;
-  p.N1 = (R3 + R4) * Ro * C2;
-  p.N0 = (R3 + R4) * A;
-  p.D2 = C1 * C2 * ((R3 + R4) * Ro * R2 + R1 * (((A + 1) * R3 + Ro + R4) * R2 + (R3 + R4) * Ro));
-  p.D1 = C1 * (R1 + R2) * (Ro + R4 + (A + 1) * R3) +
-         C2 * (((1 - A) * R4 + R3 + Ro) * R1 + (R3 + R4) * Ro);
-  p.D0 = R4 + Ro + (A + 1) * R3;
-  return p;
-}
-
-// Multiple-feedback low pass (inverting).
-inline TSectionPoly MfbLpfPoly(const TComponentSet& w, double A, double Ro) {
-  const double R1 = w.R1, R2 = w.R2, R3 = w.R3, C1 = w.C1, C2 = w.C2;
-  TSectionPoly p;
-  p.N1 = (R2 + R3) * Ro * C1;
-  p.N0 = -(A * R2 + Ro);
-  p.D2 = R1 * C1 * C2 * (Ro * R3 + Ro * R2 + A * R2 * R3);
-  p.D1 = Ro * R1 * C2 + A * R1 * R2 * C1 + (R2 + R3) * Ro * C1 + A * (R1 + R2) * R3 * C1;
-  p.D0 = A * R1 + Ro;
-  return p;
-}
-
-// VCVS (Sallen-Key) high pass; R1 above 1e47 marks the first-order section.
-inline TSectionPoly VcvsHpfPoly(const TComponentSet& w, double A, double Ro) {
-  const double R1 = w.R1, R2 = w.R2, R3 = w.R3, R4 = w.R4, C1 = w.C1, C2 = w.C2;
-  TSectionPoly p;
-  if (R1 <= NOT_USED_THRESHOLD) {
-    p.N2 = (A * R1 + Ro) * (R3 + R4) * C1 * C2 * R2;
-    p.N1 = (R3 + R4) * C1 * Ro;
-    p.D2 = C1 * C2 * R2 * ((R3 + R4) * Ro + (A * R3 + R3 + R4 + R1) * R1);
-    p.D1 = Ro * ((R1 + R3 + R4) * C1 + (R1 + R2 + R3 + R4) * C2) + R1 * ((A + 1) * R3 + R4) * C1 +
-           ((R3 + R4 - A * R4) * R2 + ((A + 1) * R3 + R4) * R1) * C2;
-    p.D0 = (A + 1) * R3 + Ro + R4;
-  } else {
-    p.N1 = (R3 + R4) * C2 * R2 * A;
-    p.D1 = ((A + 1) * R3 + Ro + R4) * C2 * R2;
-    p.D0 = (A + 1) * R3 + Ro + R4;
-  }
-  return p;
-}
-
-// Multiple-feedback high pass (inverting); R1 above 1e47 marks the first order.
-inline TSectionPoly MfbHpfPoly(const TComponentSet& w, double A, double Ro) {
-  const double R1 = w.R1, R2 = w.R2, C1 = w.C1, C2 = w.C2;
-  TSectionPoly p;
-  if (R1 <= NOT_USED_THRESHOLD) {
-    p.N3 = Ro * R1 * R2 * C1 * C1 * C2;
-    p.N2 = ((C1 + C2) * Ro - A * C1 * R2) * R1 * C1;
-    p.D3 = Ro * R1 * R2 * C1 * C1 * C2;
-    p.D2 = (Ro + (A + 1) * R1) * R2 * C1 * C2 + (Ro * R1 * C2 + Ro * R1 * C1 + R1 * R2 * C1) * C1;
-    p.D1 = ((A + 1) * R1 + Ro + R2) * C1 + R1 * C1 + R1 * C2 + Ro * C2 + A * R1 * (C1 + C2);
-    p.D0 = A + 1;
-  } else {
-    p.N2 = Ro * R2 * C1 * C2;
-    p.N1 = (Ro - A * R2) * C1;
-    p.D2 = Ro * R2 * C1 * C2;
-    p.D1 = (A + 1) * R2 * C2 + (Ro + R2) * C1;
-    p.D0 = A + 1;
-  }
-  return p;
-}
-
-// VCVS band pass with a stage gain of 2 (two equal R4).
-inline TSectionPoly VcvsBpfPoly(const TComponentSet& w, double A, double Ro) {
-  const double R1 = w.R1, R2 = w.R2, R3 = w.R3, R4 = w.R4, C1 = w.C1;
-  TSectionPoly p;
-  p.N1 = 2 * R3 * R4 * C1 * (A * R2 + Ro);
-  p.N0 = 2 * R4 * Ro;
-  p.D2 = C1 * C1 * R1 * R3 * (((A + 2) * R2 + 2 * Ro) * R4 + Ro * R2);
-  p.D1 = C1 * R1 * ((A + 2) * R2 * R4 + Ro * R2 + 2 * Ro * R4) +
-         C1 * ((((A + 2) * R2 + 2 * Ro) * R3 + ((2 - A) * R3 + (A + 2) * R2 + 2 * Ro) * R1) * R4 +
-               Ro * R2 * R3 + Ro * R1 * R2 + Ro * R1 * R3);
-  p.D0 = (2 * R4 + R1 + R2) * Ro + (A + 2) * (R1 + R2) * R4;
-  return p;
-}
-
-// Multiple-feedback band pass (inverting).
-inline TSectionPoly MfbBpfPoly(const TComponentSet& w, double A, double Ro) {
-  const double R1 = w.R1, R2 = w.R2, R3 = w.R3, C1 = w.C1, C2 = w.C2;
-  TSectionPoly p;
-  p.N2 = Ro * R2 * R3 * C1 * C2;
-  p.N1 = (Ro * C1 + Ro * C2 - A * R3 * C2) * R2;
-  p.D2 = ((A + 1) * R1 * R2 + Ro * R1 + Ro * R2) * R3 * C1 * C2;
-  p.D1 = ((A + 1) * R1 * R2 + (R1 + R2) * Ro) * C1 +
-         ((A * R2 + R2 + R3) * R1 + R2 * R3 + (R1 + R2) * Ro) * C2;
-  p.D0 = (A + 1) * (R1 + R2);
-  return p;
-}
-
-// Twin-T notch with a bootstrapped leg; the capacitor to ground is exactly
-// 2 C1, so C2 is not read.
-inline TSectionPoly NotchPoly(const TComponentSet& w, double A, double Ro) {
-  const double R1 = w.R1, R2 = w.R2, R3 = w.R3, C = w.C1;
-  const double Csq = C * C, Ccube = Csq * C;  // C^2, C^3
-  TSectionPoly p;
-  p.N3 = 2 * (A * R3 + Ro) * R1 * R2 * Ccube;
-  p.N2 = ((R1 + R2) * R3 * A + (3 * R1 + R2) * Ro) * Csq;
-  p.N1 = 2 * (A * R3 + Ro) * C;
-  p.N0 = A;
-  p.D3 = 2 * (A * R3 + Ro + R3) * R1 * R2 * Ccube;
-  p.D2 = (2 * R1 * R2 + (5 * R1 + R2) * Ro + (A + 1) * (5 * R1 + R2) * R3) * Csq;
-  p.D1 = (2 * (A + 1) * R3 + 2 * Ro + (2 * A + 3) * R1 + R2) * C;
-  p.D0 = A + 1;
-  return p;
 }
 
 // Op-amp gain and angular frequency of every grid point, the same for every
@@ -236,9 +110,9 @@ void StoreRun(const TGridPoints& g, int n, Complex* resp) {
 // p0 + A * slope; T is one point (double) or a group of points. Only the MFB
 // high pass and the notch have s^3 terms.
 template <bool CUBIC, class T>
-[[gnu::always_inline]] inline void MultiplyBySection(const TSectionPoly& p0,
-                                                     const TSectionPoly& slope, T A, T omega,
-                                                     T& rRe, T& rIm) {
+[[gnu::always_inline]] inline void MultiplyBySection(const TSectionCoefficients& p0,
+                                                     const TSectionCoefficients& slope, T A,
+                                                     T omega, T& rRe, T& rIm) {
   const T w2 = omega * omega;
   const T N0 = p0.N0 + A * slope.N0, N1 = p0.N1 + A * slope.N1, N2 = p0.N2 + A * slope.N2;
   const T D0 = p0.D0 + A * slope.D0, D1 = p0.D1 + A * slope.D1, D2 = p0.D2 + A * slope.D2;
@@ -260,13 +134,13 @@ template <bool CUBIC, class T>
 // One section over points 0..n-1, a group of points V at a time, the rest one
 // by one.
 template <bool CUBIC, class V>
-[[gnu::always_inline]] inline void SectionOverPoints(const TSectionPoly& p0,
-                                                     const TSectionPoly& slope, int n,
+[[gnu::always_inline]] inline void SectionOverPoints(const TSectionCoefficients& p0,
+                                                     const TSectionCoefficients& slope, int n,
                                                      TGridPoints& g) {
   constexpr int LANES = sizeof(V) / sizeof(double);
   // Local copies: the stores to the grid cannot reach them, so the
   // coefficients stay in registers across the loop.
-  const TSectionPoly c0 = p0, c1 = slope;
+  const TSectionCoefficients c0 = p0, c1 = slope;
   int k = 0;
   for (; k + LANES <= n; k += LANES) {
     V A, omega, re, im;
@@ -283,15 +157,16 @@ template <bool CUBIC, class V>
 
 #if VELTRANE_AVX_LANES
 template <bool CUBIC>
-[[gnu::target("avx")]] void SectionOverPointsAvx(const TSectionPoly& p0, const TSectionPoly& slope,
-                                                 int n, TGridPoints& g) {
+[[gnu::target("avx")]] void SectionOverPointsAvx(const TSectionCoefficients& p0,
+                                                 const TSectionCoefficients& slope, int n,
+                                                 TGridPoints& g) {
   SectionOverPoints<CUBIC, TPointQuad>(p0, slope, n, g);
 }
 #endif
 
 template <bool CUBIC>
-void SectionOverPointsOnLanes(const TSectionPoly& p0, const TSectionPoly& slope, int n,
-                              TGridPoints& g) {
+void SectionOverPointsOnLanes(const TSectionCoefficients& p0, const TSectionCoefficients& slope,
+                              int n, TGridPoints& g) {
 #if VELTRANE_AVX_LANES
   if (UseAvxLanes()) {
     SectionOverPointsAvx<CUBIC>(p0, slope, n, g);
@@ -309,33 +184,26 @@ void SectionOverPointsOnLanes(const TSectionPoly& p0, const TSectionPoly& slope,
 // point blends the two with its own A. SectionTransfer is the plain
 // evaluation at one point's A; the tests hold the two together to rounding.
 // The Work adjustments of the VCVS circuits are idempotent and made beforehand.
-template <TSectionPoly (*Poly)(const TComponentSet&, double, double), bool CUBIC = false>
-void ApplyOverGrid(TDesignState& s, int n, TGridPoints& g) {
+void ApplyOverGrid(const TSectionModel& model, TDesignState& s, int n, TGridPoints& g) {
   const double Ro = s.Design.OpAmpRo;
-  const TSectionPoly p0 = Poly(s.Work, 0.0, Ro);
-  const TSectionPoly pCap = Poly(s.Work, GAIN_CAP, Ro);
+  const TSectionCoefficients p0 = model.Poly(s.Work, 0.0, Ro);
+  const TSectionCoefficients pCap = model.Poly(s.Work, GAIN_CAP, Ro);
   const double perGain = 1.0 / GAIN_CAP;
-  const TSectionPoly slope = {(pCap.N0 - p0.N0) * perGain, (pCap.N1 - p0.N1) * perGain,
-                              (pCap.N2 - p0.N2) * perGain, (pCap.N3 - p0.N3) * perGain,
-                              (pCap.D0 - p0.D0) * perGain, (pCap.D1 - p0.D1) * perGain,
-                              (pCap.D2 - p0.D2) * perGain, (pCap.D3 - p0.D3) * perGain};
-  SectionOverPointsOnLanes<CUBIC>(p0, slope, n, g);
+  const TSectionCoefficients slope = {(pCap.N0 - p0.N0) * perGain, (pCap.N1 - p0.N1) * perGain,
+                                      (pCap.N2 - p0.N2) * perGain, (pCap.N3 - p0.N3) * perGain,
+                                      (pCap.D0 - p0.D0) * perGain, (pCap.D1 - p0.D1) * perGain,
+                                      (pCap.D2 - p0.D2) * perGain, (pCap.D3 - p0.D3) * perGain};
+  model.Cubic ? SectionOverPointsOnLanes<true>(p0, slope, n, g)
+              : SectionOverPointsOnLanes<false>(p0, slope, n, g);
 }
 
-template <TSectionPoly (*Poly)(const TComponentSet&, double, double)>
-void ApplyAtPoint(TDesignState& s, int k) {
+void ApplyAtPoint(TSectionCoefficients (*poly)(const TComponentSet&, double, double),
+                  TDesignState& s, int k) {
   const double f = s.Freq[k];
-  const TSectionPoly p = Poly(s.Work, OpAmpGain(s.Design.OpAmpGBW, f), s.Design.OpAmpRo);
+  const TSectionCoefficients p = poly(s.Work, OpAmpGain(s.Design.OpAmpGBW, f), s.Design.OpAmpRo);
   Complex num, den;
   EvaluatePoly(p, TWO_PI * f, num, den);
   s.Response[k] = Divide(Multiply(s.Response[k], num), den);
-}
-
-// The adjustments a circuit makes to Work before its model is evaluated.
-void AdjustWork(TDesignState& s, int circuitType) {
-  const double Ro = s.Design.OpAmpRo;
-  if (circuitType == VCVS_LPF) AdjustVcvsLpf(s.Work, Ro);
-  if (circuitType == VCVS_HPF) AdjustUnityGainStage(s.Work, Ro);
 }
 
 void LoadWork(TComponentSet& w, const TPartsArrays& parts, int section) {
@@ -353,34 +221,14 @@ double RandomFactor(double tolerance) {
   return 1.0 + (100 - n) * 0.01 * tolerance;
 }
 
-// The model of circuitType over the grid, with the section in Work.
-void ApplyOnGrid(TDesignState& s, int circuitType, int n, TGridPoints& g) {
-  AdjustWork(s, circuitType);
-  switch (circuitType) {
-    case VCVS_LPF:
-      ApplyOverGrid<VcvsLpfPoly>(s, n, g);
-      break;
-    case MFB_LPF:
-      ApplyOverGrid<MfbLpfPoly>(s, n, g);
-      break;
-    case VCVS_HPF:
-      ApplyOverGrid<VcvsHpfPoly>(s, n, g);
-      break;
-    case MFB_HPF:
-      ApplyOverGrid<MfbHpfPoly, true>(s, n, g);
-      break;
-    case VCVS_BPF:
-      ApplyOverGrid<VcvsBpfPoly>(s, n, g);
-      break;
-    case MFB_BPF:
-      ApplyOverGrid<MfbBpfPoly>(s, n, g);
-      break;
-    case NOTCH:
-      ApplyOverGrid<NotchPoly, true>(s, n, g);
-      break;
-    default:
-      break;  // an unknown circuit applies no model
-  }
+// The model of circuitType over the grid, with the section in Work; an unknown
+// circuit applies none.
+void ApplyOnGrid(TDesignState& s, CircuitType circuitType, int n, TGridPoints& g) {
+  const TCircuitTraits* circuit = FindCircuit(circuitType);
+  if (circuit == nullptr) return;
+  const TSectionModel& model = circuit->Model;
+  if (model.AdjustWork) model.AdjustWork(s.Work, s.Design.OpAmpRo);
+  ApplyOverGrid(model, s, n, g);
 }
 
 // The circuit-true model: the cascade of the listed parts (each section
@@ -405,6 +253,127 @@ void SimulateWholeCascade(TDesignState& s, int circuitType, const TPartsArrays& 
 
 }  // namespace
 
+// A unity-gain VCVS stage (R4 a wire, R3 open) gets a finite R3 so that the
+// stage equations stay finite.
+void AdjustUnityGainStage(TComponentSet& w, double Ro) {
+  if (w.R4 < WIRE_LIMIT) w.R3 = (Ro + 1.0) * 10000.0;
+}
+
+// VCVS (Sallen-Key) low pass.
+void AdjustVcvsLpf(TComponentSet& w, double Ro) {
+  AdjustUnityGainStage(w, Ro);
+  if (w.C2 > NOT_USED_THRESHOLD) w.C2 = 0.0;  // the first-order section has no C2
+}
+
+TSectionCoefficients VcvsLpfPoly(const TComponentSet& w, double A, double Ro) {
+  const double R1 = w.R1, R2 = w.R2, R3 = w.R3, R4 = w.R4, C1 = w.C1, C2 = w.C2;
+  TSectionCoefficients p;
+  p.N2 = (R3 + R4) * Ro * C1 * C2 * R2;
+  p.N1 = (R3 + R4) * Ro * C2;
+  p.N0 = (R3 + R4) * A;
+  p.D2 = C1 * C2 * ((R3 + R4) * Ro * R2 + R1 * (((A + 1) * R3 + Ro + R4) * R2 + (R3 + R4) * Ro));
+  p.D1 = C1 * (R1 + R2) * (Ro + R4 + (A + 1) * R3) +
+         C2 * (((1 - A) * R4 + R3 + Ro) * R1 + (R3 + R4) * Ro);
+  p.D0 = R4 + Ro + (A + 1) * R3;
+  return p;
+}
+
+// Multiple-feedback low pass (inverting).
+TSectionCoefficients MfbLpfPoly(const TComponentSet& w, double A, double Ro) {
+  const double R1 = w.R1, R2 = w.R2, R3 = w.R3, C1 = w.C1, C2 = w.C2;
+  TSectionCoefficients p;
+  p.N1 = (R2 + R3) * Ro * C1;
+  p.N0 = -(A * R2 + Ro);
+  p.D2 = R1 * C1 * C2 * (Ro * R3 + Ro * R2 + A * R2 * R3);
+  p.D1 = Ro * R1 * C2 + A * R1 * R2 * C1 + (R2 + R3) * Ro * C1 + A * (R1 + R2) * R3 * C1;
+  p.D0 = A * R1 + Ro;
+  return p;
+}
+
+// VCVS (Sallen-Key) high pass; R1 above 1e47 marks the first-order section.
+TSectionCoefficients VcvsHpfPoly(const TComponentSet& w, double A, double Ro) {
+  const double R1 = w.R1, R2 = w.R2, R3 = w.R3, R4 = w.R4, C1 = w.C1, C2 = w.C2;
+  TSectionCoefficients p;
+  if (R1 <= NOT_USED_THRESHOLD) {
+    p.N2 = (A * R1 + Ro) * (R3 + R4) * C1 * C2 * R2;
+    p.N1 = (R3 + R4) * C1 * Ro;
+    p.D2 = C1 * C2 * R2 * ((R3 + R4) * Ro + (A * R3 + R3 + R4 + R1) * R1);
+    p.D1 = Ro * ((R1 + R3 + R4) * C1 + (R1 + R2 + R3 + R4) * C2) + R1 * ((A + 1) * R3 + R4) * C1 +
+           ((R3 + R4 - A * R4) * R2 + ((A + 1) * R3 + R4) * R1) * C2;
+    p.D0 = (A + 1) * R3 + Ro + R4;
+  } else {
+    p.N1 = (R3 + R4) * C2 * R2 * A;
+    p.D1 = ((A + 1) * R3 + Ro + R4) * C2 * R2;
+    p.D0 = (A + 1) * R3 + Ro + R4;
+  }
+  return p;
+}
+
+// Multiple-feedback high pass (inverting); R1 above 1e47 marks the first order.
+TSectionCoefficients MfbHpfPoly(const TComponentSet& w, double A, double Ro) {
+  const double R1 = w.R1, R2 = w.R2, C1 = w.C1, C2 = w.C2;
+  TSectionCoefficients p;
+  if (R1 <= NOT_USED_THRESHOLD) {
+    p.N3 = Ro * R1 * R2 * C1 * C1 * C2;
+    p.N2 = ((C1 + C2) * Ro - A * C1 * R2) * R1 * C1;
+    p.D3 = Ro * R1 * R2 * C1 * C1 * C2;
+    p.D2 = (Ro + (A + 1) * R1) * R2 * C1 * C2 + (Ro * R1 * C2 + Ro * R1 * C1 + R1 * R2 * C1) * C1;
+    p.D1 = ((A + 1) * R1 + Ro + R2) * C1 + R1 * C1 + R1 * C2 + Ro * C2 + A * R1 * (C1 + C2);
+    p.D0 = A + 1;
+  } else {
+    p.N2 = Ro * R2 * C1 * C2;
+    p.N1 = (Ro - A * R2) * C1;
+    p.D2 = Ro * R2 * C1 * C2;
+    p.D1 = (A + 1) * R2 * C2 + (Ro + R2) * C1;
+    p.D0 = A + 1;
+  }
+  return p;
+}
+
+// VCVS band pass with a stage gain of 2 (two equal R4).
+TSectionCoefficients VcvsBpfPoly(const TComponentSet& w, double A, double Ro) {
+  const double R1 = w.R1, R2 = w.R2, R3 = w.R3, R4 = w.R4, C1 = w.C1;
+  TSectionCoefficients p;
+  p.N1 = 2 * R3 * R4 * C1 * (A * R2 + Ro);
+  p.N0 = 2 * R4 * Ro;
+  p.D2 = C1 * C1 * R1 * R3 * (((A + 2) * R2 + 2 * Ro) * R4 + Ro * R2);
+  p.D1 = C1 * R1 * ((A + 2) * R2 * R4 + Ro * R2 + 2 * Ro * R4) +
+         C1 * ((((A + 2) * R2 + 2 * Ro) * R3 + ((2 - A) * R3 + (A + 2) * R2 + 2 * Ro) * R1) * R4 +
+               Ro * R2 * R3 + Ro * R1 * R2 + Ro * R1 * R3);
+  p.D0 = (2 * R4 + R1 + R2) * Ro + (A + 2) * (R1 + R2) * R4;
+  return p;
+}
+
+// Multiple-feedback band pass (inverting).
+TSectionCoefficients MfbBpfPoly(const TComponentSet& w, double A, double Ro) {
+  const double R1 = w.R1, R2 = w.R2, R3 = w.R3, C1 = w.C1, C2 = w.C2;
+  TSectionCoefficients p;
+  p.N2 = Ro * R2 * R3 * C1 * C2;
+  p.N1 = (Ro * C1 + Ro * C2 - A * R3 * C2) * R2;
+  p.D2 = ((A + 1) * R1 * R2 + Ro * R1 + Ro * R2) * R3 * C1 * C2;
+  p.D1 = ((A + 1) * R1 * R2 + (R1 + R2) * Ro) * C1 +
+         ((A * R2 + R2 + R3) * R1 + R2 * R3 + (R1 + R2) * Ro) * C2;
+  p.D0 = (A + 1) * (R1 + R2);
+  return p;
+}
+
+// Twin-T notch with a bootstrapped leg; the capacitor to ground is exactly
+// 2 C1, so C2 is not read.
+TSectionCoefficients NotchPoly(const TComponentSet& w, double A, double Ro) {
+  const double R1 = w.R1, R2 = w.R2, R3 = w.R3, C = w.C1;
+  const double Csq = C * C, Ccube = Csq * C;  // C^2, C^3
+  TSectionCoefficients p;
+  p.N3 = 2 * (A * R3 + Ro) * R1 * R2 * Ccube;
+  p.N2 = ((R1 + R2) * R3 * A + (3 * R1 + R2) * Ro) * Csq;
+  p.N1 = 2 * (A * R3 + Ro) * C;
+  p.N0 = A;
+  p.D3 = 2 * (A * R3 + Ro + R3) * R1 * R2 * Ccube;
+  p.D2 = (2 * R1 * R2 + (5 * R1 + R2) * Ro + (A + 1) * (5 * R1 + R2) * R3) * Csq;
+  p.D1 = (2 * (A + 1) * R3 + 2 * Ro + (2 * A + 3) * R1 + R2) * C;
+  p.D0 = A + 1;
+  return p;
+}
+
 double OpAmpGain(double gbw, double freqHz) {
   double A = freqHz > FLAT_GAIN_BELOW ? gbw / freqHz : 0.01 * gbw;
   if (A > GAIN_CAP) A = GAIN_CAP;
@@ -413,22 +382,22 @@ double OpAmpGain(double gbw, double freqHz) {
 
 void VcvsLpfResponse(TDesignState& s, int k) {
   AdjustVcvsLpf(s.Work, s.Design.OpAmpRo);
-  ApplyAtPoint<VcvsLpfPoly>(s, k);
+  ApplyAtPoint(VcvsLpfPoly, s, k);
 }
 
-void MfbLpfResponse(TDesignState& s, int k) { ApplyAtPoint<MfbLpfPoly>(s, k); }
+void MfbLpfResponse(TDesignState& s, int k) { ApplyAtPoint(MfbLpfPoly, s, k); }
 
 void VcvsHpfResponse(TDesignState& s, int k) {
   AdjustUnityGainStage(s.Work, s.Design.OpAmpRo);
-  ApplyAtPoint<VcvsHpfPoly>(s, k);
+  ApplyAtPoint(VcvsHpfPoly, s, k);
 }
 
-void MfbHpfResponse(TDesignState& s, int k) { ApplyAtPoint<MfbHpfPoly>(s, k); }
-void VcvsBpfResponse(TDesignState& s, int k) { ApplyAtPoint<VcvsBpfPoly>(s, k); }
-void MfbBpfResponse(TDesignState& s, int k) { ApplyAtPoint<MfbBpfPoly>(s, k); }
-void NotchResponse(TDesignState& s, int k) { ApplyAtPoint<NotchPoly>(s, k); }
+void MfbHpfResponse(TDesignState& s, int k) { ApplyAtPoint(MfbHpfPoly, s, k); }
+void VcvsBpfResponse(TDesignState& s, int k) { ApplyAtPoint(VcvsBpfPoly, s, k); }
+void MfbBpfResponse(TDesignState& s, int k) { ApplyAtPoint(MfbBpfPoly, s, k); }
+void NotchResponse(TDesignState& s, int k) { ApplyAtPoint(NotchPoly, s, k); }
 
-void ApplySectionModel(TDesignState& s, int circuitType, int numPoints) {
+void ApplySectionModel(TDesignState& s, CircuitType circuitType, int numPoints) {
   if (s.GridGain == nullptr || s.GridOmega == nullptr || s.GridRe == nullptr || s.GridIm == nullptr)
     return;
   numPoints = ClampInt(0, numPoints, CURVE_BUFFER_SIZE);
@@ -440,36 +409,13 @@ void ApplySectionModel(TDesignState& s, int circuitType, int numPoints) {
   for (int k = 0; k < numPoints; ++k) s.Response[k] = Complex(grid.re[k], grid.im[k]);
 }
 
-Complex SectionTransfer(TDesignState& s, int circuitType, double freqHz) {
-  AdjustWork(s, circuitType);
-  const double A = OpAmpGain(s.Design.OpAmpGBW, freqHz);
-  const double Ro = s.Design.OpAmpRo;
-  TSectionPoly p;
-  switch (circuitType) {
-    case VCVS_LPF:
-      p = VcvsLpfPoly(s.Work, A, Ro);
-      break;
-    case MFB_LPF:
-      p = MfbLpfPoly(s.Work, A, Ro);
-      break;
-    case VCVS_HPF:
-      p = VcvsHpfPoly(s.Work, A, Ro);
-      break;
-    case MFB_HPF:
-      p = MfbHpfPoly(s.Work, A, Ro);
-      break;
-    case VCVS_BPF:
-      p = VcvsBpfPoly(s.Work, A, Ro);
-      break;
-    case MFB_BPF:
-      p = MfbBpfPoly(s.Work, A, Ro);
-      break;
-    case NOTCH:
-      p = NotchPoly(s.Work, A, Ro);
-      break;
-    default:
-      return Complex(1.0, 0.0);
-  }
+Complex SectionTransfer(TDesignState& s, CircuitType circuitType, double freqHz) {
+  const TCircuitTraits* circuit = FindCircuit(circuitType);
+  if (circuit == nullptr) return Complex(1.0, 0.0);
+  const TSectionModel& model = circuit->Model;
+  if (model.AdjustWork) model.AdjustWork(s.Work, s.Design.OpAmpRo);
+  const TSectionCoefficients p =
+      model.Poly(s.Work, OpAmpGain(s.Design.OpAmpGBW, freqHz), s.Design.OpAmpRo);
   Complex num, den;
   EvaluatePoly(p, TWO_PI * freqHz, num, den);
   return Divide(num, den);
@@ -517,7 +463,7 @@ void SimulateCircuitRuns(TDesignState& s, int numRuns, int numPoints, const RunC
     for (int sec = 0; sec < numSections; ++sec) {
       LoadWork(s.Work, s.Parts, sec);
       if (run > 0) RandomizeWork(s.Work, cs.ResTolerance, cs.CapTolerance);
-      ApplyOnGrid(s, s.Design.CircuitType, numPoints, grid);
+      ApplyOnGrid(s, CircuitOf(s.Design), numPoints, grid);
     }
     StoreRun(grid, numPoints, s.Response);
     if (afterRun) afterRun(run);
@@ -545,7 +491,7 @@ void ReSimulateRefDesign(TDesignState& s, int n) {
   }
   for (int sec = 0; sec < numSections; ++sec) {
     LoadWork(s.Work, s.RefParts, sec);
-    ApplyOnGrid(s, s.RefDesign.CircuitType, n, grid);
+    ApplyOnGrid(s, CircuitOf(s.RefDesign), n, grid);
   }
   StoreRun(grid, n, s.RefResponse);
 }

@@ -8,6 +8,7 @@
 
 #include <functional>
 
+#include "core/CircuitTraits.h"
 #include "core/DesignState.h"
 
 constexpr double TWO_PI = 6.283185307179586;  // omega = TWO_PI * f
@@ -28,13 +29,27 @@ void VcvsBpfResponse(TDesignState& s, int k);
 void MfbBpfResponse(TDesignState& s, int k);
 void NotchResponse(TDesignState& s, int k);
 
+// The section models of the circuit table: the transfer function of each
+// circuit with Work's parts and an op amp of gain A behind Ro. A unity-gain
+// VCVS stage (R4 a wire) gets a finite R3 first, and the VCVS low pass zeroes
+// an omitted C2 as well.
+void AdjustUnityGainStage(TComponentSet& w, double Ro);
+void AdjustVcvsLpf(TComponentSet& w, double Ro);
+TSectionCoefficients VcvsLpfPoly(const TComponentSet& w, double A, double Ro);
+TSectionCoefficients MfbLpfPoly(const TComponentSet& w, double A, double Ro);
+TSectionCoefficients VcvsHpfPoly(const TComponentSet& w, double A, double Ro);
+TSectionCoefficients MfbHpfPoly(const TComponentSet& w, double A, double Ro);
+TSectionCoefficients VcvsBpfPoly(const TComponentSet& w, double A, double Ro);
+TSectionCoefficients MfbBpfPoly(const TComponentSet& w, double A, double Ro);
+TSectionCoefficients NotchPoly(const TComponentSet& w, double A, double Ro);
+
 // Applies the model of circuitType to points 0..numPoints-1 with the section in
-// Work. A circuit type outside 0..6 applies nothing.
-void ApplySectionModel(TDesignState& s, int circuitType, int numPoints);
+// Work. A circuit type that no circuit has applies nothing.
+void ApplySectionModel(TDesignState& s, CircuitType circuitType, int numPoints);
 
 // The section's transfer function alone at f Hz (Work, A and Ro as in the
 // models), without touching Response. For read-outs and tests.
-Complex SectionTransfer(TDesignState& s, int circuitType, double freqHz);
+Complex SectionTransfer(TDesignState& s, CircuitType circuitType, double freqHz);
 
 // Multiplies R1..R4 by 1 + (100 - n) * 0.01 * resTolerance and C1, C2 by the same
 // with capTolerance, n a new NextRandom() % 201 per component in that order.

@@ -7,6 +7,7 @@
 #include "analysis/Circuitanalysis.h"
 #include "analysis/VectorLanes.h"
 #include "core/CheckedMath.h"
+#include "core/CircuitTraits.h"
 #include "core/Messages.h"
 #include "prototype/Mathfunctions.h"
 
@@ -42,12 +43,12 @@ template <class V>
 // W[j n / (2h)], j < h, from entries h + j, so every stage walks its factors
 // in order. The last stage (h = n/2) holds the whole table W[0..n/2-1].
 struct TFftTables {
-  int n = 0;
-  int type = -1;
+  int n = 0;  // no tables yet
+  TFftDirection type = FFT_FORWARD;
   std::unique_ptr<int[]> rev;
   std::unique_ptr<double[]> wRe, wIm;  // n entries; entry 0 unused
 
-  bool Build(int size, int direction) {
+  bool Build(int size, TFftDirection direction) {
     n = 0;
     rev = TryAllocate<int>(size);
     wRe = TryAllocate<double>(size);
@@ -98,10 +99,10 @@ struct TFftTables {
 // per call rather than hold megabytes. One per thread and direction.
 constexpr int FFT_CACHED_MAX_SIZE = 16384;
 
-const TFftTables* TablesFor(int n, int type, TFftTables& local) {
+const TFftTables* TablesFor(int n, TFftDirection type, TFftTables& local) {
   if (n > FFT_CACHED_MAX_SIZE) return local.Build(n, type) ? &local : nullptr;
   thread_local TFftTables cached[2];
-  TFftTables& t = cached[type];
+  TFftTables& t = cached[type == FFT_FORWARD ? 0 : 1];
   if (t.n == n && t.type == type) return &t;
   return t.Build(n, type) ? &t : nullptr;
 }
@@ -167,7 +168,7 @@ void LaterStagesOnLanes(double* re, double* im, int n, const double* wRe, const 
 
 }  // namespace
 
-void FFT(double* data, int n, int type) {
+void FFT(double* data, int n, TFftDirection type) {
   const bool powerOfTwo = n > 0 && (n & (n - 1)) == 0;
   if (!powerOfTwo || n < FFT_MIN_SIZE || n > FFT_MAX_SIZE ||
       (type != FFT_FORWARD && type != FFT_INVERSE)) {
@@ -265,12 +266,10 @@ void CalcPulseResponse(TDesignState& s, int n) {
   // A complex array may be read as interleaved (re, im) doubles.
   FFT(reinterpret_cast<double*>(bin), PULSE_BINS, FFT_INVERSE);
 
-  const int type = s.Design.CircuitType;
-  double offset = 0.5;  // high pass and band pass swing about the middle
-  if (type == VCVS_LPF || type == NOTCH || (type == MFB_LPF && s.Design.NumSections % 2 == 0)) {
-    offset = 0.2;
-  } else if (type == MFB_LPF) {
-    offset = 0.8;  // an odd count of inverting sections turns the pulse over
+  const TCircuitTraits* circuit = FindCircuit(CircuitOf(s.Design));
+  double offset = 0.5;
+  if (circuit != nullptr) {
+    offset = s.Design.NumSections % 2 == 0 ? circuit->PulseOffset : circuit->PulseOffsetOdd;
   }
   for (int i = 0; i < NUM_GRID_POINTS; ++i) {
     const double y = bin[i].real() * PULSE_STEP_FRACTION * fmax;  // inverse transform times delta f

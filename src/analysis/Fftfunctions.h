@@ -3,13 +3,16 @@
 
 #include "core/DesignState.h"
 
-constexpr int FFT_FORWARD = 0;  // X[k] = (1/n) sum x[m] e^(-j 2 pi k m / n)
-constexpr int FFT_INVERSE = 1;  // x[m] = sum X[k] e^(+j 2 pi k m / n), unscaled
+enum class TFftDirection {
+  FFT_FORWARD,  // X[k] = (1/n) sum x[m] e^(-j 2 pi k m / n)
+  FFT_INVERSE,  // x[m] = sum X[k] e^(+j 2 pi k m / n), unscaled
+};
+using enum TFftDirection;
 
 // In place on n interleaved (re, im) doubles. n must be a power of two from 8
 // to 1048576 and type FFT_FORWARD or FFT_INVERSE; otherwise "Invalid FFT type
 // or size." (caption "FFT Error") and data is left as it was.
-void FFT(double* data, int n, int type);
+void FFT(double* data, int n, TFftDirection type);
 
 // The response of the nominal circuit to a pulse of height 1 and length
 // n / (80 F0), sampled every n / (40960 F0) seconds (PulseTimeStep), scaled by

@@ -94,7 +94,7 @@ inline double WrapDegrees(double v) {
 
 }  // namespace
 
-void MagnitudeCurve(const Complex* resp, double* out, int n, int mode) {
+void MagnitudeCurve(const Complex* resp, double* out, int n, TMagScale mode) {
   if (mode == MAG_LINEAR) {
     for (int k = 0; k < n; ++k) out[k] = 9.0 * ComplexAbs(resp[k].real(), resp[k].imag()) - 9.0;
   } else {
@@ -214,7 +214,7 @@ double MinGroupDelayNear(const Complex* resp, const double* freq, int n, int& in
 }
 
 void HilbertPhaseCurve(const Complex* resp, double* out, const double* freq, int n,
-                       double threshold, int refIndex, int kind) {
+                       double threshold, int refIndex, THilbertKind kind) {
   if (n < 1) return;
   refIndex = ClampInt(0, refIndex, n - 1);
   if (kind == HILBERT_NOTCH) {

@@ -7,13 +7,14 @@
 // lies below threshold (a negative dB value, GdPhaseThresholdDb).
 #pragma once
 
+#include "core/CircuitTraits.h"
 #include "core/DesignState.h"
 
 // mode MAG_LINEAR: out = 9 |resp| - 9 (0 maps to -9, 1 to 0 on the 1 dB grid);
-// any other mode: out = dB(resp).
-constexpr int MAG_DB = 0;
-constexpr int MAG_LINEAR = 1;
-void MagnitudeCurve(const Complex* resp, double* out, int n, int mode);
+// MAG_DB: out = dB(resp).
+enum class TMagScale { MAG_DB, MAG_LINEAR };
+using enum TMagScale;
+void MagnitudeCurve(const Complex* resp, double* out, int n, TMagScale mode);
 
 // Principal phase in degrees, not unwrapped.
 void PhaseCurve(const Complex* resp, double* out, int n, double threshold);
@@ -35,10 +36,6 @@ double GroupDelayScale(const Complex* resp, const double* gd, int n);
 // result is at least 1e-12.
 double MinGroupDelayNear(const Complex* resp, const double* freq, int n, int& index);
 
-// kind of HilbertPhaseCurve; refIndex is 0, n - 1, n / 2 and n / 2 for them.
-constexpr int HILBERT_LOW_PASS = 0;
-constexpr int HILBERT_HIGH_PASS = 1;
-constexpr int HILBERT_BAND_PASS = 2;
-constexpr int HILBERT_NOTCH = 3;
+// kind (CircuitTraits.h): refIndex is 0, n - 1, n / 2 and n / 2 for them.
 void HilbertPhaseCurve(const Complex* resp, double* out, const double* freq, int n,
-                       double threshold, int refIndex, int kind);
+                       double threshold, int refIndex, THilbertKind kind);

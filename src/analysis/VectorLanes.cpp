@@ -11,10 +11,10 @@ bool ProcessorHasAvx() {
 #endif
 }
 
-int lanesMode = LANES_AUTO;
+TVectorLanes lanesMode = LANES_AUTO;
 
 }  // namespace
 
 bool UseAvxLanes() { return lanesMode != LANES_SSE2 && ProcessorHasAvx(); }
 
-void SetVectorLanes(int mode) { lanesMode = mode; }
+void SetVectorLanes(TVectorLanes mode) { lanesMode = mode; }

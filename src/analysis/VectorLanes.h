@@ -15,7 +15,6 @@ bool UseAvxLanes();
 
 // LANES_AUTO follows the processor; LANES_SSE2 pins two lanes; LANES_AVX asks
 // for four but still falls back to two on a processor without AVX.
-constexpr int LANES_AUTO = -1;
-constexpr int LANES_SSE2 = 0;
-constexpr int LANES_AVX = 1;
-void SetVectorLanes(int mode);
+enum class TVectorLanes { LANES_AUTO = -1, LANES_SSE2 = 0, LANES_AVX = 1 };
+using enum TVectorLanes;
+void SetVectorLanes(TVectorLanes mode);

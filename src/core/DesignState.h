@@ -73,11 +73,6 @@ enum ArrowTargetKind : int32_t {
   ARROW_NONE = 1000,
 };
 
-// Band-pass and notch designs turn every prototype pole into one section.
-inline bool IsBandKind(int circuitType) {
-  return circuitType == VCVS_BPF || circuitType == MFB_BPF || circuitType == NOTCH;
-}
-
 // The 2016-byte parameter record. Its layout is the design file format.
 struct FILT_STRUCT {
   char16_t Title[64];

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/CircuitTraits.h"
 #include "core/Messages.h"
 #include "io/AtomicFile.h"
 #include "io/Formatfunctions.h"
@@ -47,8 +48,8 @@ bool IsDesignCompatible(FILT_STRUCT& record, int count, const std::string& progr
   if (!versionKnown) return false;
 
   // Both select rows of fixed tables (titles, schematics, prototypes).
-  if (record.CircuitType < 0 || record.CircuitType >= NUM_CIRCUIT_TYPES) return false;
-  if (record.ResponseType < 0 || record.ResponseType >= NUM_RESPONSE_TYPES) return false;
+  if (FindCircuit(CircuitOf(record)) == nullptr) return false;
+  if (FindFamily(FamilyOf(record)) == nullptr) return false;
 
   // The capacitors go into the section formulas as they are, not through a
   // box that would hold them to its range: a negative, zero or NaN value gave
@@ -188,16 +189,9 @@ std::string ShortPathText(const std::string& path) {
 }
 
 std::string DesignTitle(const FILT_STRUCT& design) {
-  static const char* const FAMILY[NUM_RESPONSE_TYPES] = {" Pole Butterworth", " Pole Chebyshev",
-                                                         " Pole Papoulis",    " Pole Bessel",
-                                                         " Pole Gaussian",    " Pole Adj Gauss"};
-  static const char* const CIRCUIT[NUM_CIRCUIT_TYPES] = {
-      " VCVS LPF", " MFB LPF", " VCVS HPF", " MFB HPF", " VCVS BPF", " MFB_BPF", " NOTCH"};
   std::string title = IntText(design.NumPoles);
-  if (design.ResponseType >= 0 && design.ResponseType < NUM_RESPONSE_TYPES)
-    title += FAMILY[design.ResponseType];
-  if (design.CircuitType >= 0 && design.CircuitType < NUM_CIRCUIT_TYPES)
-    title += CIRCUIT[design.CircuitType];
+  if (const TFamilyTraits* family = FindFamily(FamilyOf(design))) title += family->TitleName;
+  if (const TCircuitTraits* circuit = FindCircuit(CircuitOf(design))) title += circuit->TitleName;
   return title;
 }
 

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <climits>
 
+#include "core/EntryRules.h"
 #include "io/Formatfunctions.h"
 #include "platform/Dialogs.h"
 
@@ -90,51 +91,27 @@ void CheckRadioButtonByName(QWidget* owner, const QString& name, bool checked) {
 
 namespace {
 
-// The range texts are parsed in order, stopping at the first that fails (the
-// rest keep 1); then the box is read, corrected and coloured.
-template <typename T, typename Parse>
-T ReadEditBox(QLineEdit* box, const std::string& minText, const std::string& defText,
-              const std::string& maxText, Parse parse, const char* badArgumentText) {
-  T lo = 1, def = 1, hi = 1;
-  if (!parse(minText, lo) || !parse(defText, def) || !parse(maxText, hi)) {
-    ShowMessageBox(badArgumentText);
-  }
-  SetBoxColour(box, TBoxColour::Window);
-  T value = 0;
-  if (!parse(box->text().toStdString(), value)) {
-    box->setText(QString::fromStdString(defText));
-    value = def;
-    SetBoxColour(box, TBoxColour::Silver);
-  }
-  if (value < lo) {
-    box->setText(QString::fromStdString(minText));
-    value = lo;
-    SetBoxColour(box, TBoxColour::Silver);
-  }
-  if (value > hi) {
-    box->setText(QString::fromStdString(maxText));
-    value = hi;
-    SetBoxColour(box, TBoxColour::Silver);
-  }
-  return value;
+// The box read under its entry rule, then corrected and coloured.
+template <typename T>
+T ApplyEntryRead(QLineEdit* box, const TEntryRead<T>& r, const char* badArgumentText) {
+  if (r.BadRange) ShowMessageBox(badArgumentText);
+  if (r.Silver) box->setText(QString::fromStdString(r.Text));
+  SetBoxColour(box, r.Silver ? TBoxColour::Silver : TBoxColour::Window);
+  return r.Value;
 }
 
 }  // namespace
 
 double EditBoxToDouble(QLineEdit* box, const std::string& minText, const std::string& defText,
                        const std::string& maxText) {
-  return ReadEditBox<double>(
-      box, minText, defText, maxText,
-      [](const std::string& t, double& v) { return TryParseDouble(t, v); },
-      "Invalid String Argument in EditBoxToDouble function.");
+  return ApplyEntryRead(box, ReadEntryDouble(box->text().toStdString(), minText, defText, maxText),
+                        "Invalid String Argument in EditBoxToDouble function.");
 }
 
 int EditBoxToInt(QLineEdit* box, const std::string& minText, const std::string& defText,
                  const std::string& maxText) {
-  return ReadEditBox<int>(
-      box, minText, defText, maxText,
-      [](const std::string& t, int& v) { return TryParseInt(t, v); },
-      "Invalid String Argument in EditBoxToInt function.");
+  return ApplyEntryRead(box, ReadEntryInt(box->text().toStdString(), minText, defText, maxText),
+                        "Invalid String Argument in EditBoxToInt function.");
 }
 
 QFont DesktopWindowFont() {

@@ -1,4 +1,5 @@
 #include "analysis/Magphasefunctions.h"
+#include "core/CircuitTraits.h"
 #include "plot/PlotCurves.h"
 
 namespace {
@@ -9,28 +10,26 @@ double Wrap(double v) {
   return v;
 }
 
-bool IsLowPass(int t) { return t == VCVS_LPF || t == MFB_LPF; }
-bool IsHighPass(int t) { return t == VCVS_HPF || t == MFB_HPF; }
+bool IsLowPass(CircuitType t) { return IsKind(t, TFilterKind::LowPass); }
+bool IsHighPass(CircuitType t) { return IsKind(t, TFilterKind::HighPass); }
 
 }  // namespace
 
-int HilbertRefIndex(int circuitType, int n) {
+int HilbertRefIndex(CircuitType circuitType, int n) {
   if (IsLowPass(circuitType)) return 0;
   if (IsHighPass(circuitType)) return n - 1;
   return n / 2;
 }
 
-int HilbertKindOf(int circuitType) {
-  if (IsLowPass(circuitType)) return HILBERT_LOW_PASS;
-  if (IsHighPass(circuitType)) return HILBERT_HIGH_PASS;
-  if (circuitType == NOTCH) return HILBERT_NOTCH;
-  return HILBERT_BAND_PASS;
+THilbertKind HilbertKindOf(CircuitType circuitType) {
+  const TCircuitTraits* circuit = FindCircuit(circuitType);
+  return circuit != nullptr ? circuit->Hilbert : HILBERT_BAND_PASS;
 }
 
-void ReReferenceHilbertPhase(double* hp, int n, int circuitType, int numSections) {
+void ReReferenceHilbertPhase(double* hp, int n, CircuitType circuitType, int numSections) {
   if (hp == nullptr || n <= 0) return;
   // An odd number of inverting stages adds 180 degrees.
-  if ((circuitType == MFB_LPF || circuitType == MFB_HPF) && numSections % 2 == 1) {
+  if (IsInverting(circuitType) && numSections % 2 == 1) {
     for (int i = 0; i < n; ++i) {
       if (hp[i] == NOT_PLOTTED) continue;
       if (hp[i] < 0) hp[i] += 360.0;

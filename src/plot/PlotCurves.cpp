@@ -15,8 +15,9 @@ struct TCurveSet {
   double* GroupDelay;
 };
 
-void DeriveCurves(const Complex* resp, const double* freq, int n, double threshold, int circuitType,
-                  int numSections, const TCurveSet& out, const TCurveNeed& need = {}) {
+void DeriveCurves(const Complex* resp, const double* freq, int n, double threshold,
+                  CircuitType circuitType, int numSections, const TCurveSet& out,
+                  const TCurveNeed& need = {}) {
   if (need.MagLin) MagnitudeCurve(resp, out.MagLin, n, MAG_LINEAR);
   if (need.MagDb) MagnitudeCurve(resp, out.MagDb, n, MAG_DB);
   if (need.HilbertPhase) {
@@ -41,15 +42,15 @@ double PrepareCurrentCurves(TDesignState& s) { return PrepareCurrentCurves(s, TC
 double PrepareCurrentCurves(TDesignState& s, const TCurveNeed& need) {
   s.NumPlotPoints = NUM_GRID_POINTS;
   const int n = NUM_GRID_POINTS;
-  DeriveCurves(s.Response, s.Freq, n, s.GdPhaseThresholdDb, s.Design.CircuitType,
+  DeriveCurves(s.Response, s.Freq, n, s.GdPhaseThresholdDb, CircuitOf(s.Design),
                s.Design.NumSections, {s.MagLin, s.MagDb, s.HilbertPhase, s.Phase, s.GroupDelay},
                need);
   return UsableGroupDelayScale(GroupDelayScale(s.Response, s.GroupDelay, n), s.PlotTopGd);
 }
 
 void PrepareReferenceCurves(TDesignState& s) {
-  DeriveCurves(s.RefResponse, s.Freq, NUM_GRID_POINTS, s.GdPhaseThresholdDb,
-               s.RefDesign.CircuitType, s.RefDesign.NumSections,
+  DeriveCurves(s.RefResponse, s.Freq, NUM_GRID_POINTS, s.GdPhaseThresholdDb, CircuitOf(s.RefDesign),
+               s.RefDesign.NumSections,
                {s.RefMagLin, s.RefMagDb, s.RefHilbertPhase, s.RefPhase, s.RefGroupDelay});
 }
 

@@ -1,17 +1,18 @@
 // The current design's curves as the plot wants them, derived from Response.
 #pragma once
 
+#include "core/CircuitTraits.h"
 #include "core/DesignState.h"
 
 // Reference point and kind of the Hilbert phase for a circuit: low pass from
 // the first point, high pass from the last, band pass and notch from the middle.
-int HilbertRefIndex(int circuitType, int n);
-int HilbertKindOf(int circuitType);
+int HilbertRefIndex(CircuitType circuitType, int n);
+THilbertKind HilbertKindOf(CircuitType circuitType);
 
 // Refers the Hilbert phase of the circuit to its pass band: an odd number of
 // inverting MFB stages loses its 180 degrees, a low pass starts at 0, a high
 // pass ends at 0, and a notch does both, each half to its own outer point.
-void ReReferenceHilbertPhase(double* hp, int n, int circuitType, int numSections);
+void ReReferenceHilbertPhase(double* hp, int n, CircuitType circuitType, int numSections);
 
 // The automatic group-delay scale as the axis can use it. A response that lies
 // wholly below the threshold has only NOT_PLOTTED delays, and the scale built

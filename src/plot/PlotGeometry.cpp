@@ -163,14 +163,12 @@ std::vector<int> VerticalGridX(const TDesignState& s, int sweepType) {
   return xs;
 }
 
-std::string ResponseFamilyText(int responseType) {
-  static const char* const names[NUM_RESPONSE_TYPES] = {"Butterworth", "Chebyshev", "Papoulis",
-                                                        "Bessel",      "Gaussian",  "Adj Gauss"};
-  if (responseType < 0 || responseType >= NUM_RESPONSE_TYPES) return "";
-  return names[responseType];
+std::string ResponseFamilyText(ResponseType responseType) {
+  const TFamilyTraits* family = FindFamily(responseType);
+  return family != nullptr ? family->PlotName : "";
 }
 
-std::string PlotTitleText(int numPoles, int responseType) {
+std::string PlotTitleText(int numPoles, ResponseType responseType) {
   std::string family = ResponseFamilyText(responseType);
   return IntText(numPoles) + " Pole" + (family.empty() ? "" : " " + family);
 }

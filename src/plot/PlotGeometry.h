@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/CircuitTraits.h"
 #include "core/DesignState.h"
 
 // The vertical scale of a curve.
@@ -62,9 +63,9 @@ bool IsZeroDbGridLine(const TDesignState& s, int i, bool plotMag);
 std::vector<int> VerticalGridX(const TDesignState& s, int sweepType);
 
 // "3 Pole Butterworth".
-std::string PlotTitleText(int numPoles, int responseType);
+std::string PlotTitleText(int numPoles, ResponseType responseType);
 // "Butterworth" ... "Adj Gauss"; the reference label.
-std::string ResponseFamilyText(int responseType);
+std::string ResponseFamilyText(ResponseType responseType);
 
 // Texts of the manual group-delay scale range around the automatic scale.
 struct TScaleBoxTexts {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/CheckedMath.h"
+#include "core/CircuitTraits.h"
 #include "core/Messages.h"
 #include "core/StringCopyWarning.h"
 #include "io/Formatfunctions.h"
@@ -331,31 +332,9 @@ void StoreSectionValues(TDesignState& s, int i) {
 }
 
 void CalcSectionValues(TDesignState& s) {
-  void (*routine)(TDesignState&, int) = nullptr;
-  switch (s.Design.CircuitType) {
-    case VCVS_LPF:
-      routine = CalcVcvsLpfValues;
-      break;
-    case MFB_LPF:
-      routine = CalcMfbLpfValues;
-      break;
-    case VCVS_HPF:
-      routine = CalcVcvsHpfValues;
-      break;
-    case MFB_HPF:
-      routine = CalcMfbHpfValues;
-      break;
-    case VCVS_BPF:
-    case MFB_BPF:
-      routine = CalcBpfValues;
-      break;
-    case NOTCH:
-      routine = CalcNotchValues;
-      break;
-    default:
-      return;
-  }
+  const TCircuitTraits* circuit = FindCircuit(CircuitOf(s.Design));
+  if (circuit == nullptr) return;
   // The per-section arrays bound the count whatever a loaded record says.
   const int n = std::clamp(s.Design.NumSections, 0, MAX_SECTIONS);
-  for (int i = 0; i < n; ++i) routine(s, i);
+  for (int i = 0; i < n; ++i) circuit->SectionValues(s, i);
 }

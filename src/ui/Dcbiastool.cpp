@@ -4,67 +4,62 @@
 #include <QFont>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLineF>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPixmap>
 #include <QPushButton>
-#include <algorithm>
 
+#include "common/CircuitDrawing.h"
 #include "io/Formatfunctions.h"
 #include "platform/Controls.h"
+#include "synthesis/DcBias.h"
 
 TDCBiasForm* DCBiasForm = nullptr;
 
 namespace {
 
-// A resistor of the usual zigzag drawing between two points on one line;
-// the leads take whatever the 36-pixel body leaves.
-void DrawResistor(QPainter& p, QPointF a, QPointF b) {
-  const QPointF d = b - a;
-  const double len = QLineF(a, b).length();
-  if (len <= 0) return;
-  const QPointF u = d / len;
-  const QPointF n(-u.y(), u.x());
-  const double body = std::min(36.0, len);
-  const QPointF s = a + u * ((len - body) / 2);
-  QPainterPath path(a);
-  path.lineTo(s);
-  const int zigs = 6;
-  for (int k = 0; k < zigs; ++k) {
-    const double t = (k + 0.5) / zigs * body;
-    path.lineTo(s + u * t + n * ((k % 2 == 0) ? 6.0 : -6.0));
+// The resistors, wires, nodes and op amp of the shared circuit drawing, at
+// the tool's sizes: 36-pixel resistors and a 70-pixel op amp.
+const TCircuitSizes SIZES = {.pen = 1.4,
+                             .fontPixels = 12,
+                             .wire = Qt::black,
+                             .name = Qt::black,
+                             .dotRadius = 2.5,
+                             .resistorHalf = 18,
+                             .zigFirst = 15,
+                             .zigStep = 6,
+                             .zigAmplitude = 6,
+                             .plateGap = 3,
+                             .plateHalf = 9,
+                             .platePen = 2.2,
+                             .nameAbove = 10,
+                             .nameGapResistor = 12,
+                             .nameGapCapacitor = 13,
+                             .groundStem = 5,
+                             .groundHalf = {8, 5, 2},
+                             .groundDown = {5, 8.5, 12},
+                             .inputSpacing = 35,
+                             .opAmpHalf = 35,
+                             .opAmpLength = 60,
+                             .signFrom = 5,
+                             .signTo = 13,
+                             .plusBarX = 9,
+                             .plusBarHalf = 4};
+
+class Sheet : public CircuitSheet {
+ public:
+  explicit Sheet(QPainter& p) : CircuitSheet(p, SIZES) {}
+
+  // An open terminal.
+  void Terminal(double x, double y) {
+    QPainter& p = Painter();
+    p.save();
+    p.setBrush(Qt::white);
+    p.drawEllipse(QPointF(x, y), 4, 4);
+    p.restore();
   }
-  path.lineTo(s + u * body);
-  path.lineTo(b);
-  p.drawPath(path);
-}
 
-void DrawTerminal(QPainter& p, QPointF c) {
-  p.save();
-  p.setBrush(Qt::white);
-  p.drawEllipse(c, 4, 4);
-  p.restore();
-}
-
-void DrawNode(QPainter& p, QPointF c) {
-  p.save();
-  p.setBrush(Qt::black);
-  p.drawEllipse(c, 2.5, 2.5);
-  p.restore();
-}
-
-// Triangle pointing right; returns nothing, the caller knows its pins.
-void DrawOpAmp(QPainter& p, double left, double top, double bottom, double tip, bool plusOnTop) {
-  const double mid = (top + bottom) / 2;
-  QPolygonF tri;
-  tri << QPointF(left, top) << QPointF(tip, mid) << QPointF(left, bottom);
-  p.drawPolygon(tri);
-  const double upper = top + (bottom - top) * 0.25;
-  const double lower = top + (bottom - top) * 0.75;
-  p.drawText(QPointF(left + 4, upper + 5), plusOnTop ? "+" : QString(QChar(0x2212)));
-  p.drawText(QPointF(left + 4, lower + 5), plusOnTop ? QString(QChar(0x2212)) : "+");
-}
+  void Label(const char* text, double x, double y) { Text(text, x, y, Qt::AlignLeft, Qt::black); }
+};
 
 QPixmap BlankPicture(int w, int h) {
   QPixmap pix(w, h);
@@ -72,33 +67,23 @@ QPixmap BlankPicture(int w, int h) {
   return pix;
 }
 
-void BeginPicture(QPainter& p) {
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(QPen(Qt::black, 1.4));
-  QFont f("Arial");
-  f.setPixelSize(12);
-  p.setFont(f);
-}
-
 // V1 -- Rx -- Vout -- Ry -- V2, drawn vertically with the tap to the right.
 QPixmap DividerPicture() {
   QPixmap pix = BlankPicture(170, 160);
   QPainter p(&pix);
-  BeginPicture(p);
+  Sheet s(p);
   const double x = 50;
-  DrawTerminal(p, {x, 12});
-  p.drawText(QPointF(x + 10, 16), "V1");
-  DrawResistor(p, {x, 16}, {x, 76});
-  p.drawText(QPointF(x + 12, 50), "Rx");
-  DrawNode(p, {x, 80});
-  p.drawLine(QPointF(x, 76), QPointF(x, 84));
-  p.drawLine(QPointF(x, 80), QPointF(x + 70, 80));
-  DrawTerminal(p, {x + 74, 80});
-  p.drawText(QPointF(x + 84, 84), "Vout");
-  DrawResistor(p, {x, 84}, {x, 144});
-  p.drawText(QPointF(x + 12, 118), "Ry");
-  DrawTerminal(p, {x, 148});
-  p.drawText(QPointF(x + 10, 152), "V2");
+  s.Terminal(x, 12);
+  s.Label("V1", x + 10, 16);
+  s.Vertical(true, "Rx", x, 16, 76, false);
+  s.Wire(x, 76, x, 84);
+  s.Dot(x, 80);
+  s.Wire(x, 80, x + 70, 80);
+  s.Terminal(x + 74, 80);
+  s.Label("Vout", x + 84, 84);
+  s.Vertical(true, "Ry", x, 84, 144, false);
+  s.Terminal(x, 148);
+  s.Label("V2", x + 10, 152);
   return pix;
 }
 
@@ -107,33 +92,30 @@ QPixmap DividerPicture() {
 QPixmap OpAmpPicture() {
   QPixmap pix = BlankPicture(230, 200);
   QPainter p(&pix);
-  BeginPicture(p);
-  DrawOpAmp(p, 100, 40, 110, 160, true);
+  Sheet s(p);
+  const QPointF out = s.OpAmp(100, 57.5, false);
   // Vin at the non-inverting input.
-  DrawTerminal(p, {76, 57.5});
-  p.drawLine(QPointF(80, 57.5), QPointF(100, 57.5));
-  p.drawText(QPointF(66, 46), "Vin");
+  s.Terminal(76, 57.5);
+  s.Wire(80, 57.5, 100, 57.5);
+  s.Label("Vin", 66, 46);
   // Inverting input node and the branch node of R1 and R2.
-  p.drawLine(QPointF(100, 92.5), QPointF(30, 92.5));
-  DrawNode(p, {70, 92.5});
-  DrawNode(p, {30, 92.5});
-  DrawResistor(p, {30, 92.5}, {30, 22});
-  p.drawText(QPointF(40, 62), "R1");
-  DrawTerminal(p, {30, 18});
-  p.drawText(QPointF(40, 22), "V1");
-  DrawResistor(p, {30, 92.5}, {30, 168});
-  p.drawText(QPointF(40, 134), "R2");
-  DrawTerminal(p, {30, 172});
-  p.drawText(QPointF(40, 176), "V2");
+  s.Wire(100, 92.5, 30, 92.5);
+  s.Dot(70, 92.5);
+  s.Dot(30, 92.5);
+  s.Vertical(true, "R1", 30, 22, 92.5, false);
+  s.Terminal(30, 18);
+  s.Label("V1", 40, 22);
+  s.Vertical(true, "R2", 30, 92.5, 168, false);
+  s.Terminal(30, 172);
+  s.Label("V2", 40, 176);
   // Output and the feedback resistor R3.
-  p.drawLine(QPointF(160, 75), QPointF(204, 75));
-  DrawNode(p, {185, 75});
-  DrawTerminal(p, {208, 75});
-  p.drawText(QPointF(190, 64), "Vout");
-  p.drawLine(QPointF(185, 75), QPointF(185, 140));
-  DrawResistor(p, {185, 140}, {70, 140});
-  p.drawLine(QPointF(70, 140), QPointF(70, 92.5));
-  p.drawText(QPointF(118, 160), "R3");
+  s.Wire(out.x(), out.y(), 204, out.y());
+  s.Dot(185, out.y());
+  s.Terminal(208, out.y());
+  s.Label("Vout", 190, 64);
+  s.Wire(185, out.y(), 185, 140);
+  s.Horizontal(true, "R3", 70, 185, 140);
+  s.Wire(70, 140, 70, 92.5);
   return pix;
 }
 
@@ -142,39 +124,37 @@ QPixmap OpAmpPicture() {
 QPixmap HelpPicture() {
   QPixmap pix = BlankPicture(300, 230);
   QPainter p(&pix);
-  BeginPicture(p);
-  DrawOpAmp(p, 120, 20, 90, 180, true);
-  DrawTerminal(p, {84, 37.5});
-  p.drawLine(QPointF(88, 37.5), QPointF(120, 37.5));
-  p.drawText(QPointF(54, 41), "Vin");
-  p.drawLine(QPointF(120, 72.5), QPointF(60, 72.5));
-  DrawNode(p, {90, 72.5});
-  DrawResistor(p, {60, 72.5}, {60, 130});
-  p.drawText(QPointF(70, 106), "Rg");
+  Sheet s(p);
+  const QPointF out = s.OpAmp(120, 37.5, false);
+  s.Terminal(84, 37.5);
+  s.Wire(88, 37.5, 120, 37.5);
+  s.Label("Vin", 54, 41);
+  s.Wire(120, 72.5, 60, 72.5);
+  s.Dot(90, 72.5);
+  s.Vertical(true, "Rg", 60, 72.5, 130, false);
   // Vth as a battery.
-  p.drawLine(QPointF(60, 130), QPointF(60, 136));
-  p.drawLine(QPointF(48, 136), QPointF(72, 136));
-  p.drawLine(QPointF(53, 142), QPointF(67, 142));
-  p.drawLine(QPointF(60, 142), QPointF(60, 150));
-  p.drawText(QPointF(76, 144), "Vth");
-  p.drawLine(QPointF(52, 150), QPointF(68, 150));
-  p.drawLine(QPointF(180, 55), QPointF(224, 55));
-  DrawNode(p, {205, 55});
-  DrawTerminal(p, {228, 55});
-  p.drawText(QPointF(238, 59), "Vout");
-  p.drawLine(QPointF(205, 55), QPointF(205, 110));
-  DrawResistor(p, {205, 110}, {90, 110});
-  p.drawLine(QPointF(90, 110), QPointF(90, 72.5));
-  p.drawText(QPointF(140, 128), "R3");
-  const QString lines[] = {
+  s.Wire(60, 130, 60, 136);
+  s.Wire(48, 136, 72, 136);
+  s.Wire(53, 142, 67, 142);
+  s.Wire(60, 142, 60, 150);
+  s.Label("Vth", 76, 144);
+  s.Wire(52, 150, 68, 150);
+  s.Wire(out.x(), out.y(), 224, out.y());
+  s.Dot(205, out.y());
+  s.Terminal(228, out.y());
+  s.Label("Vout", 238, 59);
+  s.Wire(205, out.y(), 205, 110);
+  s.Horizontal(true, "R3", 90, 205, 110);
+  s.Wire(90, 110, 90, 72.5);
+  const char* lines[] = {
       "Rg = R1\u00b7R2 / (R1 + R2)",
       "Vth = (V1\u00b7R2 + V2\u00b7R1) / (R1 + R2)",
       "Vout = Vin + R3\u00b7(Vin \u2212 Vth) / Rg",
       "AC Gain = 1 + R3/Rg = 1 + R3/R1 + R3/R2",
   };
   double y = 170;
-  for (const QString& s : lines) {
-    p.drawText(QPointF(8, y), s);
+  for (const char* line : lines) {
+    s.Label(line, 8, y);
     y += 16;
   }
   return pix;
@@ -315,36 +295,31 @@ void TDCBiasForm::WriteCells1() {
 
 void TDCBiasForm::V1ButtonClick() {
   ReadCells1();
-  auto& d = Divider;
-  d.V1 = (d.Vout - d.V2) * d.Rx / d.Ry + d.Vout;
+  SolveDivider(Divider, TDividerUnknown::V1);
   WriteCells1();
 }
 
 void TDCBiasForm::RxButtonClick() {
   ReadCells1();
-  auto& d = Divider;
-  d.Rx = d.Vout == d.V2 ? 1e12 : (d.V1 - d.Vout) * d.Ry / (d.Vout - d.V2);
+  SolveDivider(Divider, TDividerUnknown::Rx);
   WriteCells1();
 }
 
 void TDCBiasForm::VoutButtonClick() {
   ReadCells1();
-  auto& d = Divider;
-  d.Vout = (d.V1 - d.V2) / (d.Rx + d.Ry) * d.Ry + d.V2;
+  SolveDivider(Divider, TDividerUnknown::Vout);
   WriteCells1();
 }
 
 void TDCBiasForm::RyButtonClick() {
   ReadCells1();
-  auto& d = Divider;
-  d.Ry = d.Vout == d.V1 ? 1e12 : (d.V2 - d.Vout) * d.Rx / (d.Vout - d.V1);
+  SolveDivider(Divider, TDividerUnknown::Ry);
   WriteCells1();
 }
 
 void TDCBiasForm::V2ButtonClick() {
   ReadCells1();
-  auto& d = Divider;
-  d.V2 = (d.Rx + d.Ry) * d.Vout / d.Rx - d.V1 * d.Ry / d.Rx;
+  SolveDivider(Divider, TDividerUnknown::V2);
   WriteCells1();
 }
 
@@ -365,19 +340,14 @@ void TDCBiasForm::ReadCells2() {
                      static_cast<QWidget*>(V2Box2), static_cast<QWidget*>(V2Button2)}) {
     w->setEnabled(!infinite);
   }
-  // "Infinite" is four decades above the larger of the other two resistors:
-  // it moves the gain by less than 0.01 % and the DC level as little.
-  if (infinite) b.R2 = 10000.0 * (b.R1 < b.R3 ? b.R3 : b.R1);
+  if (infinite) b.R2 = InfiniteR2(b.R1, b.R3);
 }
 
-double TDCBiasForm::SafeDivide(const std::string& term, double denominator, double numerator) {
-  if (denominator == 0.0) {
-    DivByZeroLabel->setText("The following term is causing a divide by zero error.\n" +
-                            QString::fromStdString(term));
-    DivByZeroLabel->show();
-    return numerator > 0 ? 1e12 : -1e12;
-  }
-  return numerator / denominator;
+void TDCBiasForm::ShowDivideByZero(const std::string& term) {
+  if (term.empty()) return;
+  DivByZeroLabel->setText("The following term is causing a divide by zero error.\n" +
+                          QString::fromStdString(term));
+  DivByZeroLabel->show();
 }
 
 void TDCBiasForm::WriteCells2() {
@@ -396,8 +366,7 @@ void TDCBiasForm::WriteCells2() {
   VoutBox2->setText(fixed(b.Vout, 3));
   V2Box2->setText(fixed(b.V2, 3));
   if (b.R1 >= MIN_RESISTANCE && b.R2 >= MIN_RESISTANCE && b.R3 >= MIN_RESISTANCE) {
-    // Non-inverting gain with R1 and R2 in parallel to AC ground.
-    const double gain = 1 + b.R3 / b.R2 + b.R3 / b.R1;
+    const double gain = BiasAcGain(b);
     GainLabel->setText("AC Gain = " + QString::fromStdString(FixedOrSciFormat(gain, 1)));
     SetTextColour(GainLabel, Qt::black);
     NegResistanceLabel->hide();
@@ -410,60 +379,42 @@ void TDCBiasForm::WriteCells2() {
 
 void TDCBiasForm::V1Button2Click() {
   ReadCells2();
-  auto& b = Bias;
-  const double S = b.R2 * b.R3 + b.R1 * b.R3 + b.R1 * b.R2;
-  b.V1 = S / b.R2 / b.R3 * b.Vin - b.R1 / b.R3 * b.Vout - b.R1 / b.R2 * b.V2;
+  ShowDivideByZero(SolveBias(Bias, TBiasUnknown::V1));
   WriteCells2();
 }
 
 void TDCBiasForm::VinButton2Click() {
   ReadCells2();
-  auto& b = Bias;
-  const double S = b.R2 * b.R3 + b.R1 * b.R3 + b.R1 * b.R2;
-  b.Vin = SafeDivide("R2*R3 + R1*R3 + R1*R2", S,
-                     b.R2 * b.R3 * b.V1 + b.R1 * b.R3 * b.V2 + b.R1 * b.R2 * b.Vout);
+  ShowDivideByZero(SolveBias(Bias, TBiasUnknown::Vin));
   WriteCells2();
 }
 
 void TDCBiasForm::R1Button2Click() {
   ReadCells2();
-  auto& b = Bias;
-  b.R1 = SafeDivide("R3*V2 - R3*Vin - R2*Vin + R2*Vout",
-                    b.R3 * b.V2 - b.R3 * b.Vin - b.R2 * b.Vin + b.R2 * b.Vout,
-                    (b.Vin - b.V1) * b.R2 * b.R3);
+  ShowDivideByZero(SolveBias(Bias, TBiasUnknown::R1));
   WriteCells2();
 }
 
 void TDCBiasForm::R2Button2Click() {
   ReadCells2();
-  auto& b = Bias;
-  b.R2 = SafeDivide("R3*V1 - R3*Vin - R1*Vin + R1*Vout",
-                    b.R3 * b.V1 - b.R3 * b.Vin - b.R1 * b.Vin + b.R1 * b.Vout,
-                    (b.Vin - b.V2) * b.R1 * b.R3);
+  ShowDivideByZero(SolveBias(Bias, TBiasUnknown::R2));
   WriteCells2();
 }
 
 void TDCBiasForm::R3Button2Click() {
   ReadCells2();
-  auto& b = Bias;
-  b.R3 = SafeDivide("R2*V1 - R2*Vin - R1*Vin + R1*V2",
-                    b.R2 * b.V1 - b.R2 * b.Vin - b.R1 * b.Vin + b.R1 * b.V2,
-                    (b.Vin - b.Vout) * b.R1 * b.R2);
+  ShowDivideByZero(SolveBias(Bias, TBiasUnknown::R3));
   WriteCells2();
 }
 
 void TDCBiasForm::VoutButton2Click() {
   ReadCells2();
-  auto& b = Bias;
-  const double S = b.R2 * b.R3 + b.R1 * b.R3 + b.R1 * b.R2;
-  b.Vout = S * b.Vin / b.R1 / b.R2 - b.R3 / b.R1 * b.V1 - b.R3 / b.R2 * b.V2;
+  ShowDivideByZero(SolveBias(Bias, TBiasUnknown::Vout));
   WriteCells2();
 }
 
 void TDCBiasForm::V2Button2Click() {
   ReadCells2();
-  auto& b = Bias;
-  const double S = b.R2 * b.R3 + b.R1 * b.R3 + b.R1 * b.R2;
-  b.V2 = S * b.Vin / b.R1 / b.R3 - b.R2 / b.R1 * b.V1 - b.R2 / b.R3 * b.Vout;
+  ShowDivideByZero(SolveBias(Bias, TBiasUnknown::V2));
   WriteCells2();
 }

@@ -9,6 +9,8 @@
 #include <QWidget>
 #include <string>
 
+#include "synthesis/DcBias.h"
+
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -42,7 +44,8 @@ class TDCBiasForm : public QWidget {
   void ReadCells2();
   void WriteCells2();
   // numerator / denominator, or +-1e12 with the offending term shown in red.
-  double SafeDivide(const std::string& term, double denominator, double numerator);
+  // Names the term of a solution that divided by zero (none: nothing shown).
+  void ShowDivideByZero(const std::string& term);
 
   QLineEdit* V1Box;
   QLineEdit* RxBox;
@@ -82,12 +85,8 @@ class TDCBiasForm : public QWidget {
   QLabel* HelpLabel2;
 
   // The values of the last read, in volts and ohms.
-  struct {
-    double V1, Rx, Vout, Ry, V2;
-  } Divider{};
-  struct {
-    double V1, Vin, R1, R2, R3, Vout, V2;
-  } Bias{};
+  TDividerValues Divider;
+  TBiasValues Bias;
 
  private:
   // A button captioned name beside its box; the second calculator's controls

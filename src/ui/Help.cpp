@@ -10,6 +10,7 @@
 #include <QTextEdit>
 #include <algorithm>
 
+#include "core/CircuitTraits.h"
 #include "core/DesignState.h"
 #include "platform/Controls.h"
 #include "platform/Platform.h"
@@ -45,24 +46,9 @@ THelpForm::THelpForm(QWidget* parent) : QWidget(parent, Qt::Window) {
   FormResize();
 }
 
-QString THelpForm::HelpFileBaseName(int circuitType) {
-  switch (circuitType) {
-    case VCVS_LPF:
-      return "VCVS_LPF Help";
-    case MFB_LPF:
-      return "MFB_LPF Help";
-    case VCVS_HPF:
-      return "VCVS_HPF Help";
-    case MFB_HPF:
-      return "MFB_HPF Help";
-    case VCVS_BPF:
-    case MFB_BPF:
-      return "BPF Help";
-    case NOTCH:
-      return "NOTCH Help";
-    default:
-      return "";
-  }
+QString THelpForm::HelpFileBaseName(CircuitType circuitType) {
+  const TCircuitTraits* circuit = FindCircuit(circuitType);
+  return circuit != nullptr ? circuit->HelpFile : "";
 }
 
 void THelpForm::ShowDocument(const QString& rtfPath) {
@@ -113,7 +99,7 @@ void THelpForm::FormShow() {
   } else if (TopForm && !TopForm->State.HelpDir.empty()) {
     folder = QText(TopForm->State.HelpDir);
   }
-  const QString base = HelpFileBaseName(type);
+  const QString base = HelpFileBaseName(static_cast<CircuitType>(type));
   if (base.isEmpty()) {
     Image1->clear();
     ShowMissingPage(QString("There is no help page for circuit type %1.").arg(type));

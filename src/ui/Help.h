@@ -9,6 +9,8 @@
 #include <functional>
 #include <string>
 
+#include "core/DesignState.h"
+
 class QLabel;
 class QTextDocument;
 class QTextEdit;
@@ -39,7 +41,7 @@ class THelpForm : public QWidget {
 
   // "VCVS_LPF Help", ... ; both band passes share "BPF Help"; "" for a type
   // that names no circuit.
-  static QString HelpFileBaseName(int circuitType);
+  static QString HelpFileBaseName(CircuitType circuitType);
 
   QLabel* Image1;
   QTextEdit* RichEdit1;

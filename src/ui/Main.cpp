@@ -13,6 +13,7 @@
 #include <QShowEvent>
 #include <QTimer>
 
+#include "core/CircuitTraits.h"
 #include "core/Initializevars.h"
 #include "platform/Dialogs.h"
 
@@ -306,13 +307,17 @@ void TTopForm::CreateMenus() {
 
   CircuitMenu = bar->addMenu("Circuit  ");
   CircuitMenu->setObjectName("CircuitMenu");
-  VCVSLowPass = MakeItem(CircuitMenu, "VCVSLowPass", "VCVS Low Pass");
-  MFBLowPass = MakeItem(CircuitMenu, "MFBLowPass", "MFB Low Pass");
-  VCVSHighPass = MakeItem(CircuitMenu, "VCVSHighPass", "VCVS High Pass");
-  MFBHighPass = MakeItem(CircuitMenu, "MFBHighPass", "MFB High Pass");
-  VCVSBandPass = MakeItem(CircuitMenu, "VCVSBandPass", "VCVS Band Pass");
-  MFBBandPass = MakeItem(CircuitMenu, "MFBBandPass", "MFB Band Pass");
-  VCVSNotch = MakeItem(CircuitMenu, "VCVSNotch", "VCVS Notch");
+  for (int i = 0; i < NUM_CIRCUIT_TYPES; ++i) {
+    const TCircuitTraits* circuit = FindCircuit(static_cast<CircuitType>(i));
+    CircuitItems[i] = MakeItem(CircuitMenu, circuit->MenuItem, circuit->MenuCaption);
+  }
+  VCVSLowPass = CircuitItems[VCVS_LPF];
+  MFBLowPass = CircuitItems[MFB_LPF];
+  VCVSHighPass = CircuitItems[VCVS_HPF];
+  MFBHighPass = CircuitItems[MFB_HPF];
+  VCVSBandPass = CircuitItems[VCVS_BPF];
+  MFBBandPass = CircuitItems[MFB_BPF];
+  VCVSNotch = CircuitItems[NOTCH];
 
   ResponseMenu = bar->addMenu("Response F5  ");
   ResponseMenu->setObjectName("ResponseMenu");
@@ -326,6 +331,10 @@ void TTopForm::CreateMenus() {
   PapoulisSeparator->setVisible(false);
   PapoulisMenu = MakeItem(ResponseMenu, "PapoulisMenu", "Papoulis");
   PapoulisMenu->setVisible(false);
+  for (int i = 0; i < NUM_RESPONSE_TYPES; ++i) {
+    const TFamilyTraits* family = FindFamily(static_cast<ResponseType>(i));
+    FamilyItems[i] = ResponseMenu->findChild<QAction*>(family->MenuItem);
+  }
 
   SweepMenu = bar->addMenu("Sweep F7 ");
   SweepMenu->setObjectName("SweepMenu");

@@ -20,6 +20,7 @@
 
 #include "core/DesignState.h"
 #include "platform/Controls.h"
+#include "plot/gui/Plot.h"
 #include "ui/RunProgress.h"
 
 struct TPlotView;
@@ -164,6 +165,7 @@ class TTopForm : public QMainWindow {
   QAction* VCVSBandPass = nullptr;
   QAction* MFBBandPass = nullptr;
   QAction* VCVSNotch = nullptr;
+  std::array<QAction*, NUM_CIRCUIT_TYPES> CircuitItems{};  // in circuit-type order
 
   QMenu* ResponseMenu = nullptr;
   QAction* AdjustableMenu = nullptr;
@@ -173,6 +175,7 @@ class TTopForm : public QMainWindow {
   QAction* BesselMenu = nullptr;
   QAction* PapoulisSeparator = nullptr;
   QAction* PapoulisMenu = nullptr;
+  std::array<QAction*, NUM_RESPONSE_TYPES> FamilyItems{};  // in family-type order
 
   QMenu* SweepMenu = nullptr;
   QAction* LinearSweep = nullptr;
@@ -231,7 +234,7 @@ class TTopForm : public QMainWindow {
   void RedrawResults(int runIndex, bool lastRun = true);
   // On a high-density screen the plot once more at the screen's pixel ratio,
   // into BitMap->ScreenPicture (which PLOT_CURRENT or PLOT_REFERENCE).
-  void DrawScreenCopy(const TPlotView& v, int which);
+  void DrawScreenCopy(const TPlotView& v, TPlotWhich which);
 
   // ----- parameter entry: a sender steps, no sender only reads -----
   void NumPolesUpDownClick(QObject* sender, TUpDownDirection button);

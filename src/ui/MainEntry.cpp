@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "core/CheckedMath.h"
+#include "core/CircuitTraits.h"
+#include "core/EntryRules.h"
 #include "io/Formatfunctions.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
@@ -24,41 +26,22 @@ double Stepped(double v, TUpDownDirection button, double step) {
   return button == TUpDownDirection::Up ? v + step : v - step;
 }
 
-// The Chebyshev ripple limit falls with the order; other families allow 2 dB.
-double RippleMaximum(int responseType, int numPoles) {
-  if (responseType != CHEBYSHEV) return 2.0;
-  if (numPoles < 16) return 1.0;
-  switch (numPoles) {
-    case 16:
-      return 0.5;
-    case 17:
-      return 0.4;
-    case 18:
-      return 0.25;
-    case 19:
-      return 0.125;
-    default:
-      return 0.1;
-  }
-}
-
 }  // namespace
 
 void TTopForm::NumPolesUpDownClick(QObject* sender, TUpDownDirection button) {
   FILT_STRUCT& d = State.Design;
-  const bool band = IsBandKind(d.CircuitType);
-  std::string maxText = FixedOrSciFormat(band ? 10 : 20, 0);
+  std::string maxText = FixedOrSciFormat(MaxPoles(CircuitOf(d)), 0);
   int n = EditBoxToInt(NumPolesBox, "1", "3", maxText);
   if (sender) n = button == TUpDownDirection::Up ? n + 1 : n - 1;
   NumPolesBox->setText(QText(IntText(n)));
   d.NumPoles = n;
-  d.NumSections = band ? n : (n + 1) / 2;
+  d.NumSections = SectionsFromPoles(CircuitOf(d), n);
   if (sender) CalcButtonClick(sender);
 }
 
 void TTopForm::RippleUpDownClick(QObject* sender, TUpDownDirection button) {
   FILT_STRUCT& d = State.Design;
-  std::string maxText = FixedOrSciFormat(RippleMaximum(d.ResponseType, d.NumPoles), 3);
+  std::string maxText = FixedOrSciFormat(RippleMaximum(FamilyOf(d), d.NumPoles), 3);
   double v = EditBoxToDouble(RippleBox, "0.000", "0.20", maxText);
   if (sender) v = Stepped(v, button, Step(0.01, 0.1));
   RippleBox->setText(QText(FixedFormat(v, 3)));
@@ -84,15 +67,13 @@ void TTopForm::BandWidthUpDownClick(QObject* sender, TUpDownDirection button) {
 
 void TTopForm::GainUpDownClick(QObject* sender, TUpDownDirection button) {
   FILT_STRUCT& d = State.Design;
-  // The inverting MFB low and high pass can attenuate; the VCVS stages cannot.
-  const bool inverting = d.CircuitType == MFB_LPF || d.CircuitType == MFB_HPF;
-  std::string minText = FixedFormat(inverting ? -20.0 : 0.0, 1);
+  std::string minText = FixedFormat(GainFloorDb(CircuitOf(d)), 1);
   double v = EditBoxToDouble(FilterGainBox, minText, "0.0", "20.0");
   if (sender) v = Stepped(v, button, Step(0.1, 1.0));
   FilterGainBox->setText(QText(FixedFormat(v, 3)));
   d.SectionGain = vm::pow(10.0, 0.05 * v);
   // The top of the magnitude axis follows the cascade's total gain.
-  State.PlotTopDb = 10.0 * std::trunc((d.NumSections * v + 7.0) / 10.0) + 10.0;
+  State.PlotTopDb = PlotTopDbFor(d.NumSections, v);
   if (sender) CalcButtonClick(sender);
 }
 
@@ -101,18 +82,7 @@ void TTopForm::GammaUpDownClick(QObject* sender, TUpDownDirection button) {
   if (sender) v = Stepped(v, button, Step(0.05, 0.5));
   GammaBox->setText(QText(FixedFormat(v, 2)));
   State.Design.Gamma = v;
-  // Name the family that this exponent approximates.
-  QString family = "Adj Gauss";
-  if (GammaBox->isEnabled()) {
-    if (v < -0.9) {
-      family = "~ Gauss";
-    } else if (v > 0.9) {
-      family = "~Butterworth";
-    } else if (v >= -0.75 && v <= -0.65) {
-      family = "~ Bessel";
-    }
-  }
-  GammaLabel->setText(family);
+  GammaLabel->setText(QText(GammaFamilyText(v, GammaBox->isEnabled())));
   if (sender) CalcButtonClick(sender);
 }
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstring>
 
+#include "core/CircuitTraits.h"
 #include "io/Filesaveread.h"
 #include "io/Formatfunctions.h"
 #include "io/gui/FileCommands.h"
@@ -20,28 +21,14 @@
 
 namespace {
 
-// The Circuit, Response and Sweep items with the value each one stands for.
+// The Sweep items with the value each one stands for (the Circuit and
+// Response items are in the order of their tables).
 struct TMenuValues {
-  std::array<std::pair<QAction*, int>, 7> Circuits;
-  std::array<std::pair<QAction*, int>, 6> Responses;
   std::array<std::pair<QAction*, int>, 5> Sweeps;
 };
 
 TMenuValues MenuValuesOf(const TTopForm& f) {
-  return {{{{f.VCVSLowPass, VCVS_LPF},
-            {f.MFBLowPass, MFB_LPF},
-            {f.VCVSHighPass, VCVS_HPF},
-            {f.MFBHighPass, MFB_HPF},
-            {f.VCVSBandPass, VCVS_BPF},
-            {f.MFBBandPass, MFB_BPF},
-            {f.VCVSNotch, NOTCH}}},
-          {{{f.ButterworthMenu, BUTTERWORTH},
-            {f.ChebyshevMenu, CHEBYSHEV},
-            {f.PapoulisMenu, PAPOULIS},
-            {f.BesselMenu, BESSEL},
-            {f.GaussMenu, GAUSS},
-            {f.AdjustableMenu, ADJ_GAUSS}}},
-          {{{f.LinearSweep, SWEEP_LINEAR},
+  return {{{{f.LinearSweep, SWEEP_LINEAR},
             {f.TwoOctaveSweep, SWEEP_TWO_OCTAVES},
             {f.ThreeOctaveSweep, SWEEP_THREE_OCTAVES},
             {f.OneDecadeSweep, SWEEP_ONE_DECADE},
@@ -164,9 +151,8 @@ void TTopForm::FormKeyDown(int key, Qt::KeyboardModifiers /*shift*/) {
         break;
     }
   } else if (key == Qt::Key_F5) {
-    // Butterworth, Chebyshev, Papoulis, Bessel, Gaussian, Adjustable Gauss.
-    int r = State.Design.ResponseType + 1;
-    State.Design.ResponseType = r > ADJ_GAUSS ? BUTTERWORTH : r;
+    const TFamilyTraits* family = FindFamily(FamilyOf(State.Design));
+    State.Design.ResponseType = family != nullptr ? family->Next : BUTTERWORTH;
     FilterMenuClick(nullptr);
   } else if (key == Qt::Key_F7) {
     int t = State.SweepType + 1;
@@ -179,11 +165,11 @@ void TTopForm::FilterMenuClick(QObject* sender) {
   FILT_STRUCT& d = State.Design;
   const TMenuValues m = MenuValuesOf(*this);
   if (sender) {
-    for (auto [item, value] : m.Circuits) {
-      if (sender == item) d.CircuitType = value;
+    for (int i = 0; i < NUM_CIRCUIT_TYPES; ++i) {
+      if (sender == CircuitItems[i]) d.CircuitType = i;
     }
-    for (auto [item, value] : m.Responses) {
-      if (sender == item) d.ResponseType = value;
+    for (int i = 0; i < NUM_RESPONSE_TYPES; ++i) {
+      if (sender == FamilyItems[i]) d.ResponseType = i;
     }
     for (auto [item, value] : m.Sweeps) {
       if (sender == item) State.SweepType = value;
@@ -195,13 +181,13 @@ void TTopForm::FilterMenuClick(QObject* sender) {
 
 void TTopForm::SyncOptionControls() {
   const FILT_STRUCT& d = State.Design;
-  const bool bandKind = IsBandKind(d.CircuitType);
+  const bool bandKind = IsBandKind(CircuitOf(d));
   for (QWidget* w :
        std::initializer_list<QWidget*>{BandWidthBox, BandWidthUpDown, BandWidthLabel}) {
     w->setEnabled(bandKind);
   }
 
-  if (d.CircuitType == VCVS_BPF || d.CircuitType == MFB_BPF) {
+  if (IsKind(CircuitOf(d), TFilterKind::BandPass)) {
     // A band pass has no pure-delay part to take out of its phase.
     HilbertPhaseMenu->setEnabled(false);
     HilbertPhaseMenu->setChecked(false);
@@ -211,11 +197,12 @@ void TTopForm::SyncOptionControls() {
     HilbertPhaseMenu->setEnabled(true);
   }
 
-  const bool ripple = d.ResponseType == CHEBYSHEV || d.ResponseType == PAPOULIS;
+  const TFamilyTraits* family = FindFamily(FamilyOf(d));
+  const bool ripple = family != nullptr && family->UsesRipple;
   for (QWidget* w : std::initializer_list<QWidget*>{RippleBox, RippleUpDown, RippleLabel}) {
     w->setEnabled(ripple);
   }
-  const bool gamma = d.ResponseType == ADJ_GAUSS;
+  const bool gamma = family != nullptr && family->UsesGamma;
   for (QWidget* w : std::initializer_list<QWidget*>{GammaBox, GammaUpDown, GammaLabel}) {
     w->setEnabled(gamma);
   }
@@ -228,8 +215,8 @@ void TTopForm::ShowMenuChoices() {
   const FILT_STRUCT& d = State.Design;
   const TMenuValues m = MenuValuesOf(*this);
   // Sweep 1 (F0/2 to 2 F0, reached by F7 only) has no item: none is checked.
-  for (auto [item, value] : m.Circuits) item->setChecked(d.CircuitType == value);
-  for (auto [item, value] : m.Responses) item->setChecked(d.ResponseType == value);
+  for (int i = 0; i < NUM_CIRCUIT_TYPES; ++i) CircuitItems[i]->setChecked(d.CircuitType == i);
+  for (int i = 0; i < NUM_RESPONSE_TYPES; ++i) FamilyItems[i]->setChecked(d.ResponseType == i);
   for (auto [item, value] : m.Sweeps) item->setChecked(State.SweepType == value);
 }
 

@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "analysis/Circuitanalysis.h"
+#include "analysis/DesignPass.h"
+#include "core/CircuitTraits.h"
 #include "core/FrequencyGrid.h"
 #include "core/Initializevars.h"
 #include "io/Formatfunctions.h"
@@ -22,10 +24,6 @@
 #include "ui/Main.h"
 
 namespace {
-
-const char* const SCHEMATIC_FILES[NUM_CIRCUIT_TYPES] = {
-    "/VCVS_LPF.bmp", "/MFB_LPF.bmp", "/VCVS_HPF.bmp", "/MFB_HPF.bmp",
-    "/VCVS_BPF.bmp", "/MFB_BPF.bmp", "/NOTCH.bmp"};
 
 // What the drawing and the read-out read from the controls, at this moment.
 TPlotView PlotViewOf(TTopForm& f) {
@@ -88,7 +86,7 @@ void TTopForm::InitDesignState() {
   // A missing drawing is reported (unless the program is already closing
   // for want of its runtime folder) and the plot goes without it.
   for (int i = 0; i < NUM_CIRCUIT_TYPES; ++i) {
-    QString path = QText(s.RunTimeDir) + SCHEMATIC_FILES[i];
+    QString path = QText(s.RunTimeDir) + FindCircuit(static_cast<CircuitType>(i))->SchematicFile;
     SchematicBitmaps[i] = QImage();
     if (!SchematicBitmaps[i].load(path) && !ApplicationTerminateRequested()) {
       ShowMessageBox("Cannot open file \"" + StdText(path) + "\".", "Error");
@@ -115,10 +113,7 @@ void TTopForm::CalcButtonClick(QObject* sender) {
     return;
   }
   ReadDesignInputs(sender);
-  BuildPrototype(State);
-  CalcSectionValues(State);
-  ShowSectionHints();
-  BuildFrequencyGrid(State);
+  CalculateDesign(State, [this] { ShowSectionHints(); });
   SimulateCircuit(sender, NUM_GRID_POINTS);
   RestoreDefaultCursor();
   ShowModifiedMark();
@@ -228,7 +223,7 @@ void TTopForm::RedrawResults(int runIndex, bool lastRun) {
   }
 }
 
-void TTopForm::DrawScreenCopy(const TPlotView& v, int which) {
+void TTopForm::DrawScreenCopy(const TPlotView& v, TPlotWhich which) {
   const double ratio = BitMap->devicePixelRatioF();
   if (ratio <= 1.0) {
     BitMap->ScreenPicture = QImage();

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "core/CircuitTraits.h"
 #include "core/DesignState.h"
 
 namespace {
@@ -113,7 +114,7 @@ class BatchMode : public ::testing::Test {
     rec.ResponseType = response;
     rec.CircuitType = circuit;
     rec.NumPoles = poles;
-    rec.NumSections = IsBandKind(circuit) ? poles : (poles + 1) / 2;
+    rec.NumSections = IsBandKind(static_cast<CircuitType>(circuit)) ? poles : (poles + 1) / 2;
     rec.SelectedSection = 0;
     rec.F0 = 2000.0;
     rec.BandWidth = 500.0;

@@ -21,6 +21,8 @@
 
 #include "SpiceNetlist.h"
 #include "analysis/Circuitanalysis.h"
+#include "analysis/DesignPass.h"
+#include "core/CircuitTraits.h"
 #include "core/DesignState.h"
 #include "core/FrequencyGrid.h"
 #include "core/Initializevars.h"
@@ -60,7 +62,7 @@ void DesignCascade(const TDesignCase& dc, TEngineDesign& e) {
   d.CircuitType = dc.circuit;
   d.ResponseType = dc.response;
   d.NumPoles = dc.poles;
-  d.NumSections = IsBandKind(dc.circuit) ? dc.poles : (dc.poles + 1) / 2;
+  d.NumSections = IsBandKind(static_cast<CircuitType>(dc.circuit)) ? dc.poles : (dc.poles + 1) / 2;
   d.SelectedSection = 0;
   d.F0 = dc.f0;
   d.BandWidth = dc.bandWidth;
@@ -72,9 +74,7 @@ void DesignCascade(const TDesignCase& dc, TEngineDesign& e) {
   d.OpAmpRo = 0.0;
   SetFieldTextUtf8(d.PartsModeName, "ExactButton");
   s.SweepType = SWEEP_TWO_DECADES;
-  BuildPrototype(s);
-  CalcSectionValues(s);
-  BuildFrequencyGrid(s);
+  CalculateDesign(s);
 }
 
 // The engine's cascade response at exactly the given frequencies.

@@ -52,7 +52,7 @@ void Design(const TExportCase& c, TEngineDesign& e) {
   d.CircuitType = c.circuit;
   d.ResponseType = c.response;
   d.NumPoles = c.poles;
-  d.NumSections = IsBandKind(c.circuit) ? c.poles : (c.poles + 1) / 2;
+  d.NumSections = IsBandKind(static_cast<CircuitType>(c.circuit)) ? c.poles : (c.poles + 1) / 2;
   d.F0 = c.f0;
   d.BandWidth = c.bandWidth;
   d.Ripple = 0.5;

@@ -579,7 +579,7 @@ TEST_F(FileCommandsTest, ReferenceCurvesFollowTheSweepAtTheirOwnFrequencies) {
     for (int sec = 0; sec < s.RefDesign.NumSections; ++sec) {
       s.Work = {s.RefParts.R1[sec], s.RefParts.R2[sec], s.RefParts.R3[sec],
                 s.RefParts.R4[sec], s.RefParts.C1[sec], s.RefParts.C2[sec]};
-      h *= SectionTransfer(s, s.RefDesign.CircuitType, s.Freq[k]);
+      h *= SectionTransfer(s, CircuitOf(s.RefDesign), s.Freq[k]);
     }
     EXPECT_NEAR(s.RefMagDb[k], 20.0 * std::log10(std::abs(h)), 1e-9) << k;
     EXPECT_NEAR(s.RefMagLin[k], 9.0 * std::abs(h) - 9.0, 1e-9) << k;

@@ -46,7 +46,7 @@ class HelpPageTest : public HelpWindowTest, public ::testing::WithParamInterface
 
 TEST_P(HelpPageTest, ShowsTheTextAndPictureOfTheCircuit) {
   const PageCase& c = GetParam();
-  EXPECT_EQ(THelpForm::HelpFileBaseName(c.circuitType), c.base);
+  EXPECT_EQ(THelpForm::HelpFileBaseName(static_cast<CircuitType>(c.circuitType)), c.base);
   circuitType = c.circuitType;
   form->StartHelp(nullptr);
   EXPECT_TRUE(form->isVisible());
@@ -124,7 +124,7 @@ TEST_F(HelpWindowTest, ACircuitTypeOutsideTheTableNamesNoFile) {
   circuitType = 42;
   form->StartHelp(nullptr);
   EXPECT_TRUE(form->RichEdit1->toPlainText().contains("no help page for circuit type 42"));
-  EXPECT_EQ(THelpForm::HelpFileBaseName(-1), "");
+  EXPECT_EQ(THelpForm::HelpFileBaseName(static_cast<CircuitType>(-1)), "");
 }
 
 // Writes one page into a folder of its own and points the window at it.

@@ -53,7 +53,7 @@ void DrawLayers(TDesignState& s, const TPlotView& view, QImage& canvas, const QI
 }  // namespace
 
 TPlotResult PlotDesign(TDesignState& s, const TPlotView& view, QImage& canvas,
-                       const QImage& schematic, int which) {
+                       const QImage& schematic, TPlotWhich which) {
   TPlotResult result;
   // A resize can come before the buffers exist; the first pass draws anyway.
   if (!DesignBuffersReady(s)) return result;
@@ -95,7 +95,7 @@ TPlotResult PlotDesign(TDesignState& s, const TPlotView& view, QImage& canvas,
 }
 
 TPlotResult DrawPlotLayers(TDesignState& s, const TPlotView& view, QImage& canvas,
-                           const QImage& schematic, int which) {
+                           const QImage& schematic, TPlotWhich which) {
   TPlotResult result;
   if (!DesignBuffersReady(s)) return result;
   DrawLayers(s, view, canvas, schematic, which == PLOT_REFERENCE, result);

@@ -28,8 +28,11 @@
 #include "plot/PlotGeometry.h"
 
 // Which design PlotDesign draws.
-constexpr int PLOT_CURRENT = 1;    // prepares the curves, draws frame and traces
-constexpr int PLOT_REFERENCE = 2;  // draws the stored reference curves, dashed
+enum class TPlotWhich {
+  PLOT_CURRENT,    // prepares the curves, draws frame and traces
+  PLOT_REFERENCE,  // draws the stored reference curves, dashed
+};
+using enum TPlotWhich;
 
 // What the drawing reads from the main window's controls.
 struct TPlotView {
@@ -110,13 +113,13 @@ QColor TraceColour(TraceKind kind, bool reference);
 // derives the reference curves from RefResponse (ReSimulateRefDesign first)
 // and draws them dashed over the current ones; RefPulse is the stored copy.
 TPlotResult PlotDesign(TDesignState& s, const TPlotView& view, QImage& canvas,
-                       const QImage& schematic, int which = PLOT_CURRENT);
+                       const QImage& schematic, TPlotWhich which = PLOT_CURRENT);
 
 // The drawing part of PlotDesign on a canvas of its own, from the curves as
 // they stand: with view.PixelRatio 2 the screen copy of the picture that a
 // PlotDesign call at ratio 1 has just drawn.
 TPlotResult DrawPlotLayers(TDesignState& s, const TPlotView& view, QImage& canvas,
-                           const QImage& schematic, int which = PLOT_CURRENT);
+                           const QImage& schematic, TPlotWhich which = PLOT_CURRENT);
 
 // Plot rectangle, background, grid, labels, frame, title strip, schematic.
 void DrawPlotFrame(TDesignState& s, const TPlotView& view, QImage& canvas, const QImage& schematic,

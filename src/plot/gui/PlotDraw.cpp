@@ -5,6 +5,7 @@
 #include <QPen>
 #include <vector>
 
+#include "core/CircuitTraits.h"
 #include "io/Formatfunctions.h"
 #include "platform/Controls.h"
 #include "plot/ReadOut.h"
@@ -230,12 +231,12 @@ void DrawPlotFrame(TDesignState& s, const TPlotView& view, QImage& canvas, const
     }
   }
 
-  s.PlotTitle = PlotTitleText(s.Design.NumPoles, s.Design.ResponseType);
+  s.PlotTitle = PlotTitleText(s.Design.NumPoles, FamilyOf(s.Design));
   ShowReadOut(s, view, canvas, 0, 0);
 
   result.ReferenceLabelVisible = view.PlotReference && view.PlotReferenceEnabled;
   result.ReferenceLabelText =
-      result.ReferenceLabelVisible ? ResponseFamilyText(s.RefDesign.ResponseType) : "";
+      result.ReferenceLabelVisible ? ResponseFamilyText(FamilyOf(s.RefDesign)) : "";
 
   if (!schematic.isNull()) {
     QPainter p(&canvas);

@@ -243,12 +243,12 @@ TEST(MinGroupDelayNearTest, WindowAndIndex) {
   EXPECT_EQ(MinGroupDelayNear(flat.data(), f.data(), n, m), 1e-12);
 }
 
-class HilbertPhaseTest : public ::testing::TestWithParam<int> {};
+class HilbertPhaseTest : public ::testing::TestWithParam<THilbertKind> {};
 
 // Of a pure delay only the constant phase is left; the band pass and notch
 // re-reference their halves to zero.
 TEST_P(HilbertPhaseTest, PureDelayLeavesAConstant) {
-  const int kind = GetParam();
+  const THilbertKind kind = GetParam();
   const int n = 1024;
   const auto f = LinearGrid(n, 100.0, 10.0);
   const double phi = 0.3;

@@ -73,7 +73,7 @@ TEST(FftArgumentsTest, InvalidSizeOrTypeLeavesDataAndSaysSo) {
                        Case{16, 2}, Case{16, -1}}) {
     MessageRecorder rec;
     std::vector<double> data(64, 0.25);
-    FFT(data.data(), c.n, c.type);
+    FFT(data.data(), c.n, static_cast<TFftDirection>(c.type));
     ASSERT_EQ(rec.messages.size(), 1u) << c.n << " " << c.type;
     EXPECT_EQ(rec.messages[0].first, "Invalid FFT type or size.");
     EXPECT_EQ(rec.messages[0].second, "FFT Error");
@@ -83,7 +83,7 @@ TEST(FftArgumentsTest, InvalidSizeOrTypeLeavesDataAndSaysSo) {
 
 // The transform as first written: four working arrays, alternating between the
 // pairs at every stage, tables rebuilt on each call.
-std::vector<double> ReferenceFft(std::vector<double> data, int type) {
+std::vector<double> ReferenceFft(std::vector<double> data, TFftDirection type) {
   const int n = data.size() / 2;
   std::vector<int> rev(n);
   for (int h = n / 2, len = 1; h >= 1; len *= 2, h /= 2) {
@@ -127,9 +127,9 @@ void CompareWithPlainAlgorithm(const std::vector<FftCase>& cases) {
   for (const FftCase& c : cases) {
     auto input = RandomSignal(c.n, seed++);
     if (c.infinite) input[5] = INFINITY;
-    const auto ref = ReferenceFft(input, c.type);
+    const auto ref = ReferenceFft(input, static_cast<TFftDirection>(c.type));
     auto out = input;
-    FFT(out.data(), c.n, c.type);
+    FFT(out.data(), c.n, static_cast<TFftDirection>(c.type));
     double peak = 0;
     for (double x : ref) peak = std::isfinite(x) ? std::max(peak, std::fabs(x)) : peak;
     for (int i = 0; i < 2 * c.n; ++i) {
@@ -154,7 +154,7 @@ TEST(FftReferenceTest, SameResultsAsThePlainAlgorithm) {
                                       {16, 0, false},    {4096, 1, false},  {4096, 0, false},
                                       {32768, 1, false}, {16384, 0, false}, {32768, 0, false},
                                       {8, 1, false},     {64, 1, true},     {64, 0, true}};
-  for (int lanes : {LANES_SSE2, LANES_AVX}) {
+  for (TVectorLanes lanes : {LANES_SSE2, LANES_AVX}) {
     SetVectorLanes(lanes);
     SCOPED_TRACE(lanes == LANES_AVX && UseAvxLanes() ? "four lanes" : "two lanes");
     CompareWithPlainAlgorithm(cases);

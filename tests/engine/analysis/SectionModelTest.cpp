@@ -13,7 +13,7 @@ constexpr double kPi2 = 6.283185307179586;
 
 Complex ModelAt(TestDesignState& t, int circuitType, const TComponentSet& w, double f) {
   t.s.Work = w;
-  return SectionTransfer(t.s, circuitType, f);
+  return SectionTransfer(t.s, static_cast<CircuitType>(circuitType), f);
 }
 
 // What the models make of Work before evaluating (so the nodal circuit sees
@@ -273,7 +273,7 @@ TEST(SectionModelTest, PerPointRoutinesMultiplyResponseInPlace) {
     t.s.Work = w;
     models[type](t.s, 3);
     t.s.Work = w;
-    const Complex h = SectionTransfer(t.s, type, 2500.0);
+    const Complex h = SectionTransfer(t.s, static_cast<CircuitType>(type), 2500.0);
     EXPECT_LT(RelativeError(t.s.Response[3], Complex(0.5, -2.0) * h), 1e-14) << type;
   }
 }

@@ -87,7 +87,7 @@ class SimulationTest : public ::testing::Test {
     for (int i = 0; i < t.s.Design.NumSections; ++i) {
       t.s.Work = {t.s.Parts.R1[i], t.s.Parts.R2[i], t.s.Parts.R3[i],
                   t.s.Parts.R4[i], t.s.Parts.C1[i], t.s.Parts.C2[i]};
-      h *= SectionTransfer(t.s, t.s.Design.CircuitType, t.s.Freq[k]);
+      h *= SectionTransfer(t.s, CircuitOf(t.s.Design), t.s.Freq[k]);
     }
     return h;
   }
@@ -211,9 +211,9 @@ TEST_P(CascadeTest, SimulationEqualsProductOfSectionTransfers) {
       SimulateCircuitRuns(t.s, 1, n);
       for (int k = 0; k < n; ++k) {
         t.s.Work = c.a;
-        Complex h = SectionTransfer(t.s, c.circuit, t.s.Freq[k]);
+        Complex h = SectionTransfer(t.s, static_cast<CircuitType>(c.circuit), t.s.Freq[k]);
         t.s.Work = c.b;
-        h *= SectionTransfer(t.s, c.circuit, t.s.Freq[k]);
+        h *= SectionTransfer(t.s, static_cast<CircuitType>(c.circuit), t.s.Freq[k]);
         ASSERT_LT(RelativeError(t.s.Response[k], h), 1e-11)
             << "k " << k << " GBW " << gbw << " Ro " << Ro;
       }
@@ -235,10 +235,11 @@ TEST_P(CascadeTest, TwoAndFourLanesGiveTheSameBits) {
   for (int k = 0; k < CURVE_BUFFER_SIZE; ++k) t.s.Freq[k] = 20.0 * std::pow(1e5, k / 4095.0);
   for (int n : {1, 3, 6, 1023, 2049}) {
     std::vector<Complex> byLanes[2];
-    for (int mode : {LANES_SSE2, LANES_AVX}) {
+    for (TVectorLanes mode : {LANES_SSE2, LANES_AVX}) {
       SetVectorLanes(mode);
       SimulateCircuitRuns(t.s, 1, n);
-      byLanes[mode].assign(t.s.Response.get(), t.s.Response.get() + CURVE_BUFFER_SIZE);
+      byLanes[static_cast<int>(mode)].assign(t.s.Response.get(),
+                                             t.s.Response.get() + CURVE_BUFFER_SIZE);
     }
     SetVectorLanes(LANES_AUTO);
     ASSERT_EQ(
@@ -323,13 +324,13 @@ TEST_P(GridEvaluationTest, EqualsTheFormulasAtEveryPointsOwnGain) {
     } else {
       for (int k = 0; k < n; ++k) t.s.Response[k] = Complex(1, 0);
       t.s.Work = w;
-      ApplySectionModel(t.s, c.circuit, n);
+      ApplySectionModel(t.s, static_cast<CircuitType>(c.circuit), n);
     }
     for (int k = 0; k < n; ++k) {
       const double A = OpAmpGain(t.s.Design.OpAmpGBW, t.s.Freq[k]);
       (A == 1e5 ? capped : uncapped) = true;
       t.s.Work = w;
-      const Complex h = SectionTransfer(t.s, c.circuit, t.s.Freq[k]);
+      const Complex h = SectionTransfer(t.s, static_cast<CircuitType>(c.circuit), t.s.Freq[k]);
       ASSERT_TRUE(std::isfinite(h.real()) && std::isfinite(h.imag())) << trial << " " << k;
       ASSERT_LT(RelativeError(t.s.Response[k], h), 1e-10)
           << "trial " << trial << " f " << t.s.Freq[k] << " A " << A << " Ro " << t.s.Design.OpAmpRo

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/CircuitTraits.h"
 #include "core/DesignState.h"
 
 TEST(DesignState, TextFieldsStopAtTheirEnd) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/CircuitTraits.h"
 #include "core/DesignState.h"
 #include "core/Messages.h"
 #include "io/Filesaveread.h"
@@ -62,7 +63,7 @@ FILT_STRUCT Record(int circuit, int response, int poles) {
   rec.ResponseType = response;
   rec.CircuitType = circuit;
   rec.NumPoles = poles;
-  rec.NumSections = IsBandKind(circuit) ? poles : (poles + 1) / 2;
+  rec.NumSections = IsBandKind(static_cast<CircuitType>(circuit)) ? poles : (poles + 1) / 2;
   rec.F0 = 2000.0;
   rec.BandWidth = 500.0;
   rec.Ripple = 0.5;

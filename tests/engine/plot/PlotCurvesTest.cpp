@@ -60,7 +60,8 @@ TEST(HilbertReference, PerCircuit) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<double> hp = c.in;
-    ReReferenceHilbertPhase(hp.data(), int(hp.size()), c.circuit, c.sections);
+    ReReferenceHilbertPhase(hp.data(), int(hp.size()), static_cast<CircuitType>(c.circuit),
+                            c.sections);
     for (size_t i = 0; i < hp.size(); ++i) {
       if (c.out[i] == NP)
         EXPECT_EQ(hp[i], NP) << i;

@@ -240,8 +240,9 @@ TEST(PlotTitles, PolesAndFamily) {
   EXPECT_EQ(PlotTitleText(1, GAUSS), "1 Pole Gaussian");
   const char* families[] = {"Butterworth", "Chebyshev", "Papoulis",
                             "Bessel",      "Gaussian",  "Adj Gauss"};
-  for (int t = 0; t < NUM_RESPONSE_TYPES; ++t) EXPECT_EQ(ResponseFamilyText(t), families[t]);
-  EXPECT_EQ(ResponseFamilyText(9), "");
+  for (int t = 0; t < NUM_RESPONSE_TYPES; ++t)
+    EXPECT_EQ(ResponseFamilyText(static_cast<ResponseType>(t)), families[t]);
+  EXPECT_EQ(ResponseFamilyText(static_cast<ResponseType>(9)), "");
 }
 
 TEST(ScaleBoxTexts, HundredthToHundredTimesTheAutomaticScale) {

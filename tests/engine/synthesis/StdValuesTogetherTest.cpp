@@ -13,6 +13,7 @@
 #include "DesignFixture.h"
 #include "SectionNetworks.h"
 #include "SettingsGuard.h"
+#include "core/CircuitTraits.h"
 #include "core/Messages.h"
 #include "io/Formatfunctions.h"
 #include "prototype/Protofunctions.h"
@@ -126,7 +127,7 @@ std::unique_ptr<TDesignState> BuildDesign(const TDesignCase& dc) {
   FILT_STRUCT& d = s->Design;
   d.ResponseType = dc.response;
   d.NumPoles = dc.poles;
-  d.NumSections = IsBandKind(dc.circuit) ? dc.poles : (dc.poles + 1) / 2;
+  d.NumSections = IsBandKind(static_cast<CircuitType>(dc.circuit)) ? dc.poles : (dc.poles + 1) / 2;
   d.Ripple = dc.ripple;
   d.Gamma = 0;
   SetFieldTextUtf8(d.PartsModeName, "StdButton");
@@ -158,7 +159,7 @@ TEST(IdealSectionTransfer, MatchesTheNodalAnalysisOfTheNetwork) {
   TMessageCount messages;
   for (int circuit = 0; circuit < NUM_CIRCUIT_TYPES; ++circuit) {
     for (int trial = 0; trial < 40; ++trial) {
-      const bool firstOrder = trial % 4 == 3 && !IsBandKind(circuit);
+      const bool firstOrder = trial % 4 == 3 && !IsBandKind(static_cast<CircuitType>(circuit));
       const TSectionPoly poly = firstOrder
                                     ? TSectionPoly{0, 1, rnd.Between(0.4, 2)}
                                     : TSectionPoly{1, rnd.Between(0.1, 1.9), rnd.Between(0.5, 2)};
@@ -364,7 +365,7 @@ TEST_F(StdValuesTogether, NeverWorseThanIndependentRounding) {
     const double C1 = NearestStdValue(StdKind::Capacitor, rnd.LogBetween(1e-10, 1e-6));
     const double C2 = NearestStdValue(StdKind::Capacitor, rnd.LogBetween(1e-10, 1e-6));
     auto s = MakeDesign(circuit, polys, F0, G, C1, C2, F0 / rnd.LogBetween(0.7, 20));
-    if (IsBandKind(circuit)) {
+    if (IsBandKind(static_cast<CircuitType>(circuit))) {
       int poles = 0;
       for (const TSectionPoly& p : polys) poles += p.a == 0 ? 1 : 2;
       s->Design.NumPoles = s->Design.NumSections = poles;

@@ -1,0 +1,143 @@
+#include "core/CircuitTraits.h"
+
+#include "analysis/Circuitanalysis.h"
+#include "synthesis/Valuecalculations.h"
+
+namespace {
+
+using enum TFilterKind;
+
+// In the order of the CircuitType numbers, which design files carry.
+constexpr TCircuitTraits CIRCUITS[] = {
+    {VCVS_LPF,
+     "VCVSLowPass",
+     "VCVS Low Pass",
+     " VCVS LPF",
+     "/VCVS_LPF.bmp",
+     "VCVS_LPF Help",
+     LowPass,
+     false,
+     HILBERT_LOW_PASS,
+     0.2,
+     0.2,
+     {AdjustVcvsLpf, VcvsLpfPoly, false},
+     CalcVcvsLpfValues},
+    // An odd count of inverting sections turns the pulse over.
+    {MFB_LPF,
+     "MFBLowPass",
+     "MFB Low Pass",
+     " MFB LPF",
+     "/MFB_LPF.bmp",
+     "MFB_LPF Help",
+     LowPass,
+     true,
+     HILBERT_LOW_PASS,
+     0.2,
+     0.8,
+     {nullptr, MfbLpfPoly, false},
+     CalcMfbLpfValues},
+    // High pass and band pass swing about the middle.
+    {VCVS_HPF,
+     "VCVSHighPass",
+     "VCVS High Pass",
+     " VCVS HPF",
+     "/VCVS_HPF.bmp",
+     "VCVS_HPF Help",
+     HighPass,
+     false,
+     HILBERT_HIGH_PASS,
+     0.5,
+     0.5,
+     {AdjustUnityGainStage, VcvsHpfPoly, false},
+     CalcVcvsHpfValues},
+    {MFB_HPF,
+     "MFBHighPass",
+     "MFB High Pass",
+     " MFB HPF",
+     "/MFB_HPF.bmp",
+     "MFB_HPF Help",
+     HighPass,
+     true,
+     HILBERT_HIGH_PASS,
+     0.5,
+     0.5,
+     {nullptr, MfbHpfPoly, true},
+     CalcMfbHpfValues},
+    {VCVS_BPF,
+     "VCVSBandPass",
+     "VCVS Band Pass",
+     " VCVS BPF",
+     "/VCVS_BPF.bmp",
+     "BPF Help",
+     BandPass,
+     false,
+     HILBERT_BAND_PASS,
+     0.5,
+     0.5,
+     {nullptr, VcvsBpfPoly, false},
+     CalcBpfValues},
+    {MFB_BPF,
+     "MFBBandPass",
+     "MFB Band Pass",
+     " MFB_BPF",
+     "/MFB_BPF.bmp",
+     "BPF Help",
+     BandPass,
+     false,
+     HILBERT_BAND_PASS,
+     0.5,
+     0.5,
+     {nullptr, MfbBpfPoly, false},
+     CalcBpfValues},
+    {NOTCH,
+     "VCVSNotch",
+     "VCVS Notch",
+     " NOTCH",
+     "/NOTCH.bmp",
+     "NOTCH Help",
+     Notch,
+     false,
+     HILBERT_NOTCH,
+     0.2,
+     0.2,
+     {nullptr, NotchPoly, true},
+     CalcNotchValues},
+};
+static_assert(std::size(CIRCUITS) == NUM_CIRCUIT_TYPES, "one row per circuit");
+
+constexpr bool CircuitRowsInOrder() {
+  for (int i = 0; i < NUM_CIRCUIT_TYPES; ++i)
+    if (CIRCUITS[i].Type != i) return false;
+  return true;
+}
+static_assert(CircuitRowsInOrder(), "row i describes circuit type i");
+
+// In the order of the ResponseType numbers; Next is the F5 cycle.
+constexpr TFamilyTraits FAMILIES[] = {
+    {BUTTERWORTH, "ButterworthMenu", "Butterworth", " Pole Butterworth", CHEBYSHEV, false, false},
+    {CHEBYSHEV, "ChebyshevMenu", "Chebyshev", " Pole Chebyshev", PAPOULIS, true, false},
+    {PAPOULIS, "PapoulisMenu", "Papoulis", " Pole Papoulis", BESSEL, true, false},
+    {BESSEL, "BesselMenu", "Bessel", " Pole Bessel", GAUSS, false, false},
+    {GAUSS, "GaussMenu", "Gaussian", " Pole Gaussian", ADJ_GAUSS, false, false},
+    {ADJ_GAUSS, "AdjustableMenu", "Adj Gauss", " Pole Adj Gauss", BUTTERWORTH, false, true},
+};
+static_assert(std::size(FAMILIES) == NUM_RESPONSE_TYPES, "one row per family");
+
+constexpr bool FamilyRowsInOrder() {
+  for (int i = 0; i < NUM_RESPONSE_TYPES; ++i)
+    if (FAMILIES[i].Type != i) return false;
+  return true;
+}
+static_assert(FamilyRowsInOrder(), "row i describes family i");
+
+}  // namespace
+
+const TCircuitTraits* FindCircuit(CircuitType circuitType) {
+  if (circuitType < 0 || circuitType >= NUM_CIRCUIT_TYPES) return nullptr;
+  return &CIRCUITS[circuitType];
+}
+
+const TFamilyTraits* FindFamily(ResponseType responseType) {
+  if (responseType < 0 || responseType >= NUM_RESPONSE_TYPES) return nullptr;
+  return &FAMILIES[responseType];
+}
