@@ -184,35 +184,38 @@ void TTopForm::CreateControls() {
 
   // Frequency, bandwidth and gain.
   FreqAndSectionPanel = MakePanel(MainPanel, "FreqAndSectionPanel", 190, 110, 140, 95);
-  // Boxes a little narrower than in the polynomial panel so that the longest
-  // caption, "Sect Gain (dB)", stays inside the panel's bevel.
-  F0Box = MakeBox(FreqAndSectionPanel, "F0Box", "5", 4, 7, 42);
-  F0UpDown = MakeUpDown(FreqAndSectionPanel, "F0UpDown", 46, 7);
-  F0Label = MakeLabel(FreqAndSectionPanel, "F0Label", "F0  (kHz)", 64, 10, 74);
-  BandWidthBox = MakeBox(FreqAndSectionPanel, "BandWidthBox", "2", 4, 36, 42);
-  BandWidthUpDown = MakeUpDown(FreqAndSectionPanel, "BandWidthUpDown", 46, 36);
-  BandWidthLabel = MakeLabel(FreqAndSectionPanel, "BandWidthLabel", "BW (kHz)", 64, 39, 74);
-  FilterGainBox = MakeBox(FreqAndSectionPanel, "FilterGainBox", "0", 4, 65, 42);
-  GainUpDown = MakeUpDown(FreqAndSectionPanel, "GainUpDown", 46, 65);
-  GainLabel = MakeLabel(FreqAndSectionPanel, "GainLabel", "Sect Gain (dB)", 64, 68, 74);
+  // Boxes wide enough for "100000.000", the largest frequency; the longest
+  // caption, "Sect Gain (dB)", takes two lines beside its box to stay inside
+  // the panel's bevel.
+  F0Box = MakeBox(FreqAndSectionPanel, "F0Box", "5", 4, 7, 66);
+  F0UpDown = MakeUpDown(FreqAndSectionPanel, "F0UpDown", 70, 7);
+  F0Label = MakeLabel(FreqAndSectionPanel, "F0Label", "F0  (kHz)", 88, 10, 49);
+  BandWidthBox = MakeBox(FreqAndSectionPanel, "BandWidthBox", "2", 4, 36, 66);
+  BandWidthUpDown = MakeUpDown(FreqAndSectionPanel, "BandWidthUpDown", 70, 36);
+  BandWidthLabel = MakeLabel(FreqAndSectionPanel, "BandWidthLabel", "BW (kHz)", 88, 39, 49);
+  FilterGainBox = MakeBox(FreqAndSectionPanel, "FilterGainBox", "0", 4, 65, 66);
+  GainUpDown = MakeUpDown(FreqAndSectionPanel, "GainUpDown", 70, 65);
+  GainLabel = MakeLabel(FreqAndSectionPanel, "GainLabel", "Sect Gain (dB)", 88, 63, 49, 26);
+  GainLabel->setWordWrap(true);
 
   // Section and capacitors, kept in the top-right corner by FormResize.
   BasePanel = MakePanel(ClientArea, "BasePanel", 652 - 130, 0, 130, 149);
   AdjustLabel = MakeLabel(BasePanel, "AdjustLabel", "Adj with F1 F2 or Arrows", 3, 3, 124, 14);
   AdjustLabel->setAlignment(Qt::AlignCenter);
-  SectionBox = MakeBox(BasePanel, "SectionBox", "0", 6, 20, 58);
-  SectionUpDown = MakeUpDown(BasePanel, "SectionUpDown", 64, 20);
-  SectionLabel = MakeLabel(BasePanel, "SectionLabel", "Section", 84, 23, 44);
-  C1ValueBox = MakeBox(BasePanel, "C1ValueBox", "100pF", 6, 46, 58);
-  C1UpDown = MakeUpDown(BasePanel, "C1UpDown", 64, 46);
-  C1NameLabel = MakeLabel(BasePanel, "C1NameLabel", "C1", 84, 49, 30);
+  // The value boxes fit "1.00 E-21F", a capacitance beyond the unit prefixes.
+  SectionBox = MakeBox(BasePanel, "SectionBox", "0", 6, 20, 62);
+  SectionUpDown = MakeUpDown(BasePanel, "SectionUpDown", 68, 20);
+  SectionLabel = MakeLabel(BasePanel, "SectionLabel", "Section", 86, 23, 40);
+  C1ValueBox = MakeBox(BasePanel, "C1ValueBox", "100pF", 6, 46, 62);
+  C1UpDown = MakeUpDown(BasePanel, "C1UpDown", 68, 46);
+  C1NameLabel = MakeLabel(BasePanel, "C1NameLabel", "C1", 86, 49, 30);
   C1ValueLabel = MakeLabel(BasePanel, "C1ValueLabel", "", 6, 69, 120, 14);
   C2Panel = new QFrame(BasePanel);
   C2Panel->setObjectName("C2Panel");
   C2Panel->setGeometry(2, 86, 126, 60);
-  C2ValueBox = MakeBox(C2Panel, "C2ValueBox", "1.0nF", 4, 4, 58);
-  C2UpDown = MakeUpDown(C2Panel, "C2UpDown", 62, 4);
-  C2NameLabel = MakeLabel(C2Panel, "C2NameLabel", "C2", 82, 7, 30);
+  C2ValueBox = MakeBox(C2Panel, "C2ValueBox", "1.0nF", 4, 4, 62);
+  C2UpDown = MakeUpDown(C2Panel, "C2UpDown", 66, 4);
+  C2NameLabel = MakeLabel(C2Panel, "C2NameLabel", "C2", 84, 7, 30);
   C2Label = MakeLabel(C2Panel, "C2Label", "", 4, 28, 120, 14);
   for (QLineEdit* box : {SectionBox, C1ValueBox, C2ValueBox}) box->setReadOnly(true);
 

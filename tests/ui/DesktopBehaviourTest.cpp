@@ -290,6 +290,72 @@ TEST_F(DesktopTest, WindowKeepsTheSmallestSizeAtWhichEverythingIsUsable) {
   EXPECT_GE(f->State.PlotWidth, 300);
 }
 
+// True when the box shows all of text: with the cursor at its end the text has
+// not scrolled, so its first character is where it starts in an empty box.
+bool ShowsWhole(QLineEdit* box, const QString& text) {
+  auto cursorLeft = [box] { return box->inputMethodQuery(Qt::ImCursorRectangle).toRect().left(); };
+  const QString kept = box->text();
+  box->setText(QString());
+  box->grab();
+  const int start = cursorLeft();
+  box->setText(text);
+  box->setCursorPosition(text.size());
+  box->grab();  // the scroll follows the cursor when the box paints
+  box->setCursorPosition(0);
+  const bool whole = cursorLeft() == start;
+  box->setText(kept);
+  return whole;
+}
+
+TEST_F(DesktopTest, EveryBoxShowsItsLongestTextWhole) {
+  // The widest text each box is given: the limits as the correction writes
+  // them, the read-back formats, and what the user types at a limit.
+  const std::pair<QLineEdit*, const char*> longest[] = {
+      {f->NumPolesBox, "20"},
+      {f->RippleBox, "0.125"},
+      {f->GammaBox, "-1.000"},
+      {f->F0Box, "100000.000"},
+      {f->BandWidthBox, "100000.000"},
+      {f->FilterGainBox, "-20.000"},
+      {f->SectionBox, "19"},
+      {f->C1ValueBox, "1.00 E-21F"},
+      {f->C2ValueBox, "1.00 E-21F"},
+      {f->ScaleBox, "100E-9"},
+      {CompSelectForm->GainBWBox, "100.0"},
+      {CompSelectForm->GainBWBox, "0.001"},
+      {CompSelectForm->OutputZBox, "1.0E4"},
+      {CompSelectForm->OutputZBox, "10000"},
+      {CompSelectForm->OpAmpCinBox, "1.0E4"},
+      {CompSelectForm->WorstCaseMaxBox, "1000"},
+  };
+  for (auto [box, text] : longest) {
+    EXPECT_TRUE(ShowsWhole(box, text))
+        << StdText(box->objectName()) << " " << text << " in " << box->width() << " pixels";
+  }
+  // The box as narrow as it once was cuts the frequency off.
+  const QSize wide = f->F0Box->size();
+  f->F0Box->resize(42, wide.height());
+  EXPECT_FALSE(ShowsWhole(f->F0Box, "100000.000"));
+  f->F0Box->resize(wide);
+
+  // The wider boxes still leave their up-downs and captions clear: no two
+  // controls of a panel overlap.
+  for (QWidget* panel :
+       std::initializer_list<QWidget*>{f->PolyPanel, f->FreqAndSectionPanel, f->BasePanel,
+                                       f->C2Panel, CompSelectForm->OpAmpGroup, CompSelectForm}) {
+    QList<QWidget*> controls;
+    for (QWidget* w : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (w->isVisibleTo(panel)) controls << w;
+    }
+    for (qsizetype i = 0; i < controls.size(); ++i) {
+      for (qsizetype j = i + 1; j < controls.size(); ++j) {
+        EXPECT_FALSE(controls[i]->geometry().intersects(controls[j]->geometry()))
+            << StdText(controls[i]->objectName()) << " and " << StdText(controls[j]->objectName());
+      }
+    }
+  }
+}
+
 }  // namespace
 
 namespace {

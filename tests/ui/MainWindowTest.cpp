@@ -88,8 +88,15 @@ TEST_F(MainWindowTest, PanelCaptionsFitInsideTheirPanels) {
   int checked = 0;
   for (QFrame* panel : {f->MainPanel, f->BasePanel}) {
     for (QLabel* l : panel->findChildren<QLabel*>()) {
-      if (l->text().isEmpty() || l->wordWrap()) continue;
-      const int text = QFontMetrics(l->font()).horizontalAdvance(l->text());
+      if (l->text().isEmpty()) continue;
+      // A wrapped caption: its lines, one under the other, inside the label.
+      const QRect lines = QFontMetrics(l->font()).boundingRect(
+          QRect(0, 0, l->width(), 1000), Qt::TextWordWrap | l->alignment(), l->text());
+      const int text =
+          l->wordWrap() ? lines.width() : QFontMetrics(l->font()).horizontalAdvance(l->text());
+      if (l->wordWrap()) {
+        EXPECT_LE(lines.height(), l->height()) << StdText(l->objectName());
+      }
       const int left = (l->alignment() & Qt::AlignHCenter) ? l->x() + (l->width() - text) / 2
                                                            : l->x() + l->margin();
       EXPECT_LE(text, l->width()) << StdText(l->objectName()) << " " << StdText(l->text());
