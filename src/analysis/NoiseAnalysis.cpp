@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "synthesis/ComponentSettings.h"
+
 namespace {
 
 constexpr double TWO_PI_HZ = 6.283185307179586;
@@ -32,7 +34,13 @@ double SegmentPower(double f0, double p0, double f1, double p1, double lo, doubl
 }  // namespace
 
 TNoiseParams NoiseParamsOf(const TDesignState& s) {
+  const TComponentSettings& cs = ComponentSettings();
   TNoiseParams p;
+  p.En = cs.NoiseEn;
+  p.In = cs.NoiseIn;
+  p.FcE = cs.NoiseEnCorner;
+  p.FcI = cs.NoiseInCorner;
+  p.TempC = cs.NoiseTempC;
   p.OpAmpsNoiseless = s.Design.IdealOpAmp != 0;
   return p;
 }

@@ -32,8 +32,8 @@ struct TNoiseParams {
   bool OpAmpsNoiseless = false;
 };
 
-// The noise settings of a design: the defaults above, op amps noiseless with
-// "Ideal Op Amp".
+// The noise settings of a design: the figures of the component settings, op
+// amps noiseless with "Ideal Op Amp".
 TNoiseParams NoiseParamsOf(const TDesignState& s);
 
 enum class TNoiseKind { RESISTOR, OP_AMP_EN, OP_AMP_IN_PLUS, OP_AMP_IN_MINUS };

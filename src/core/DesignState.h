@@ -12,6 +12,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "core/SectionHints.h"
 
@@ -209,6 +210,11 @@ struct TDesignState {
   double PlotTopDb = 10.0;            // dB at the top of the 10 dB/div axis
   double PlotTopGd = 1.0;             // group delay at the top of the plot, s
   double GdPhaseThresholdDb = -30.0;  // always <= 0
+  // The output noise density of the nominal parts in nV/sqrt(Hz) per grid
+  // point (NOT_PLOTTED where there is none), derived only while the plot
+  // shows it (else empty), and the top of its axis.
+  std::vector<double> NoiseDensity;
+  double PlotTopNoise = 1.0;
 
   // Normalised section denominators SectA s^2 + SectB s + SectC, s relative to 2 pi F0.
   double SectA[MAX_SECTIONS] = {};

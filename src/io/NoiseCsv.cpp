@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "analysis/DesignNoise.h"
 #include "io/Formatfunctions.h"
-#include "synthesis/SectionNetwork.h"
 
 namespace {
 
@@ -49,16 +49,7 @@ std::string NoiseCsvText(const TNoiseAnalysis& a, double sweepRms, double bandRm
 }
 
 std::string NoiseCsvText(const TDesignState& s) {
-  const int n = s.Design.NumSections;
-  TCircuit c;
-  BuildCascadeCircuit(s.Design.CircuitType, s.Parts,
-                      n < 0 ? 0 : (n > MAX_SECTIONS ? MAX_SECTIONS : n), c);
-  TNoiseAnalysis a;
-  a.Run(c, OpAmpModelOf(s), NoiseParamsOf(s), s.Freq, NUM_GRID_POINTS);
-  double fLow = 0, fHigh = 0;
-  NoiseBand(s, fLow, fHigh);
-  const double* d = a.OutputDensity().data();
-  const double sweep = IntegratedNoise(s.Freq, d, NUM_GRID_POINTS, s.FStart, s.FStop);
-  const double band = IntegratedNoise(s.Freq, d, NUM_GRID_POINTS, fLow, fHigh);
-  return NoiseCsvText(a, sweep, band, fLow, fHigh);
+  TDesignNoise noise;
+  AnalyseDesignNoise(s, noise);
+  return NoiseCsvText(noise.Analysis, noise.SweepRms, noise.BandRms, noise.BandLow, noise.BandHigh);
 }

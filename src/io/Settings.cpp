@@ -101,6 +101,12 @@ std::string SettingsText(const TSettings& s) {
   if (s.OpAmpCinText) {
     text += Line(SETTINGS_OP_AMP_INPUT_C, NumberFieldText(*s.OpAmpCinText), "Op Amp Input C");
   }
+  for (int i = 0; i < NUM_NOISE_SETTINGS; ++i) {
+    if (s.NoiseTexts[i]) {
+      text += Line(SETTINGS_NOISE_FIRST + i, NumberFieldText(*s.NoiseTexts[i]),
+                   NOISE_SETTINGS_LABELS[i]);
+    }
+  }
   return text;
 }
 
@@ -118,6 +124,11 @@ bool ApplySettingsText(const std::string& text, TSettings& settings,
     int identifier = 0;
     if (!ReadInteger(TrimBlanks(pieces[0]), identifier)) identifier = 1000;
     const std::string value = TrimBlanks(pieces[1]);
+    const int noise = identifier - SETTINGS_NOISE_FIRST;
+    if (noise >= 0 && noise < NUM_NOISE_SETTINGS) {
+      settings.NoiseTexts[noise] = value;  // checked when the next pass reads the box
+      continue;
+    }
     switch (identifier) {
       case SETTINGS_VERSION:
         break;

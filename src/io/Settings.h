@@ -22,9 +22,17 @@ enum SettingsIdentifier : int {
   SETTINGS_READ_OUT_MODE = 30,
   SETTINGS_OP_AMP_MODEL = 40,      // the single-pole (circuit-true) model, 0 or 1
   SETTINGS_OP_AMP_INPUT_C = 41,    // the text of the op amp's Cin box, pF
+  SETTINGS_NOISE_FIRST = 42,       // the noise boxes' texts, 42 .. 46 (NOISE_SETTINGS_LABELS)
   SETTINGS_JOINT_STD_VALUES = 47,  // written only while the option is on
   SETTINGS_PREVIOUS_FILE = 50,
 };
+
+// The noise boxes of the component window: En, In, the En and In corners, the
+// temperature, identifiers SETTINGS_NOISE_FIRST on, with these labels.
+inline constexpr int NUM_NOISE_SETTINGS = 5;
+inline constexpr const char* NOISE_SETTINGS_LABELS[NUM_NOISE_SETTINGS] = {
+    "Op Amp Noise En", "Op Amp Noise In", "Op Amp En Corner", "Op Amp In Corner",
+    "Noise Temperature"};
 
 // What the file carries, as the window holds it.
 struct TSettings {
@@ -38,10 +46,11 @@ struct TSettings {
   // without them leaves them as they were.
   std::optional<bool> SinglePoleOpAmp;
   std::optional<std::string> OpAmpCinText;
+  std::array<std::optional<std::string>, NUM_NOISE_SETTINGS> NoiseTexts;
 };
 
-// The eight lines, every one ended by CR LF, then the op-amp model lines that
-// settings carries.
+// The eight lines, every one ended by CR LF, then the op-amp model and noise
+// lines that settings carries.
 std::string SettingsText(const TSettings& settings);
 
 // Applies the lines of a settings text to settings. Fewer than five lines:

@@ -1,5 +1,6 @@
 #include "plot/PlotGeometry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -27,6 +28,7 @@ int64_t RawTraceY(const TDesignState& s, TraceKind kind, double v) {
       return int64_t(s.PlotTop) - NearestInt((v - 180.0) * scale);
     case KindGroupDelay:
     case KindPulse:
+    case KindNoise:
       return int64_t(s.PlotBottom) - NearestInt(v * scale);
   }
   return s.PlotBottom;
@@ -40,6 +42,7 @@ void LayoutPlotRect(TDesignState& s, const TPlotLayoutInput& in) {
   s.PlotLeft = (in.PlotGD && in.PlotMag) ? 80 : 60;
   s.PlotRight = in.ClientWidth - in.MemoWidth - 20;
   if (in.PlotPhase) s.PlotRight -= 30;
+  if (in.PlotNoise) s.PlotRight -= NOISE_AXIS_WIDTH;
   s.PlotTop = in.FreqPanelBottom + 35;
   s.PlotBottom = in.ClientHeight - 30;
   // Ten divisions of whole pixels: the height becomes the next multiple of 10
@@ -61,6 +64,8 @@ double TraceScale(const TDesignState& s, TraceKind kind) {
       return s.PlotHeight / s.PlotTopGd;
     case KindPulse:
       return s.PlotHeight;
+    case KindNoise:
+      return s.PlotHeight / s.PlotTopNoise;
   }
   return 1.0;
 }
@@ -80,7 +85,7 @@ std::vector<TTraceStep> TraceSteps(const TDesignState& s, const double* values, 
   if (values == nullptr || firstPoint < 0 || firstPoint >= count) return steps;
   steps.reserve(count - firstPoint);
   const double xs = double(s.PlotWidth) / count;
-  const bool gaps = kind == KindPhase || kind == KindGroupDelay;
+  const bool gaps = kind == KindPhase || kind == KindGroupDelay || kind == KindNoise;
 
   // The first point is held inside the frame for every kind.
   TTraceStep first;
@@ -179,3 +184,28 @@ TScaleBoxTexts ScaleBoxRangeTexts(double autoScale) {
 }
 
 std::string ScaleBoxAutoText(double autoScale) { return EngExpFormat(autoScale, 1); }
+
+double NoiseAxisTop(const double* density, int first, int n) {
+  double largest = 0.0;
+  for (int k = std::max(first, 0); density != nullptr && k < n; ++k) {
+    if (density[k] != NOT_PLOTTED && std::isfinite(density[k]))
+      largest = std::max(largest, density[k]);
+  }
+  if (!(largest > 0.0)) return 1.0;
+  const double decade = std::pow(10.0, std::floor(std::log10(largest)));
+  // A hair of slack: a density of exactly 10 keeps the axis at 10.
+  for (double m : {1.0, 2.0, 2.5, 5.0}) {
+    if (largest <= m * decade * (1.0 + 1e-12)) return m * decade;
+  }
+  return 10.0 * decade;
+}
+
+std::string NoiseAxisLabelText(double top, int i) {
+  // Steps of top / 10: 2.5 times a power of ten needs one decimal more.
+  const double decade = std::pow(10.0, std::floor(std::log10(top) + 1e-9));
+  const double mantissa = top / decade;
+  const int exponent = static_cast<int>(std::lround(std::log10(decade)));
+  int decimals = 1 - exponent;
+  if (std::abs(mantissa - 2.5) < 1e-9) ++decimals;
+  return FixedFormat((10 - i) * 0.1 * top, std::max(decimals, 0));
+}

@@ -16,7 +16,11 @@ enum TraceKind : int {
   KindPhase = 2,       // phase, 36 degrees/division
   KindGroupDelay = 3,  // group delay, PlotTopGd at the top
   KindPulse = 4,       // pulse response, 0..1
+  KindNoise = 5,       // output noise density, nV/sqrt(Hz), PlotTopNoise at the top
 };
+
+// Pixels right of the plot that the noise axis takes (its labels and unit).
+constexpr int NOISE_AXIS_WIDTH = 45;
 
 // The window sizes the plot rectangle depends on.
 struct TPlotLayoutInput {
@@ -27,9 +31,11 @@ struct TPlotLayoutInput {
   bool PlotMag = false;     // PlotMagBox checked
   bool PlotPhase = false;   // PlotPhaseBox checked
   bool PlotGD = false;      // PlotGDBox checked
+  bool PlotNoise = false;   // PlotNoiseBox checked
 };
 
-// PlotLeft/Right/Top/Bottom/Width/Height. The height is always a multiple of
+// PlotLeft/Right/Top/Bottom/Width/Height; the noise axis takes
+// NOISE_AXIS_WIDTH more on the right. The height is always a multiple of
 // 10 (one that already is grows by 10).
 void LayoutPlotRect(TDesignState& s, const TPlotLayoutInput& in);
 
@@ -74,3 +80,11 @@ struct TScaleBoxTexts {
 TScaleBoxTexts ScaleBoxRangeTexts(double autoScale);
 // ScaleBox text of an automatic scale.
 std::string ScaleBoxAutoText(double autoScale);
+
+// The top of the noise axis: the smallest 1, 2, 2.5 or 5 times a power of ten
+// at or above the largest density of points first..n-1 (NOT_PLOTTED left out);
+// 1 when there is no positive density.
+double NoiseAxisTop(const double* density, int first, int n);
+// Label i (0 at the top .. 10 at the bottom) of a noise axis, with the
+// decimals its steps need: "22.5" on an axis of 25.
+std::string NoiseAxisLabelText(double top, int i);

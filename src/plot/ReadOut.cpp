@@ -35,7 +35,9 @@ std::vector<TReadOutPiece> ReadOutPieces(const TDesignState& s, const TReadOutVi
   const double r = double(y - s.PlotTop) / s.PlotHeight;  // 0 at the top, 1 at the bottom
 
   const std::string t1 = "f = " + EngFormat(s.Freq[k], 2, "Hz   ");
-  std::string t2, t3, t4;
+  std::string t2, t3, t4, noise;
+  const std::string noiseUnit = "V/\u221AHz    ";
+  const bool noiseCurve = s.NoiseDensity.size() == size_t(NUM_GRID_POINTS);
   if (view.GraphPosition) {
     // The pointer's height read on each axis, as a ruler would.
     if (!view.LinearMag) {
@@ -48,6 +50,7 @@ std::vector<TReadOutPiece> ReadOutPieces(const TDesignState& s, const TReadOutVi
       t2 = "Mag = " + FixedFormat((1.0 - r) * 10.0 / 9.0, 3) + "     ";
     t3 = "Phase = " + FixedOrSciFormat(180.0 - 360.0 * r, 1) + " deg    ";
     t4 = "GD = " + EngFormat(s.PlotTopGd - r * s.PlotTopGd, 2, "s");
+    noise = "    Noise = " + EngFormat((1.0 - r) * s.PlotTopNoise * 1e-9, 2, noiseUnit);
   } else {
     // The current design's curves at the pointer's frequency.
     if (view.LinearMag)
@@ -57,18 +60,22 @@ std::vector<TReadOutPiece> ReadOutPieces(const TDesignState& s, const TReadOutVi
     const double p = view.HilbertPhase ? s.HilbertPhase[k] : s.Phase[k];
     if (p != NOT_PLOTTED) t3 = FixedFormat(p, 1) + " deg    ";
     if (s.GroupDelay[k] != NOT_PLOTTED) t4 = "Delay = " + EngFormat(s.GroupDelay[k], 2, "s    ");
+    if (noiseCurve && s.NoiseDensity[k] != NOT_PLOTTED)
+      noise = "Noise = " + EngFormat(s.NoiseDensity[k] * 1e-9, 2, noiseUnit);
   }
 
   auto add = [&pieces](const std::string& text, uint8_t r8, uint8_t g8, uint8_t b8) {
     if (!text.empty()) pieces.push_back({text, r8, g8, b8});
   };
-  if (view.PlotMag1dB || view.PlotMag || view.PlotPhase || view.PlotGD) add(t1, 68, 68, 68);
+  if (view.PlotMag1dB || view.PlotMag || view.PlotPhase || view.PlotGD || view.PlotNoise)
+    add(t1, 68, 68, 68);
   if (view.PlotMag)
     add(t2, 255, 0, 0);
   else if (view.PlotMag1dB)
     add(t2, 128, 0, 0);
   if (view.PlotPhase) add(t3, 0, 0, 255);
   if (view.PlotGD) add(t4, 0, 96, 0);
+  if (view.PlotNoise) add(noise, 160, 0, 160);
   if (view.PlotPulse)
     add("    t = " + EngFormat(pulseIndex * s.PulseTimeStep, 2, "s") + "     ", 255, 128, 0);
   return pieces;

@@ -14,6 +14,7 @@ struct TReadOutView {
   bool PlotPhase = false;
   bool PlotGD = false;
   bool PlotPulse = false;
+  bool PlotNoise = false;     // the output noise density (NoiseDensity)
   bool GraphPosition = true;  // GraphPositionReadOutMenu (else value at frequency)
   bool LinearMag = false;     // LinearMagMenu (else dBMagMenu)
   bool HilbertPhase = false;  // HilbertPhaseMenu

@@ -1,5 +1,6 @@
 // The manufacturing assumptions of the component selection window that the
-// engine reads at every pass: tolerance classes and the series they select.
+// engine reads at every pass: tolerance classes and the series they select,
+// and the noise figures of the parts.
 #pragma once
 
 struct TComponentSettings {
@@ -11,6 +12,13 @@ struct TComponentSettings {
   // "Choose Standard Values Together": standard resistors picked per section as
   // a set (off: each rounded on its own).
   bool JointStdValues = false;
+  // Noise of the op amps (white densities and their 1/f corners) and the
+  // temperature of the resistors' thermal noise.
+  double NoiseEn = 10e-9;      // V/sqrt(Hz)
+  double NoiseIn = 1e-12;      // A/sqrt(Hz)
+  double NoiseEnCorner = 0.0;  // Hz, 0: white
+  double NoiseInCorner = 0.0;
+  double NoiseTempC = 25.0;
 };
 
 // Program-wide record; the component selection window fills it in

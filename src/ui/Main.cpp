@@ -124,12 +124,14 @@ void TTopForm::CreateControls() {
   // Wide enough for "Hilbert Phase" short of Panel2, which covers the last
   // 3 pixels.
   Panel1 = MakePanel(MainPanel, "Panel1", 0, 0, 100, 113);
-  PlotMag1dBBox = MakeButton<QCheckBox>(Panel1, "PlotMag1dBBox", "Mag   1 dB", 5, 4, 91, 20);
-  PlotMagBox = MakeButton<QCheckBox>(Panel1, "PlotMagBox", "Mag 10 dB", 5, 25, 91, 20);
+  // Six boxes at 18 pixels each fill the panel.
+  PlotMag1dBBox = MakeButton<QCheckBox>(Panel1, "PlotMag1dBBox", "Mag   1 dB", 5, 3, 91, 18);
+  PlotMagBox = MakeButton<QCheckBox>(Panel1, "PlotMagBox", "Mag 10 dB", 5, 21, 91, 18);
   PlotMagBox->setChecked(true);
-  PlotPhaseBox = MakeButton<QCheckBox>(Panel1, "PlotPhaseBox", "Phase", 5, 46, 91, 20);
-  PlotGDBox = MakeButton<QCheckBox>(Panel1, "PlotGDBox", "Group Delay", 5, 67, 91, 20);
-  PlotPulseBox = MakeButton<QCheckBox>(Panel1, "PlotPulseBox", "Sq Pulse", 5, 88, 91, 20);
+  PlotPhaseBox = MakeButton<QCheckBox>(Panel1, "PlotPhaseBox", "Phase", 5, 39, 91, 18);
+  PlotGDBox = MakeButton<QCheckBox>(Panel1, "PlotGDBox", "Group Delay", 5, 57, 91, 18);
+  PlotPulseBox = MakeButton<QCheckBox>(Panel1, "PlotPulseBox", "Sq Pulse", 5, 75, 91, 18);
+  PlotNoiseBox = MakeButton<QCheckBox>(Panel1, "PlotNoiseBox", "Noise", 5, 93, 91, 18);
 
   // Reference design.
   Panel2 = MakePanel(MainPanel, "Panel2", 97, 0, 96, 113);
@@ -266,19 +268,33 @@ void TTopForm::CreateControls() {
 
 void TTopForm::SetTabOrder() {
   // The panels from top left to bottom right, then the section column.
-  QWidget* const order[] = {PlotMag1dBBox,     PlotMagBox,
-                            PlotPhaseBox,      PlotGDBox,
-                            PlotPulseBox,      SetReferenceButton,
-                            PlotReferenceBox,  ExchangeRefButton,
-                            NumPolesBox,       RippleBox,
-                            GammaBox,          ToleranceButton,
-                            ExactButton,       StdButton,
-                            WorstButton,       IdealOpAmpCheckBox,
-                            CalcButton,        F0Box,
-                            BandWidthBox,      FilterGainBox,
-                            AutoScaleCheckBox, ScaleBox,
-                            SectionBox,        C1ValueBox,
-                            C2ValueBox,        Memo};
+  QWidget* const order[] = {PlotMag1dBBox,
+                            PlotMagBox,
+                            PlotPhaseBox,
+                            PlotGDBox,
+                            PlotPulseBox,
+                            PlotNoiseBox,
+                            SetReferenceButton,
+                            PlotReferenceBox,
+                            ExchangeRefButton,
+                            NumPolesBox,
+                            RippleBox,
+                            GammaBox,
+                            ToleranceButton,
+                            ExactButton,
+                            StdButton,
+                            WorstButton,
+                            IdealOpAmpCheckBox,
+                            CalcButton,
+                            F0Box,
+                            BandWidthBox,
+                            FilterGainBox,
+                            AutoScaleCheckBox,
+                            ScaleBox,
+                            SectionBox,
+                            C1ValueBox,
+                            C2ValueBox,
+                            Memo};
   for (size_t i = 1; i < std::size(order); ++i) {
     QWidget::setTabOrder(order[i - 1], order[i]);
   }
@@ -355,6 +371,7 @@ void TTopForm::CreateMenus() {
   JointStdValuesMenu = MakeItem(PartsMenu, "JointStdValuesMenu", "Choose Standard Values Together");
   JointStdValuesMenu->setCheckable(true);
   StdValueErrorsMenu = MakeItem(PartsMenu, "StdValueErrorsMenu", "Standard Value Errors");
+  NoiseReportMenu = MakeItem(PartsMenu, "NoiseReportMenu", "Noise");
   SinglePoleOpAmpMenu = MakeItem(PartsMenu, "SinglePoleOpAmpMenu", "Single-Pole Op Amp Model");
   SinglePoleOpAmpMenu->setCheckable(true);
 
@@ -461,8 +478,8 @@ void TTopForm::ConnectHandlers() {
   });
   connect(ToleranceButton, &QPushButton::clicked, this, [this] { FileMenuClick(ToleranceButton); });
   for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{
-           PlotMag1dBBox, PlotMagBox, PlotPhaseBox, PlotGDBox, PlotPulseBox, PlotReferenceBox,
-           ExactButton, StdButton, WorstButton, IdealOpAmpCheckBox}) {
+           PlotMag1dBBox, PlotMagBox, PlotPhaseBox, PlotGDBox, PlotPulseBox, PlotNoiseBox,
+           PlotReferenceBox, ExactButton, StdButton, WorstButton, IdealOpAmpCheckBox}) {
     connect(b, &QAbstractButton::clicked, this, [this, b] { FilterMenuClick(b); });
   }
   connect(RunProgress.CancelButton, &QPushButton::clicked, this,

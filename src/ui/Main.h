@@ -65,6 +65,7 @@ class TTopForm : public QMainWindow {
   QCheckBox* PlotPhaseBox = nullptr;
   QCheckBox* PlotGDBox = nullptr;
   QCheckBox* PlotPulseBox = nullptr;
+  QCheckBox* PlotNoiseBox = nullptr;  // the output noise density, own axis at the right
 
   QFrame* Panel2 = nullptr;  // reference design
   QPushButton* SetReferenceButton = nullptr;
@@ -189,6 +190,7 @@ class TTopForm : public QMainWindow {
   QAction* DCBiasToolMenu = nullptr;
   QAction* JointStdValuesMenu = nullptr;  // check item; the store step reads it
   QAction* StdValueErrorsMenu = nullptr;
+  QAction* NoiseReportMenu = nullptr;      // the "Noise" text window
   QAction* SinglePoleOpAmpMenu = nullptr;  // the circuit-true simulation
 
   QMenu* PlotOptionsMenu = nullptr;

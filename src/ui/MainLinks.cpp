@@ -2,12 +2,14 @@
 
 #include <QPrinter>
 
+#include "io/NoiseReport.h"
 #include "synthesis/StdValuesTogether.h"
 #include "synthesis/gui/StdValueErrorsForm.h"
 #include "ui/About.h"
 #include "ui/Dcbiastool.h"
 #include "ui/Help.h"
 #include "ui/Main.h"
+#include "ui/NoiseReportForm.h"
 #include "ui/ShellCommands.h"
 
 void ShowCircuitHelp(TTopForm& form) {
@@ -32,6 +34,20 @@ void ShowStdValueErrors(TTopForm& form) {
   StdValueErrorsForm->ShowLines(StdValueErrorsLines(form.State));
   StdValueErrorsForm->show();
   StdValueErrorsForm->raise();
+}
+
+void RefreshNoiseReport(TTopForm& form) {
+  if (!NoiseReportForm) return;
+  TDesignNoise noise;
+  AnalyseDesignNoise(form.State, noise);
+  NoiseReportForm->ShowLines(NoiseReportLines(form.State, noise));
+}
+
+void ShowNoiseReport(TTopForm& form) {
+  if (!NoiseReportForm) return;
+  RefreshNoiseReport(form);
+  NoiseReportForm->show();
+  NoiseReportForm->raise();
 }
 
 void ShowAbout(TTopForm&) {

@@ -234,6 +234,8 @@ void TTopForm::FileMenuClick(QObject* sender) {
     CalcButtonClick(JointStdValuesMenu);  // the parts change
   } else if (sender == StdValueErrorsMenu) {
     ShowStdValueErrors(*this);
+  } else if (sender == NoiseReportMenu) {
+    ShowNoiseReport(*this);
   } else if (sender == SavePlotBitmapMenu) {
     SavePlotBitmap(*this);
   } else if (sender == PrintScreenMenu) {

@@ -22,6 +22,8 @@
 #include "synthesis/gui/Componentform.h"
 #include "synthesis/gui/StdValueErrorsForm.h"
 #include "ui/Main.h"
+#include "ui/MainLinks.h"
+#include "ui/NoiseReportForm.h"
 
 namespace {
 
@@ -36,6 +38,7 @@ TPlotView PlotViewOf(TTopForm& f) {
   v.PlotGDEnabled = f.PlotGDBox->isEnabled();
   v.PlotPulse = f.PlotPulseBox->isChecked();
   v.PlotPulseEnabled = f.PlotPulseBox->isEnabled();
+  v.PlotNoise = f.PlotNoiseBox->isChecked();
   v.PlotReference = f.PlotReferenceBox->isChecked();
   v.PlotReferenceEnabled = f.PlotReferenceBox->isEnabled();
   v.LinearMag = f.LinearMagMenu->isChecked();
@@ -77,6 +80,7 @@ void TTopForm::InitDesignState() {
   SetTextColour(PlotPhaseBox, QColor(0x00, 0x00, 0xFF));
   SetTextColour(PlotGDBox, QColor(0x00, 0x60, 0x00));
   SetTextColour(PlotPulseBox, QColor(0xFF, 0x80, 0x00));
+  SetTextColour(PlotNoiseBox, TraceColour(KindNoise, false));
 
   if (!ComputeOnlySender) {
     ComputeOnlySender = new QObject(this);
@@ -120,6 +124,7 @@ void TTopForm::CalcButtonClick(QObject* sender) {
   if (StdValueErrorsForm && StdValueErrorsForm->isVisible()) {
     StdValueErrorsForm->ShowLines(StdValueErrorsLines(State));
   }
+  if (NoiseReportForm && NoiseReportForm->isVisible()) RefreshNoiseReport(*this);
 }
 
 void TTopForm::ShowSectionHints() {

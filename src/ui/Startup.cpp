@@ -11,6 +11,7 @@
 #include "ui/Help.h"
 #include "ui/Main.h"
 #include "ui/Matherrmain.h"
+#include "ui/NoiseReportForm.h"
 #include "ui/Options.h"
 
 namespace {
@@ -36,6 +37,7 @@ void CreateApplicationWindows() {
   OptionsForm = Created(new TOptionsForm(TopForm));
   AboutForm = Created(new TAboutForm());
   StdValueErrorsForm = new TStdValueErrorsForm();
+  NoiseReportForm = new TNoiseReportForm();
   // The help and about windows read the main window's state when they show.
   HelpForm->CircuitTypeSource = [] { return int(TopForm->State.Design.CircuitType); };
   HelpForm->HelpDirSource = [] { return TopForm->State.HelpDir; };
@@ -54,6 +56,8 @@ int RunApplicationWindows() {
 
 void DestroyApplicationWindows() {
   CreatedWindows.clear();
+  delete NoiseReportForm;
+  NoiseReportForm = nullptr;
   delete StdValueErrorsForm;
   StdValueErrorsForm = nullptr;
   delete AboutForm;

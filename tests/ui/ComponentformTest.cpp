@@ -1,12 +1,15 @@
 // The component selection window: its defaults, the labels it writes on the
 // main window, the corrected boxes and the series it selects.
+#include <QPlainTextEdit>
 #include <cmath>
 #include <vector>
 
 #include "MainWindowFixture.h"
+#include "analysis/NoiseAnalysis.h"
 #include "platform/Controls.h"
 #include "synthesis/ComponentSettings.h"
 #include "synthesis/StdValues.h"
+#include "ui/NoiseReportForm.h"
 
 using ComponentformTest = MainWindowTest;
 
@@ -210,4 +213,92 @@ TEST_F(ComponentformTest, SinglePoleModelItemAndCinBox) {
   EXPECT_DOUBLE_EQ(f->State.OpAmpCin, 0.0);
   item->trigger();
   EXPECT_FALSE(f->State.SinglePoleOpAmp);
+}
+
+// The noise boxes beside the op-amp figures: their defaults, their ranges
+// (an entry past a limit comes back as the limit, silver; a non-number as the
+// default) and the units the noise analysis receives them in.
+TEST_F(ComponentformTest, NoiseBoxesFeedTheNoiseAnalysis) {
+  TCompSelectForm* c = CompSelectForm;
+  struct Case {
+    QLineEdit* box;
+    const char* initial;
+    double TNoiseParams::*param;
+    const char* entry;  // in range, read in the box's unit
+    double value;       // what the analysis gets, SI
+    const char* below;  // corrected to the minimum
+    const char* above;  // corrected to the maximum
+    const char* minText;
+    const char* maxText;
+    const char* defText;
+  };
+  const Case cases[] = {
+      {c->NoiseEnBox, "10", &TNoiseParams::En, "4.5", 4.5e-9, "-1", "1001", "0.0", "1000.0",
+       "10.0"},
+      {c->NoiseInBox, "1", &TNoiseParams::In, "0.25", 0.25e-12, "-1", "2E4", "0.0", "1.0E4", "1.0"},
+      {c->NoiseEnCornerBox, "0", &TNoiseParams::FcE, "100", 100.0, "-5", "2E6", "0.0", "1.0E6",
+       "0.0"},
+      {c->NoiseInCornerBox, "0", &TNoiseParams::FcI, "2500", 2500.0, "-5", "2E6", "0.0", "1.0E6",
+       "0.0"},
+      {c->NoiseTempBox, "25", &TNoiseParams::TempC, "-40", -40.0, "-56", "126", "-55.0", "125.0",
+       "25.0"},
+  };
+  const TNoiseParams defaults = NoiseParamsOf(f->State);
+  EXPECT_DOUBLE_EQ(defaults.En, 10e-9);
+  EXPECT_DOUBLE_EQ(defaults.In, 1e-12);
+  EXPECT_DOUBLE_EQ(defaults.FcE, 0.0);
+  EXPECT_DOUBLE_EQ(defaults.FcI, 0.0);
+  EXPECT_DOUBLE_EQ(defaults.TempC, 25.0);
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.box->objectName().toStdString());
+    EXPECT_EQ(k.box->text(), k.initial);
+    EXPECT_EQ(k.box->parentWidget(), c->NoiseGroup);
+    Enter(k.box, k.entry);
+    EXPECT_EQ(k.box->text(), k.entry);
+    EXPECT_EQ(BoxColour(k.box), TBoxColour::Window);
+    EXPECT_DOUBLE_EQ(NoiseParamsOf(f->State).*k.param, k.value);
+    for (auto [typed, shown] : {std::pair{k.below, k.minText}, std::pair{k.above, k.maxText},
+                                std::pair{"x", k.defText}}) {
+      Enter(k.box, typed);
+      EXPECT_EQ(k.box->text(), shown) << typed;
+      EXPECT_EQ(BoxColour(k.box), TBoxColour::Silver) << typed;
+    }
+    Enter(k.box, k.initial);
+  }
+  // "Ideal Op Amp" keeps the boxes' texts but silences the op amps.
+  ASSERT_TRUE(f->IdealOpAmpCheckBox->isChecked());
+  EXPECT_TRUE(NoiseParamsOf(f->State).OpAmpsNoiseless);
+  f->IdealOpAmpCheckBox->click();
+  EXPECT_FALSE(NoiseParamsOf(f->State).OpAmpsNoiseless);
+  f->IdealOpAmpCheckBox->click();
+}
+
+// "Noise" in the Parts menu opens the noise window of the design as it
+// stands; while it is shown every pass rewrites it (here: the op-amp model).
+TEST_F(ComponentformTest, NoiseReportWindowFollowsThePasses) {
+  QAction* item = f->NoiseReportMenu;
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->text(), "Noise");
+  EXPECT_TRUE(f->PartsMenu->actions().contains(item));
+  ASSERT_NE(NoiseReportForm, nullptr);
+  EXPECT_FALSE(NoiseReportForm->isVisible());
+  item->trigger();
+  EXPECT_TRUE(NoiseReportForm->isVisible());
+  EXPECT_EQ(NoiseReportForm->windowTitle(), "Noise");
+  auto text = [] { return NoiseReportForm->NoiseReportMemo->toPlainText(); };
+  ASSERT_TRUE(f->IdealOpAmpCheckBox->isChecked());
+  EXPECT_TRUE(text().contains("Model: ideal op amps"));
+  EXPECT_TRUE(text().contains("R1_0"));
+  EXPECT_FALSE(text().contains("op amp 1 en"));
+
+  f->IdealOpAmpCheckBox->click();
+  EXPECT_TRUE(text().contains("Model: single-pole op amps"));
+  EXPECT_TRUE(text().contains("op amp 1 en"));
+  // The band total of the low pass ends at F0 (5 kHz).
+  EXPECT_TRUE(text().contains("over the band,  ")) << text().toStdString();
+  EXPECT_TRUE(text().contains("to 5.00 kHz:")) << text().toStdString();
+  NoiseReportForm->CloseButton->click();
+  EXPECT_FALSE(NoiseReportForm->isVisible());
+  f->IdealOpAmpCheckBox->click();
+  EXPECT_TRUE(text().contains("op amp 1 en")) << "a hidden window is left as it was";
 }

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "analysis/Circuitanalysis.h"
+#include "analysis/NoiseAnalysis.h"
 #include "core/Messages.h"
 #include "io/Exports.h"
 #include "io/Filesaveread.h"
@@ -382,6 +383,25 @@ TEST_F(FileCommandsTest, SettingsRoundTripThroughTheControls) {
   OptionsForm->GDPhaseThresholdBox->setText("20");
   form().State.RecentFiles = {};
   UpdateRecentFileMenus(form());
+}
+
+// The noise boxes go into the settings file on close and come back from it
+// at the next start, each into its own box.
+TEST_F(FileCommandsTest, NoiseBoxesRoundTripThroughTheSettingsFile) {
+  const std::array<QLineEdit*, 5> boxes = CompSelectForm->NoiseBoxes();
+  const char* typed[5] = {"3.2", "0.4", "50", "800", "60"};
+  for (int i = 0; i < 5; ++i) boxes[i]->setText(typed[i]);
+  WriteSettings(form());
+  EXPECT_NE(ReadBytes(Path("Settings.txt")).find("42 , 3.2 , Op Amp Noise En\r\n"),
+            std::string::npos);
+  for (QLineEdit* box : boxes) box->setText("1");
+  EXPECT_TRUE(ReadSettings(form()));
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(boxes[i]->text(), typed[i]) << i;
+  Calc();
+  EXPECT_DOUBLE_EQ(NoiseParamsOf(form().State).TempC, 60.0);
+  EXPECT_TRUE(Messages().empty());
+  for (int i = 0; i < 5; ++i) boxes[i]->setText(QStringList{"10", "1", "0", "0", "25"}[i]);
+  Calc();
 }
 
 TEST_F(FileCommandsTest, CircuitValuesExportHoldsTheTwoLinesAndTheListing) {

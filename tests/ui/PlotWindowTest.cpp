@@ -150,3 +150,60 @@ TEST_F(PlotWindowTest, LinearMagnitudeAndHilbertPhase) {
 }
 
 }  // namespace
+
+namespace {
+
+// "Noise" in the plot options: off at start; on, the output noise density of
+// the design in its own colour with its axis at the right, and the read-out
+// names it; off again, the picture is the one drawn before, pixel for pixel.
+TEST_F(PlotWindowTest, NoiseTraceWithItsOwnAxisAndNothingLeftWhenOff) {
+  ASSERT_NE(f->PlotNoiseBox, nullptr);
+  EXPECT_EQ(f->PlotNoiseBox->text(), "Noise");
+  EXPECT_FALSE(f->PlotNoiseBox->isChecked());
+  EXPECT_EQ(f->PlotNoiseBox->parentWidget(), f->Panel1);
+  EXPECT_EQ(f->PlotNoiseBox->palette().color(QPalette::WindowText), TraceColour(KindNoise, false));
+  for (auto kind : {KindMag10dB, KindMag1dB, KindPhase, KindGroupDelay, KindPulse})
+    EXPECT_NE(TraceColour(KindNoise, false), TraceColour(kind, false)) << kind;
+  f->IdealOpAmpCheckBox->click();  // finite op amps: their noise counts too
+  const QImage before = f->BitMap->Picture.copy();
+  const int right = f->State.PlotRight;
+  EXPECT_EQ(InPlot(TraceColour(KindNoise, false)), 0);
+
+  f->PlotNoiseBox->click();
+  const TDesignState& s = f->State;
+  EXPECT_EQ(s.PlotRight, right - NOISE_AXIS_WIDTH);
+  ASSERT_EQ(s.NoiseDensity.size(), size_t(NUM_GRID_POINTS));
+  // A low pass: the density falls from its pass-band level.
+  EXPECT_GT(s.NoiseDensity[100], 2.0 * s.NoiseDensity[1000]);
+  EXPECT_GT(InPlot(TraceColour(KindNoise, false)), 100);
+  // Text is smoothed: its pixels lie between the noise colour and the background.
+  auto noiseTinted = [](QRgb p) { return qRed(p) > qGreen(p) + 60 && qBlue(p) > qGreen(p) + 60; };
+  // The axis labels in the noise colour right of the frame.
+  int labelPixels = 0;
+  for (int y = s.PlotTop - 20; y <= s.PlotBottom; ++y)
+    for (int x = s.PlotRight + 2; x < s.PlotRight + NOISE_AXIS_WIDTH; ++x)
+      if (noiseTinted(f->BitMap->Picture.pixel(x, y))) ++labelPixels;
+  EXPECT_GT(labelPixels, 50);
+  Snapshot("lowpass_noise");
+
+  // The read-out strip names the density under the pointer, in the same colour.
+  auto stripPixels = [&] {
+    int n = 0;
+    for (int y = s.PlotTop - 20; y < s.PlotTop; ++y)
+      for (int x = s.PlotLeft; x < s.PlotRight; ++x)
+        if (noiseTinted(f->BitMap->Picture.pixel(x, y))) ++n;
+    return n;
+  };
+  EXPECT_EQ(stripPixels(), 0);
+  f->ValueAtFrquencyReadOutMenu->trigger();
+  f->BitMapMouseMove(Qt::NoModifier, s.PlotLeft + s.PlotWidth / 4, s.PlotTop + 50);
+  EXPECT_GT(stripPixels(), 20);
+  Snapshot("lowpass_noise_readout");
+  f->GraphPositionReadOutMenu->trigger();
+
+  f->PlotNoiseBox->click();
+  EXPECT_EQ(f->BitMap->Picture, before);
+  f->IdealOpAmpCheckBox->click();
+}
+
+}  // namespace

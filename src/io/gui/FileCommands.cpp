@@ -169,6 +169,9 @@ bool ReadSettings(TTopForm& form) {
   if (s.SinglePoleOpAmp) form.SinglePoleOpAmpMenu->setChecked(*s.SinglePoleOpAmp);
   if (s.OpAmpCinText && CompSelectForm)
     CompSelectForm->OpAmpCinBox->setText(QText(*s.OpAmpCinText));
+  for (int i = 0; i < NUM_NOISE_SETTINGS && CompSelectForm; ++i) {
+    if (s.NoiseTexts[i]) CompSelectForm->NoiseBoxes()[i]->setText(QText(*s.NoiseTexts[i]));
+  }
 
   form.SamplingFreqBox->setText(QText(s.SamplingFreqText));
   if (OptionsForm) OptionsForm->GDPhaseThresholdBox->setText(QText(s.ThresholdText));
@@ -190,6 +193,9 @@ void WriteSettings(TTopForm& form) {
   s.RecentFiles = form.State.RecentFiles;
   s.SinglePoleOpAmp = form.SinglePoleOpAmpMenu->isChecked();
   s.OpAmpCinText = CompSelectForm ? StdText(CompSelectForm->OpAmpCinBox->text()) : "0";
+  for (int i = 0; i < NUM_NOISE_SETTINGS && CompSelectForm; ++i) {
+    s.NoiseTexts[i] = StdText(CompSelectForm->NoiseBoxes()[i]->text());
+  }
   // A folder we may not write leaves the previous file as it was; nothing to
   // tell the user while the program closes.
   const std::string path = SettingsFilePath(form);

@@ -4,6 +4,7 @@
 
 #include "analysis/Fftfunctions.h"
 #include "core/Initializevars.h"
+#include "plot/NoiseCurve.h"
 #include "plot/PlotCurves.h"
 
 namespace {
@@ -47,6 +48,11 @@ void DrawLayers(TDesignState& s, const TPlotView& view, QImage& canvas, const QI
               KindGroupDelay, first);
   if (view.PlotPulse && view.PlotPulseEnabled)
     DrawTrace(s, canvas, a.Pulse, n, reference, TraceColour(KindPulse, reference), KindPulse);
+  // The nominal parts' noise, drawn with the frame: worst-case runs leave it.
+  if (!reference && view.PlotNoise && view.OverlayIndex == 0 &&
+      s.NoiseDensity.size() == size_t(NUM_GRID_POINTS))
+    DrawTrace(s, canvas, s.NoiseDensity.data(), n, false, TraceColour(KindNoise, false), KindNoise,
+              first);
   result.Drawn = true;
 }
 
@@ -82,6 +88,7 @@ TPlotResult PlotDesign(TDesignState& s, const TPlotView& view, QImage& canvas,
       const TScaleBoxTexts range = ScaleBoxRangeTexts(autoScale);
       s.PlotTopGd = view.ReadScaleBox(range.Min, range.Def, range.Max);
     }
+    if (view.PlotNoise && view.OverlayIndex == 0) PrepareNoiseCurve(s);
     if (view.PlotPulse && view.PlotPulseEnabled) {
       CalcPulseResponse(s, s.NumPlotPoints);
     } else if (s.Pulse) {

@@ -45,6 +45,9 @@ struct TPlotView {
   bool PlotGDEnabled = true;
   bool PlotPulse = false;  // PlotPulseBox checked
   bool PlotPulseEnabled = true;
+  // PlotNoiseBox: the output noise density of the current design on an axis
+  // of its own at the right.
+  bool PlotNoise = false;
   // PlotReferenceBox: the reference label shows only when both hold.
   bool PlotReference = false;
   bool PlotReferenceEnabled = false;
@@ -108,7 +111,8 @@ QFont PlotFont();
 QColor TraceColour(TraceKind kind, bool reference);
 
 // which PLOT_CURRENT: derives MagLin, MagDb, HilbertPhase, Phase, GroupDelay,
-// PlotTopGd and (when wanted) Pulse from Response; with OverlayIndex 0 lays
+// PlotTopGd and (when wanted) Pulse from Response, and with PlotNoise on a
+// full redraw NoiseDensity and PlotTopNoise; with OverlayIndex 0 lays
 // out and draws the frame; then draws the enabled traces. PLOT_REFERENCE
 // derives the reference curves from RefResponse (ReSimulateRefDesign first)
 // and draws them dashed over the current ones; RefPulse is the stored copy.

@@ -19,6 +19,7 @@ const QColor BLACK(0, 0, 0);
 const QColor MAG_LABEL(255, 0, 0);
 const QColor PHASE_LABEL(0, 0, 255);
 const QColor GD_LABEL(0, 96, 0);
+const QColor NOISE_LABEL(160, 0, 160);
 const QColor TITLE_COLOUR(READOUT_TITLE_GREY, READOUT_TITLE_GREY, READOUT_TITLE_GREY);
 
 // Text with its top-left corner at (x, top), on the painter's current pen.
@@ -37,6 +38,7 @@ TReadOutView ReadOutViewOf(const TPlotView& v) {
   r.PlotPhase = v.PlotPhase;
   r.PlotGD = v.PlotGD;
   r.PlotPulse = v.PlotPulse;
+  r.PlotNoise = v.PlotNoise;
   r.GraphPosition = v.GraphPositionReadOut;
   r.LinearMag = v.LinearMag;
   r.HilbertPhase = v.HilbertPhase;
@@ -67,6 +69,8 @@ QColor TraceColour(TraceKind kind, bool reference) {
       return reference ? QColor(0, 173, 0) : QColor(0, 96, 0);
     case KindPulse:
       return reference ? QColor(255, 193, 37) : QColor(255, 128, 0);
+    case KindNoise:
+      return reference ? QColor(210, 120, 210) : NOISE_LABEL;
   }
   return BLACK;
 }
@@ -165,6 +169,7 @@ void DrawPlotFrame(TDesignState& s, const TPlotView& view, QImage& canvas, const
   layout.PlotMag = view.PlotMag;
   layout.PlotPhase = view.PlotPhase;
   layout.PlotGD = view.PlotGD;
+  layout.PlotNoise = view.PlotNoise;
   LayoutPlotRect(s, layout);
 
   // The manual scale box sits where the top group-delay label would be.
@@ -227,6 +232,13 @@ void DrawPlotFrame(TDesignState& s, const TPlotView& view, QImage& canvas, const
       if (view.PlotPhase) {
         p.setPen(PHASE_LABEL);
         TextAt(p, s.PlotRight + 6, top, QText(FixedOrSciFormat(180.0 - 36.0 * i, 0)));
+      }
+      if (view.PlotNoise) {
+        // Right of the phase labels when both are shown; the unit heads the column.
+        const int left = s.PlotRight + 6 + (view.PlotPhase ? 30 : 0);
+        p.setPen(NOISE_LABEL);
+        TextAt(p, left, top, QText(NoiseAxisLabelText(s.PlotTopNoise, i)));
+        if (i == 0) TextAt(p, left, top - h, QString::fromUtf8("nV/\u221AHz"));
       }
     }
   }

@@ -76,6 +76,23 @@ TCompSelectForm::TCompSelectForm(QWidget* parent) : QDialog(parent) {
   OpAmpCinLabel->setWordWrap(true);
   OpAmpCinLabel->setFixedHeight(30);
 
+  // Beside the op-amp figures: what the noise analysis assumes of the parts.
+  NoiseGroup = new QGroupBox("Noise", this);
+  NoiseGroup->setObjectName("NoiseGroup");
+  NoiseGroup->setGeometry(372, 8, 150, 164);
+  const QString rootHz = QString::fromUtf8("/\u221AHz");
+  NoiseEnBox = MakeBox(NoiseGroup, "NoiseEnBox", "10", 10, 22, 50);
+  NoiseEnLabel = MakeLabel(NoiseGroup, "NoiseEnLabel", "En  nV" + rootHz, 66, 25, 80);
+  NoiseInBox = MakeBox(NoiseGroup, "NoiseInBox", "1", 10, 50, 50);
+  NoiseInLabel = MakeLabel(NoiseGroup, "NoiseInLabel", "In  pA" + rootHz, 66, 53, 80);
+  NoiseEnCornerBox = MakeBox(NoiseGroup, "NoiseEnCornerBox", "0", 10, 78, 50);
+  NoiseEnCornerLabel = MakeLabel(NoiseGroup, "NoiseEnCornerLabel", "En corner Hz", 66, 81, 80);
+  NoiseInCornerBox = MakeBox(NoiseGroup, "NoiseInCornerBox", "0", 10, 106, 50);
+  NoiseInCornerLabel = MakeLabel(NoiseGroup, "NoiseInCornerLabel", "In corner Hz", 66, 109, 80);
+  NoiseTempBox = MakeBox(NoiseGroup, "NoiseTempBox", "25", 10, 134, 50);
+  NoiseTempLabel =
+      MakeLabel(NoiseGroup, "NoiseTempLabel", QString::fromUtf8("Temp  \u00B0C"), 66, 137, 80);
+
   WorstCaseMaxBox = MakeBox(this, "WorstCaseMaxBox", "100", 8, 146, 50);
   WorstCaseMaxLabel = MakeLabel(this, "WorstCaseMaxLabel",
                                 "Number of Worst Case Simulations  <= 1000", 64, 149, 300);
@@ -86,7 +103,7 @@ TCompSelectForm::TCompSelectForm(QWidget* parent) : QDialog(parent) {
   CloseButton = new QPushButton("Close", this);
   CloseButton->setObjectName("CloseButton");
   CloseButton->setGeometry(192, 178, 76, 25);
-  setFixedSize(372, 212);
+  setFixedSize(530, 212);
 
   for (QRadioButton* b :
        {OnePercentResistorButton, TwoPercentResistorButton, FivePercentResistorButton,
@@ -170,5 +187,12 @@ void TCompSelectForm::ComponentChange() {
   c.ResTolerance = ResTolerance;
   c.ResSeriesStep = ResSeriesStep;
   c.JointStdValues = TopForm && TopForm->JointStdValuesMenu->isChecked();
+  // Ranges: up to 1 uV/sqrt(Hz) and 10 nA/sqrt(Hz) cover every op amp made;
+  // corners up to 1 MHz; the temperature over the military range.
+  c.NoiseEn = EditBoxToDouble(NoiseEnBox, "0.0", "10.0", "1000.0") * 1e-9;
+  c.NoiseIn = EditBoxToDouble(NoiseInBox, "0.0", "1.0", "1.0E4") * 1e-12;
+  c.NoiseEnCorner = EditBoxToDouble(NoiseEnCornerBox, "0.0", "0.0", "1.0E6");
+  c.NoiseInCorner = EditBoxToDouble(NoiseInCornerBox, "0.0", "0.0", "1.0E6");
+  c.NoiseTempC = EditBoxToDouble(NoiseTempBox, "-55.0", "25.0", "125.0");
   if (TopForm) TopForm->RCToleranceLabel->setText(capPart + resPart);
 }

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QString>
+#include <array>
 
 class TCompSelectForm : public QDialog {
   Q_OBJECT
@@ -38,6 +39,18 @@ class TCompSelectForm : public QDialog {
   QLabel* OutputZLabel = nullptr;
   QLineEdit* OpAmpCinBox = nullptr;  // pF, each input to ground (circuit-true model)
   QLabel* OpAmpCinLabel = nullptr;
+  // Noise of the op amps and the temperature of the resistors.
+  QGroupBox* NoiseGroup = nullptr;  // "Noise"
+  QLineEdit* NoiseEnBox = nullptr;  // nV/sqrt(Hz), in series with the + input
+  QLabel* NoiseEnLabel = nullptr;
+  QLineEdit* NoiseInBox = nullptr;  // pA/sqrt(Hz), each input to ground
+  QLabel* NoiseInLabel = nullptr;
+  QLineEdit* NoiseEnCornerBox = nullptr;  // Hz, 1/f corner of En (0: white)
+  QLabel* NoiseEnCornerLabel = nullptr;
+  QLineEdit* NoiseInCornerBox = nullptr;  // Hz, 1/f corner of In
+  QLabel* NoiseInCornerLabel = nullptr;
+  QLineEdit* NoiseTempBox = nullptr;  // Celsius
+  QLabel* NoiseTempLabel = nullptr;
   QLineEdit* WorstCaseMaxBox = nullptr;
   QLabel* WorstCaseMaxLabel = nullptr;
 
@@ -56,6 +69,11 @@ class TCompSelectForm : public QDialog {
   // The window's settings into the design state and the engine's component
   // settings; refreshes OpAmpBWLabel, OpAmpRoLabel and RCToleranceLabel.
   void ComponentChange();
+  // The noise boxes in the order of their settings lines: En, In, the En and
+  // In corners, the temperature.
+  std::array<QLineEdit*, 5> NoiseBoxes() const {
+    return {NoiseEnBox, NoiseInBox, NoiseEnCornerBox, NoiseInCornerBox, NoiseTempBox};
+  }
   // Shown modeless, on top, centred on the main window.
   void ShowCentred();
 };

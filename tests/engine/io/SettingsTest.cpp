@@ -406,3 +406,40 @@ TEST_F(SettingsTest, OpAmpModelLinesRoundTripAndMayBeAbsent) {
   EXPECT_FALSE(settings.OpAmpCinText.has_value());
   EXPECT_TRUE(messages.empty());
 }
+
+// The noise lines 42 .. 46 follow the op-amp model lines, each with its label,
+// and read back into their own slots. A file without them reads without a
+// message and leaves each box as it was; the neighbours 41 and 47 stay theirs.
+TEST_F(SettingsTest, NoiseLinesRoundTripAndMayBeAbsent) {
+  TSettings s;
+  s.VersionText = "v";
+  s.ThresholdText = "-30";
+  s.OpAmpCinText = "0";
+  s.NoiseTexts = {"4.5", "0.8", "100", "1000", "40"};
+  const std::string text = SettingsText(s);
+  EXPECT_NE(text.find("41 , 0 , Op Amp Input C\r\n"
+                      "42 , 4.5 , Op Amp Noise En\r\n"
+                      "43 , 0.8 , Op Amp Noise In\r\n"
+                      "44 , 100 , Op Amp En Corner\r\n"
+                      "45 , 1000 , Op Amp In Corner\r\n"
+                      "46 , 40 , Noise Temperature\r\n"),
+            std::string::npos)
+      << text;
+  ASSERT_TRUE(Apply(text));
+  EXPECT_EQ(settings.NoiseTexts, s.NoiseTexts);
+  EXPECT_TRUE(messages.empty());
+
+  TSettings old = s;
+  old.NoiseTexts = {};
+  EXPECT_EQ(SettingsText(old).find("42 , "), std::string::npos);
+  settings = TSettings{};
+  settings.NoiseTexts[4] = "kept";
+  ASSERT_TRUE(Apply(SettingsText(old) + "44 , 7 , Op Amp En Corner\r\n" +
+                    "41 , 3.3 , Op Amp Input C\r\n47 , 1 , Choose Standard Values Together\r\n"));
+  const std::array<std::optional<std::string>, NUM_NOISE_SETTINGS> expected = {
+      std::nullopt, std::nullopt, "7", std::nullopt, "kept"};
+  EXPECT_EQ(settings.NoiseTexts, expected);
+  EXPECT_EQ(settings.OpAmpCinText, std::optional<std::string>("3.3"));
+  EXPECT_TRUE(settings.JointStdValues);
+  EXPECT_TRUE(messages.empty());
+}

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/FrequencyGrid.h"
+#include "io/Formatfunctions.h"
 #include "plot/PlotCurves.h"
 #include "plot/PlotGeometry.h"
 
@@ -254,3 +255,73 @@ TEST(ScaleBoxTexts, HundredthToHundredTimesTheAutomaticScale) {
 }
 
 }  // namespace
+
+// The noise axis takes its own column right of the plot (beside the phase
+// labels when both show); its trace reads like the group delay, from 0 at the
+// bottom to PlotTopNoise at the top.
+TEST(NoiseAxis, ColumnAndPixels) {
+  for (bool phase : {false, true}) {
+    SCOPED_TRACE(phase);
+    TPlotLayoutInput in = Layout(800, 665, true, phase, false);
+    TDesignState without;
+    LayoutPlotRect(without, in);
+    in.PlotNoise = true;
+    TDesignState s;
+    LayoutPlotRect(s, in);
+    EXPECT_EQ(s.PlotRight, without.PlotRight - NOISE_AXIS_WIDTH);
+    EXPECT_EQ(s.PlotLeft, without.PlotLeft);
+    EXPECT_EQ(s.PlotBottom, without.PlotBottom);
+  }
+  TDesignState s;
+  s.PlotTop = 240;
+  s.PlotBottom = 640;
+  s.PlotHeight = 400;
+  s.PlotTopNoise = 25.0;
+  EXPECT_EQ(TraceY(s, KindNoise, 25.0), 240);
+  EXPECT_EQ(TraceY(s, KindNoise, 10.0), 480);
+  EXPECT_EQ(ClampedTraceY(s, KindNoise, 30.0), 240);
+  EXPECT_EQ(ClampedTraceY(s, KindNoise, NOT_PLOTTED), 640);
+}
+
+TEST(NoiseAxis, TopIsTheNextRoundValueAndLabelsShowTheSteps) {
+  SetDecimalSeparatorForTesting('.');
+  struct Case {
+    double largest, top;
+    const char* label0;
+    const char* label1;
+  } cases[] = {
+      {10.0, 10.0, "10", "9"},        {10.01, 20.0, "20", "18"}, {20.5, 25.0, "25.0", "22.5"},
+      {25.0, 25.0, "25.0", "22.5"},   {26.0, 50.0, "50", "45"},  {51.0, 100.0, "100", "90"},
+      {0.31, 0.5, "0.50", "0.45"},    {1.9, 2.0, "2.0", "1.8"},  {240.0, 250.0, "250", "225"},
+      {4.0e3, 5.0e3, "5000", "4500"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.largest);
+    // The largest density at a point on the axis; the one before it (off the
+    // axis) and the gaps do not count.
+    std::vector<double> d = {1e6, NOT_PLOTTED, 0.5 * c.largest, c.largest, 0.0};
+    EXPECT_DOUBLE_EQ(NoiseAxisTop(d.data(), 1, int(d.size())), c.top);
+    EXPECT_EQ(NoiseAxisLabelText(c.top, 0), c.label0);
+    EXPECT_EQ(NoiseAxisLabelText(c.top, 1), c.label1);
+    EXPECT_EQ(NoiseAxisLabelText(c.top, 10).find_first_not_of("0."), std::string::npos);
+  }
+  const std::vector<double> none = {NOT_PLOTTED, 0.0};
+  EXPECT_DOUBLE_EQ(NoiseAxisTop(none.data(), 0, 2), 1.0);
+  EXPECT_DOUBLE_EQ(NoiseAxisTop(nullptr, 0, 0), 1.0);
+  SetDecimalSeparatorForTesting(0);
+}
+
+TEST_F(PlotPixels, NoiseTraceLeavesAGapWhereThereIsNoSolution) {
+  std::vector<double> v(30, 5.0);
+  for (int i = 10; i < 20; ++i) v[i] = NOT_PLOTTED;
+  s.PlotTopNoise = 10.0;
+  const std::vector<TTraceStep> st = TraceSteps(s, v.data(), 30, false, KindNoise);
+  ASSERT_EQ(st.size(), 30u);
+  EXPECT_EQ(st[5].Y, 440);
+  EXPECT_EQ(st[10].Pen, TRACE_PEN_CLEAR);
+  EXPECT_FALSE(st[10].MoveOnly);
+  EXPECT_TRUE(st[20].MoveOnly);
+  EXPECT_EQ(st[20].Y, 440);
+  EXPECT_FALSE(st[21].MoveOnly);
+  EXPECT_EQ(st[21].Pen, TRACE_PEN_SOLID);
+}

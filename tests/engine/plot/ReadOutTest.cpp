@@ -180,3 +180,35 @@ TEST_F(ReadOut, WindowTooSmallForAPlotReadsNothing) {
 }
 
 }  // namespace
+
+// The noise density joins the read-out after the group delay, in its trace's
+// colour: on the pointer's height in graph position mode, at the pointer's
+// frequency otherwise (nothing where the circuit has no solution).
+TEST_F(ReadOut, NoiseAtThePointer) {
+  s.PlotTopNoise = 25.0;
+  s.NoiseDensity.assign(NUM_GRID_POINTS, 12.5);
+  s.NoiseDensity[900] = NOT_PLOTTED;
+  TReadOutView v;
+  v.PlotMag = false;
+  v.PlotNoise = true;
+  v.GraphPosition = true;
+  // y = 320: a fifth down from the top, 0.8 x 25 nV.
+  Expect(v, 160, 320,
+         {{"f = 257 kHz   ", 68, 68, 68}, {"    Noise = 20.0 nV/\u221AHz    ", 160, 0, 160}});
+  v.PlotGD = true;
+  Expect(v, 160, 640,
+         {{"f = 257 kHz   ", 68, 68, 68},
+          {"GD = 0.00 s", 0, 96, 0},
+          {"    Noise = 0.00 V/\u221AHz    ", 160, 0, 160}});
+  v.GraphPosition = false;
+  Expect(v, 160, 340,
+         {{"f = 257 kHz   ", 68, 68, 68},
+          {"Delay = 1.50 ms    ", 0, 96, 0},
+          {"Noise = 12.5 nV/\u221AHz    ", 160, 0, 160}});
+  // x = 412 -> k = 901 .. the point without a value reads nothing.
+  s.NoiseDensity[901] = NOT_PLOTTED;
+  Expect(v, 412, 340, {{"f = 902 kHz   ", 68, 68, 68}});
+  // Off, the read-out is what it was.
+  v.PlotNoise = false;
+  Expect(v, 160, 340, {{"f = 257 kHz   ", 68, 68, 68}, {"Delay = 1.50 ms    ", 0, 96, 0}});
+}

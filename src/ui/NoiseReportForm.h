@@ -1,0 +1,30 @@
+// "Noise": the integrated output noise of the design, its signal-to-noise
+// ratio and the largest contributors, as text. Not modal; the main window
+// refreshes it after every pass while it is shown.
+#pragma once
+
+#include <QWidget>
+#include <string>
+#include <vector>
+
+class QPlainTextEdit;
+class QPushButton;
+
+class TNoiseReportForm : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TNoiseReportForm(QWidget* parent = nullptr);
+  ~TNoiseReportForm() override;
+
+  // The report's lines into the memo.
+  void ShowLines(const std::vector<std::string>& lines);
+  void CloseButtonClick();
+
+  QPlainTextEdit* NoiseReportMemo = nullptr;
+  QPushButton* CloseButton = nullptr;
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override;
+};
+
+extern TNoiseReportForm* NoiseReportForm;
