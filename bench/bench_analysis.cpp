@@ -133,25 +133,22 @@ void BM_Curves(benchmark::State& state) {
 }
 BENCHMARK(BM_Curves)->Unit(benchmark::kMicrosecond);
 
-// The engine stages of the window's pass for a 20-pole Chebyshev low pass in
-// exact parts: prototype, section values, grid and one nominal run.
+// The window's pass for a 20-pole Chebyshev low pass in exact parts, its
+// boxes applied once: prototype, section values, grid and one nominal run.
 void BM_DesignPass(benchmark::State& state) {
   BenchState b(VCVS_LPF);
   TDesignState& s = b.s;
   InitDesignDefaults(s);
-  FILT_STRUCT& d = s.Design;
-  d.ResponseType = CHEBYSHEV;
-  d.NumPoles = 20;
-  d.NumSections = 10;
-  d.Ripple = 0.1;
-  d.F0 = 5000;
-  d.SectionGain = 1.0;
-  d.OpAmpGBW = 1e7;
-  d.OpAmpRo = 10;
-  SetFieldTextUtf8(d.PartsModeName, "ExactButton");
+  s.Design.ResponseType = CHEBYSHEV;
+  TDesignNumbers n;
+  n.Poles = 20;
+  n.RippleDb = 0.1;
+  n.F0Hz = 5000;
+  ApplyDesignInputs(DesignInputsOf(n), s);
+  s.Design.OpAmpGBW = 1e7;
+  s.Design.OpAmpRo = 10;
   for (auto _ : state) {
-    CalculateDesign(s);
-    SimulateCircuitRuns(s, 1, NUM_GRID_POINTS);
+    RunDesignPass(s, {});
     benchmark::DoNotOptimize(s.Response[512]);
   }
 }

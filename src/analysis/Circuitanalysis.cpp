@@ -12,6 +12,13 @@
 #include "prototype/Mathfunctions.h"
 #include "synthesis/ComponentSettings.h"
 
+struct TCascadeScratch {
+  TCircuit Circuit;
+  TCascadeSweep Sweep;
+};
+
+void TCascadeScratchDelete::operator()(TCascadeScratch* scratch) const { delete scratch; }
+
 namespace {
 
 constexpr double GAIN_CAP = 100000.0;      // 100 dB: even the ideal op amp is finite
@@ -236,8 +243,11 @@ void ApplyOnGrid(TDesignState& s, CircuitType circuitType, int n, TGridPoints& g
 // Response[0..n-1]; the entries beyond stay 1 + 0j as in the sectioned model.
 void SimulateWholeCascade(TDesignState& s, int circuitType, const TPartsArrays& parts,
                           int numSections, bool randomize, int n, Complex* response) {
-  static TCircuit circuit;
-  static TCascadeSweep sweep;
+  // The state's own scratch: a nested simulation (the reference, from the
+  // redraw) refills it from the start, as every run does.
+  if (!s.CascadeScratch) s.CascadeScratch.reset(new TCascadeScratch);
+  TCircuit& circuit = s.CascadeScratch->Circuit;
+  TCascadeSweep& sweep = s.CascadeScratch->Sweep;
   const TComponentSettings& cs = ComponentSettings();
   StartCircuit(circuit);
   int node = INPUT_NODE;
@@ -450,6 +460,7 @@ void SimulateCircuitRuns(TDesignState& s, int numRuns, int numPoints, const RunC
       SimulateWholeCascade(s, s.Design.CircuitType, s.Parts, numSections, run > 0, numPoints,
                            &s.Response[0]);
       if (afterRun) afterRun(run);
+      if (stopRequested && stopRequested()) break;
     }
     return;
   }

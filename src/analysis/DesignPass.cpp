@@ -1,12 +1,194 @@
 #include "analysis/DesignPass.h"
 
+#include "analysis/Circuitanalysis.h"
+#include "core/CheckedMath.h"
+#include "core/CircuitTraits.h"
+#include "core/EntryRules.h"
 #include "core/FrequencyGrid.h"
+#include "core/Messages.h"
+#include "io/Formatfunctions.h"
+#include "prototype/Mathfunctions.h"
 #include "prototype/Protofunctions.h"
 #include "synthesis/Valuecalculations.h"
+
+namespace {
+
+// A box's range texts (they depend on the design read so far), whether it
+// holds a count, the decimals it shows, and its arrow steps.
+struct TBoxRule {
+  std::string Min, Def, Max;
+  bool Integer = false;
+  int Decimals = 3;
+  double Fine = 1.0, Coarse = 1.0;  // the step, and the step with Ctrl
+};
+
+TBoxRule RuleOf(TDesignBox box, const FILT_STRUCT& d) {
+  switch (box) {
+    case TDesignBox::NumPoles:
+      return {"1", "3", FixedOrSciFormat(MaxPoles(CircuitOf(d)), 0), true, 0, 1, 1};
+    case TDesignBox::Ripple:
+      return {"0.000", "0.20", FixedOrSciFormat(RippleMaximum(FamilyOf(d), d.NumPoles), 3),
+              false,   3,      0.01,
+              0.1};
+    case TDesignBox::F0:
+    case TDesignBox::BandWidth:  // both in kHz
+      return {box == TDesignBox::F0 ? ".001" : ".01", "1.0", "1.0E5", false, 3, 0.1, 1.0};
+    case TDesignBox::FilterGain:
+      return {FixedFormat(GainFloorDb(CircuitOf(d)), 1), "0.0", "20.0", false, 3, 0.1, 1.0};
+    case TDesignBox::Gamma:
+      return {FixedOrSciFormat(-1.0, 2), "0.0", FixedOrSciFormat(1.0, 2), false, 2, 0.05, 0.5};
+    case TDesignBox::Section:
+      return {"0", "1", FixedOrSciFormat(d.NumSections - 1, 0), true, 0, 1, 1};
+    case TDesignBox::Test:
+      return {"-100.0", "1.0", "100.0", false, 3, 0.01, 1.0};
+  }
+  return {};
+}
+
+// The box's text read under its rule; a range text that does not parse is the
+// rule's fault, said as the window always said it.
+TEntryRead<double> ReadBox(const TBoxRule& rule, const std::string& text) {
+  TEntryRead<double> r;
+  if (rule.Integer) {
+    const TEntryRead<int> n = ReadEntryInt(text, rule.Min, rule.Def, rule.Max);
+    r = {static_cast<double>(n.Value), n.Text, n.Silver, n.BadRange};
+    if (r.BadRange) ShowMessage("Invalid String Argument in EditBoxToInt function.");
+  } else {
+    r = ReadEntryDouble(text, rule.Min, rule.Def, rule.Max);
+    if (r.BadRange) ShowMessage("Invalid String Argument in EditBoxToDouble function.");
+  }
+  return r;
+}
+
+std::string ShownText(const TBoxRule& rule, double v) {
+  return rule.Integer ? IntText(static_cast<int>(v)) : FixedFormat(v, rule.Decimals);
+}
+
+// The value of a box into the design; returns it as the box shows it.
+double Store(TDesignBox box, double v, TDesignState& s) {
+  FILT_STRUCT& d = s.Design;
+  switch (box) {
+    case TDesignBox::NumPoles:
+      d.NumPoles = static_cast<int>(v);
+      d.NumSections = SectionsFromPoles(CircuitOf(d), d.NumPoles);
+      break;
+    case TDesignBox::Ripple:
+      d.Ripple = ClampDouble(0.001, v, 2.0);
+      break;
+    case TDesignBox::F0:
+      d.F0 = 1000.0 * v;  // the box is in kHz
+      break;
+    case TDesignBox::BandWidth:
+      d.BandWidth = 1000.0 * v;
+      break;
+    case TDesignBox::FilterGain:
+      d.SectionGain = vm::pow(10.0, 0.05 * v);
+      // The top of the magnitude axis follows the cascade's total gain.
+      s.PlotTopDb = PlotTopDbFor(d.NumSections, v);
+      break;
+    case TDesignBox::Gamma:
+      d.Gamma = v;
+      break;
+    case TDesignBox::Section:
+      v = ClampInt(0, static_cast<int>(v), MAX_SECTIONS - 1);  // never index past the arrays
+      d.SelectedSection = static_cast<int>(v);
+      break;
+    case TDesignBox::Test:
+      s.TestValue = v;
+      break;
+  }
+  return v;
+}
+
+}  // namespace
+
+TDesignInputs DesignInputsOf(const TDesignNumbers& n) {
+  TDesignInputs in;
+  in.Text(TDesignBox::NumPoles) = IntText(n.Poles);
+  in.Text(TDesignBox::Ripple) = PlainNumberText(n.RippleDb);
+  in.Text(TDesignBox::F0) = PlainNumberText(n.F0Hz / 1000.0);  // the boxes are in kHz
+  in.Text(TDesignBox::BandWidth) = PlainNumberText(n.BandWidthHz / 1000.0);
+  in.Text(TDesignBox::FilterGain) = PlainNumberText(n.GainDb);
+  in.Text(TDesignBox::Gamma) = PlainNumberText(n.Gamma);
+  in.Text(TDesignBox::Section) = IntText(n.Section);
+  in.Text(TDesignBox::Test) = "1.000";
+  in.IdealOpAmp = n.IdealOpAmp;
+  in.PartsModeName = n.PartsModeName;
+  return in;
+}
+
+TAppliedInputs ApplyDesignInputs(const TDesignInputs& in, TDesignState& s) {
+  TAppliedInputs out;
+  FILT_STRUCT& d = s.Design;
+  for (int i = 0; i < NUM_DESIGN_BOXES; ++i) {
+    const auto box = static_cast<TDesignBox>(i);
+    const TBoxRule rule = RuleOf(box, d);
+    const TEntryRead<double> r = ReadBox(rule, in.Texts[i]);
+    out.Texts[i] = ShownText(rule, Store(box, r.Value, s));
+    out.Silver[i] = r.Silver;
+  }
+  out.GammaLabel = GammaFamilyText(d.Gamma, in.GammaEnabled);
+  const int sel = d.SelectedSection;
+  out.C1ValueText = EngFormat(d.C1Value[sel], 2, "F");
+  out.C2ValueText = EngFormat(d.C2Value[sel], 2, "F");
+
+  d.IdealOpAmp = in.IdealOpAmp ? 1 : 0;
+  s.SinglePoleOpAmp = in.SinglePoleOpAmp;
+  if (!in.PartsModeName.empty()) SetFieldTextUtf8(d.PartsModeName, in.PartsModeName);
+  if (!in.RTolName.empty()) SetFieldTextUtf8(d.RTolName, in.RTolName);
+  if (!in.CTolName.empty()) SetFieldTextUtf8(d.CTolName, in.CTolName);
+  if (in.ThresholdText) {
+    const TEntryRead<double> r = ReadEntryDouble(*in.ThresholdText, "-200.0", "20.0", "200.0");
+    if (r.BadRange) ShowMessage("Invalid String Argument in EditBoxToDouble function.");
+    out.ThresholdText = r.Text;
+    out.ThresholdSilver = r.Silver;
+    s.GdPhaseThresholdDb = r.Value > 0 ? -r.Value : r.Value;  // never above 0 dB
+  }
+
+  d.VersionMajor = 2;
+  d.VersionMinor = 2;
+  d.StructSize = static_cast<int32_t>(sizeof(FILT_STRUCT));
+  SetFieldTextUtf8(d.Title, s.ProgramTitle);
+  if (d.StructSize != FILT_STRUCT_SIZE) ShowMessage("FILT_STRUCT_SIZE not set correctly", "Error");
+  s.VersionText =
+      "Version " + FixedOrSciFormat(d.VersionMajor, 0) + "." + FixedOrSciFormat(d.VersionMinor, 0);
+  out.Caption = s.ProgramTitle + "  " + s.VersionText + "   " + s.DesignFileName;
+  return out;
+}
+
+TBoxStep StepDesignBox(TDesignBox box, const std::string& text, bool up, bool coarse,
+                       const TDesignState& s) {
+  const TBoxRule rule = RuleOf(box, s.Design);
+  const TEntryRead<double> r = ReadBox(rule, text);
+  const double step = coarse ? rule.Coarse : rule.Fine;
+  double v = up ? r.Value + step : r.Value - step;
+  if (box == TDesignBox::Section) {
+    v = ClampInt(0, static_cast<int>(v), s.Design.NumSections - 1);
+    v = ClampInt(0, static_cast<int>(v), MAX_SECTIONS - 1);
+  }
+  return {ShownText(rule, v), r.Silver};
+}
 
 void CalculateDesign(TDesignState& s, const std::function<void()>& afterValues) {
   BuildPrototype(s);
   CalcSectionValues(s);
   if (afterValues) afterValues();
   BuildFrequencyGrid(s);
+}
+
+void RunDesignPass(TDesignState& s, const TPassRuns& runs) {
+  CalculateDesign(s, runs.AfterValues);
+  bool stop = false;
+  SimulateCircuitRuns(
+      s, runs.Runs, runs.Points,
+      [&](int run) {
+        if (runs.AfterRun) stop = !runs.AfterRun(run);
+      },
+      [&stop] { return stop; });
+}
+
+TAppliedInputs DesignFromInputs(const TDesignInputs& in, TDesignState& s) {
+  TAppliedInputs applied = ApplyDesignInputs(in, s);
+  RunDesignPass(s, {});
+  return applied;
 }

@@ -190,6 +190,13 @@ class TCurveBuffer {
   std::unique_ptr<T[]> data_;
 };
 
+// Scratch of the circuit-true simulation: the cascade as one circuit and its
+// sweep (analysis/Circuitanalysis), made at its first use.
+struct TCascadeScratch;
+struct TCascadeScratchDelete {
+  void operator()(TCascadeScratch* scratch) const;
+};
+
 struct TDesignState {
   TDesignState() = default;
   TDesignState(const TDesignState&) = delete;  // the buffers have one owner
@@ -258,6 +265,7 @@ struct TDesignState {
   TCurveBuffer<double> GridOmega;
   TCurveBuffer<double> GridRe;
   TCurveBuffer<double> GridIm;
+  std::unique_ptr<TCascadeScratch, TCascadeScratchDelete> CascadeScratch;
 
   // Texts (UTF-8).
   std::string OhmSign;     // U+03A9

@@ -228,7 +228,8 @@ class TTopForm : public QMainWindow {
   // The section preparation's hint texts and states onto their controls.
   void ShowSectionHints();
   // Decides the runs from the sender and the parts mode, shows the hourglass
-  // for worst-case runs and redraws after every run.
+  // for worst-case runs, and runs the engine's pass (prototype, values, grid,
+  // runs), redrawing after every run.
   void SimulateCircuit(QObject* sender, int nPoints);
   // The plot, the reference traces (run 0) and the component listing (run 0).
   // lastRun false: a worst-case run with more to follow, which derives only
@@ -238,7 +239,7 @@ class TTopForm : public QMainWindow {
   // into BitMap->ScreenPicture (which PLOT_CURRENT or PLOT_REFERENCE).
   void DrawScreenCopy(const TPlotView& v, TPlotWhich which);
 
-  // ----- parameter entry: a sender steps, no sender only reads -----
+  // ----- parameter entry: a click steps the box and starts a pass -----
   void NumPolesUpDownClick(QObject* sender, TUpDownDirection button);
   void RippleUpDownClick(QObject* sender, TUpDownDirection button);
   void F0UpDownClick(QObject* sender, TUpDownDirection button);

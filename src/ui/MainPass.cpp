@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <algorithm>
+#include <optional>
 
 #include "analysis/Circuitanalysis.h"
 #include "analysis/DesignPass.h"
@@ -117,7 +118,6 @@ void TTopForm::CalcButtonClick(QObject* sender) {
     return;
   }
   ReadDesignInputs(sender);
-  CalculateDesign(State, [this] { ShowSectionHints(); });
   SimulateCircuit(sender, NUM_GRID_POINTS);
   RestoreDefaultCursor();
   ShowModifiedMark();
@@ -137,28 +137,34 @@ void TTopForm::ShowSectionHints() {
 }
 
 void TTopForm::SimulateCircuit(QObject* sender, int nPoints) {
-  int runs = 1;
+  TPassRuns pass;
+  pass.Points = nPoints;
+  pass.AfterValues = [this] { ShowSectionHints(); };
   if (WorstButton->isChecked() && sender != C1UpDown && sender != C2UpDown &&
       sender != SectionUpDown) {
     BeginWaitCursor();
-    if (CompSelectForm) runs = EditBoxToInt(CompSelectForm->WorstCaseMaxBox, "1", "10", "1000");
+    if (CompSelectForm)
+      pass.Runs = EditBoxToInt(CompSelectForm->WorstCaseMaxBox, "1", "10", "1000");
   }
   if (sender && sender == ComputeOnlySender) {
-    SimulateCircuitRuns(State, 1, nPoints);  // nominal only, nothing redrawn
+    pass.Runs = 1;  // nominal only, nothing redrawn
+    RunDesignPass(State, pass);
     return;
   }
-  TRunProgress progress(*this, runs);
+  // The progress (and the input filter of the runs) from the first run on:
+  // a message of the calculation before it is answered as usual.
+  std::optional<TRunProgress> progress;
   int lastDrawn = -1;
   bool lastFull = true;
-  SimulateCircuitRuns(
-      State, runs, nPoints,
-      [&](int run) {
-        lastDrawn = run;
-        lastFull = run + 1 == runs;
-        RedrawResults(run, lastFull);
-        progress.RunDone(run + 1);
-      },
-      [&progress] { return progress.StopRequested(); });
+  pass.AfterRun = [&](int run) {
+    if (!progress) progress.emplace(*this, pass.Runs);
+    lastDrawn = run;
+    lastFull = run + 1 == pass.Runs;
+    RedrawResults(run, lastFull);
+    progress->RunDone(run + 1);
+    return !progress->StopRequested();
+  };
+  RunDesignPass(State, pass);
   // A stopped worst case ends on a run that derived only the curves shown:
   // derive them all, for the curves export (the traces land on themselves).
   if (!lastFull && lastDrawn > 0) RedrawResults(lastDrawn, true);

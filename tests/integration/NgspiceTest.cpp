@@ -53,28 +53,25 @@ struct TEngineDesign {
   ~TEngineDesign() { FreeDesignBuffers(s); }
 };
 
-// Runs the calculation pass's engine stages for one design in exact parts mode.
+// Runs the calculation pass for one design in exact parts mode, as the window
+// does with the circuit and family chosen in its menus.
 void DesignCascade(const TDesignCase& dc, TEngineDesign& e) {
   TDesignState& s = e.s;
   InitDesignDefaults(s);
   ASSERT_TRUE(AllocateDesignBuffers(s));
-  FILT_STRUCT& d = s.Design;
-  d.CircuitType = dc.circuit;
-  d.ResponseType = dc.response;
-  d.NumPoles = dc.poles;
-  d.NumSections = IsBandKind(static_cast<CircuitType>(dc.circuit)) ? dc.poles : (dc.poles + 1) / 2;
-  d.SelectedSection = 0;
-  d.F0 = dc.f0;
-  d.BandWidth = dc.bandWidth;
-  d.Ripple = dc.ripple;
-  d.Gamma = 0.0;
-  d.SectionGain = std::pow(10.0, 0.05 * dc.gainDb);
-  d.IdealOpAmp = 1;
-  d.OpAmpGBW = 1e8;  // what the ideal op-amp setting puts into the record
-  d.OpAmpRo = 0.0;
-  SetFieldTextUtf8(d.PartsModeName, "ExactButton");
+  s.Design.CircuitType = dc.circuit;
+  s.Design.ResponseType = dc.response;
+  s.Design.OpAmpGBW = 1e8;  // what the ideal op-amp setting puts into the record
+  s.Design.OpAmpRo = 0.0;
   s.SweepType = SWEEP_TWO_DECADES;
-  CalculateDesign(s);
+  TDesignNumbers n;
+  n.Poles = dc.poles;
+  n.RippleDb = dc.ripple;
+  n.F0Hz = dc.f0;
+  n.BandWidthHz = dc.bandWidth;
+  n.GainDb = dc.gainDb;
+  n.IdealOpAmp = true;
+  DesignFromInputs(DesignInputsOf(n), s);
 }
 
 // The engine's cascade response at exactly the given frequencies.

@@ -114,66 +114,44 @@ TEST_F(MainWindowTest, PanelCaptionsFitInsideTheirPanels) {
   EXPECT_GT(checked, 25);
 }
 
-// One typed entry, read by a pass, against the value stored and the box shown.
-struct TEntryCase {
-  const char* name;
-  int circuit;
-  int response;
-  const char* boxName;
-  const char* typed;
-  const char* shown;  // after the pass
-  bool silver;
-};
-// Names the case in test listings (gtest would otherwise dump the padded bytes).
-void PrintTo(const TEntryCase& c, std::ostream* os) { *os << c.name; }
-
-class MainEntryTest : public MainWindowTest, public ::testing::WithParamInterface<TEntryCase> {};
-
-TEST_P(MainEntryTest, PassReadsAndCorrectsTheBox) {
-  const TEntryCase& c = GetParam();
-  D().CircuitType = c.circuit;
-  D().ResponseType = c.response;
-  f->SyncOptionControls();
-  auto* box = f->findChild<QLineEdit*>(c.boxName);
-  ASSERT_NE(box, nullptr);
-  Enter(box, c.typed);
-  EXPECT_EQ(box->text(), c.shown);
-  EXPECT_EQ(Silver(box), c.silver);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Limits, MainEntryTest,
-    ::testing::Values(
-        TEntryCase{"TwentyOnePolesBackToTwenty", VCVS_LPF, BUTTERWORTH, "NumPolesBox", "21", "20",
-                   true},
-        TEntryCase{"BandPassLimitsFifteenToTen", VCVS_BPF, BUTTERWORTH, "NumPolesBox", "15", "10",
-                   true},
-        TEntryCase{"ValidPolesKeepWindowColour", VCVS_LPF, BUTTERWORTH, "NumPolesBox", "7", "7",
-                   false},
-        TEntryCase{"ChebyshevLowOrderRippleMaxOne", VCVS_LPF, CHEBYSHEV, "RippleBox", "1.5",
-                   "1.000", true},
-        TEntryCase{"ButterworthAcceptsRippleToTwo", VCVS_LPF, BUTTERWORTH, "RippleBox", "1.5",
-                   "1.500", false},
-        TEntryCase{"RippleZeroAccepted", VCVS_LPF, CHEBYSHEV, "RippleBox", "0", "0.000", false},
-        TEntryCase{"F0ZeroBecomesOneHertz", VCVS_LPF, BUTTERWORTH, "F0Box", "0", "0.001", true},
-        TEntryCase{"F0NotANumberBecomesDefault", VCVS_LPF, BUTTERWORTH, "F0Box", "abc", "1.000",
-                   true},
-        TEntryCase{"MfbAcceptsMinusTwentyDb", MFB_LPF, BUTTERWORTH, "FilterGainBox", "-20",
-                   "-20.000", false},
-        TEntryCase{"VcvsPutsMinusTwentyBackToZero", VCVS_LPF, BUTTERWORTH, "FilterGainBox", "-20",
-                   "0.000", true},
-        TEntryCase{"GammaAboveOne", VCVS_LPF, ADJ_GAUSS, "GammaBox", "1.5", "1.00", true}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(MainWindowTest, ChebyshevRippleLimitFollowsTheOrder) {
-  D().ResponseType = CHEBYSHEV;
-  f->NumPolesBox->setText("17");
-  Enter(f->RippleBox, "1.5");
-  EXPECT_EQ(f->RippleBox->text(), "0.400");
-  EXPECT_DOUBLE_EQ(D().Ripple, 0.4);
-  // A ripple of 0 is shown as typed but the prototype gets 0.001 dB.
-  Enter(f->RippleBox, "0");
-  EXPECT_DOUBLE_EQ(D().Ripple, 0.001);
+// The entry rules are the engine's (its tables in DesignPassTest): here each
+// box's text goes to its rule and the corrected text and colour come back to
+// the same box, and a valid entry turns the box back to the window colour.
+TEST_F(MainWindowTest, EveryDesignBoxShowsItsCorrectionInSilver) {
+  using Field = double (*)(const TDesignState&);
+  const struct {
+    QLineEdit* box;
+    const char* typed;
+    const char* shown;
+    Field stored;
+    double value;
+  } cases[] = {
+      {f->NumPolesBox, "21", "20", [](const TDesignState& s) { return 1.0 * s.Design.NumPoles; },
+       20},
+      {f->RippleBox, "3", "2.000", [](const TDesignState& s) { return s.Design.Ripple; }, 2.0},
+      {f->F0Box, "0", "0.001", [](const TDesignState& s) { return s.Design.F0; }, 1.0},
+      {f->BandWidthBox, "abc", "1.000", [](const TDesignState& s) { return s.Design.BandWidth; },
+       1000.0},
+      {f->FilterGainBox, "-20", "0.000", [](const TDesignState& s) { return s.Design.SectionGain; },
+       1.0},
+      {f->GammaBox, "1.5", "1.00", [](const TDesignState& s) { return s.Design.Gamma; }, 1.0},
+      {f->SectionBox, "99", "9",
+       [](const TDesignState& s) { return 1.0 * s.Design.SelectedSection; }, 9},
+      {f->UpDownBox, "-101", "-100.000", [](const TDesignState& s) { return s.TestValue; }, -100.0},
+  };
+  f->FilterMenuClick(f->AdjustableMenu);
+  for (const auto& c : cases) c.box->setText(c.typed);
+  f->CalcButtonClick(f->CalcButton);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(StdText(c.box->objectName()));
+    EXPECT_EQ(StdText(c.box->text()), c.shown);
+    EXPECT_TRUE(Silver(c.box));
+    EXPECT_DOUBLE_EQ(c.stored(f->State), c.value);
+  }
+  EXPECT_EQ(f->GammaLabel->text(), "~Butterworth");
+  Enter(f->NumPolesBox, "7");
+  EXPECT_FALSE(Silver(f->NumPolesBox));
+  EXPECT_EQ(D().NumPoles, 7);
 }
 
 TEST_F(MainWindowTest, PoleStepPastTheLimitEndsAtTheLimit) {
@@ -189,24 +167,6 @@ TEST_F(MainWindowTest, PoleStepPastTheLimitEndsAtTheLimit) {
   f->CalcButtonClick(f->CalcButton);
   EXPECT_EQ(D().NumPoles, 10);
   EXPECT_EQ(D().NumSections, 10);  // every pole one section
-}
-
-TEST_F(MainWindowTest, FrequencyAndGainAreStoredInTheirUnits) {
-  Enter(f->F0Box, "2.5");
-  EXPECT_DOUBLE_EQ(D().F0, 2500.0);
-  Enter(f->F0Box, "0");
-  EXPECT_DOUBLE_EQ(D().F0, 1.0);
-
-  f->FilterMenuClick(f->MFBLowPass);
-  Enter(f->FilterGainBox, "-20");
-  EXPECT_NEAR(D().SectionGain, 0.1, 1e-15);
-
-  // 3 sections at 6 dB: (3 * 6 + 7) / 10 = 2.5, integer part 2, so 30 dB at the top.
-  f->FilterMenuClick(f->VCVSLowPass);
-  f->NumPolesBox->setText("6");
-  Enter(f->FilterGainBox, "6");
-  EXPECT_EQ(D().NumSections, 3);
-  EXPECT_DOUBLE_EQ(f->State.PlotTopDb, 30.0);
 }
 
 TEST_F(MainWindowTest, StepsUseTheCtrlStepWhenCtrlIsHeld) {
@@ -258,24 +218,6 @@ TEST_F(MainWindowTest, EveryStepperHasItsBaseAndItsCtrlStep) {
     EXPECT_EQ(StdText(c.box->text()), c.afterCtrlStep);
   }
   ForceCtrlKeyStateForTesting(false);
-}
-
-// The Chebyshev ripple limit at each order from 15 poles on, either side of
-// the 16-pole step from 1 dB to 0.5 dB.
-TEST_F(MainWindowTest, ChebyshevRippleLimitAtEveryHighOrder) {
-  f->FilterMenuClick(f->ChebyshevMenu);
-  const struct {
-    const char* poles;
-    const char* shown;
-    double limit;
-  } cases[] = {{"15", "1.000", 1.0},  {"16", "0.500", 0.5},   {"17", "0.400", 0.4},
-               {"18", "0.250", 0.25}, {"19", "0.125", 0.125}, {"20", "0.100", 0.1}};
-  for (const auto& c : cases) {
-    f->NumPolesBox->setText(c.poles);
-    Enter(f->RippleBox, "1.5");
-    EXPECT_EQ(StdText(f->RippleBox->text()), c.shown) << c.poles;
-    EXPECT_DOUBLE_EQ(D().Ripple, c.limit) << c.poles;
-  }
 }
 
 TEST_F(MainWindowTest, GammaLabelNamesTheApproximatedFamily) {

@@ -11,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+#include "analysis/DesignPass.h"
 #include "core/Initializevars.h"
 #include "io/Formatfunctions.h"
 #include "plot/PlotGeometry.h"
@@ -35,12 +36,15 @@ class PlotRender : public ::testing::Test {
     refMagDb = s.RefMagDb;
     resp = s.Response;
 
-    s.Design.NumPoles = 3;
-    s.Design.NumSections = 2;
     s.Design.ResponseType = BUTTERWORTH;
     s.Design.CircuitType = VCVS_LPF;
-    s.Design.F0 = 5000;
+    TDesignNumbers n;
+    n.Poles = 3;
+    n.F0Hz = 5000;
+    ApplyDesignInputs(DesignInputsOf(n), s);
     s.SweepType = SWEEP_ONE_DECADE;
+    // The grid and the response are the fixture's own: a first-order roll-off
+    // on a grid that starts at FStart.
     s.FStart = 500;
     s.FStop = 50000;
     s.GdPhaseThresholdDb = -20;

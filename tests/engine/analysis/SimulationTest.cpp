@@ -115,20 +115,25 @@ TEST_F(SimulationTest, OneWorstCaseRunIsTheNominalRun) {
 }
 
 TEST_F(SimulationTest, StoppedRunsLeaveTheStateOfFewerRuns) {
-  // Three runs asked, from a fresh generator.
-  ResetRandomForTesting();
-  SimulateCircuitRuns(t.s, 3, 1024);
-  const std::vector<Complex> three(t.s.Response.get(), t.s.Response.get() + CURVE_BUFFER_SIZE);
-  const int nextAfterThree = NextRandom();
+  // Both models: the sectioned one and the circuit-true cascade.
+  for (bool singlePole : {false, true}) {
+    SCOPED_TRACE(singlePole ? "circuit-true" : "sectioned");
+    t.s.SinglePoleOpAmp = singlePole;
+    // Three runs asked, from a fresh generator.
+    ResetRandomForTesting();
+    SimulateCircuitRuns(t.s, 3, 1024);
+    const std::vector<Complex> three(t.s.Response.get(), t.s.Response.get() + CURVE_BUFFER_SIZE);
+    const int nextAfterThree = NextRandom();
 
-  // A thousand asked, stopped after the third: the callback saw runs 0..2.
-  ResetRandomForTesting();
-  std::vector<int> seen;
-  SimulateCircuitRuns(
-      t.s, 1000, 1024, [&](int run) { seen.push_back(run); }, [&] { return seen.size() == 3; });
-  EXPECT_EQ(seen, (std::vector<int>{0, 1, 2}));
-  for (int k = 0; k < CURVE_BUFFER_SIZE; ++k) ASSERT_EQ(t.s.Response[k], three[k]) << k;
-  EXPECT_EQ(NextRandom(), nextAfterThree);  // no part of a fourth run was drawn
+    // A thousand asked, stopped after the third: the callback saw runs 0..2.
+    ResetRandomForTesting();
+    std::vector<int> seen;
+    SimulateCircuitRuns(
+        t.s, 1000, 1024, [&](int run) { seen.push_back(run); }, [&] { return seen.size() == 3; });
+    EXPECT_EQ(seen, (std::vector<int>{0, 1, 2}));
+    for (int k = 0; k < CURVE_BUFFER_SIZE; ++k) ASSERT_EQ(t.s.Response[k], three[k]) << k;
+    EXPECT_EQ(NextRandom(), nextAfterThree);  // no part of a fourth run was drawn
+  }
 }
 
 TEST_F(SimulationTest, LaterRunsArePerturbedWithinTolerance) {

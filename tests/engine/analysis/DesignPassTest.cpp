@@ -1,0 +1,301 @@
+// The pass without a window: the design boxes applied under their entry rules
+// (the value stored, the text shown, the silver box), the arrow steps, and the
+// runs with their callback.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "AnalysisTestSupport.h"
+#include "analysis/DesignPass.h"
+#include "core/Initializevars.h"
+#include "io/Formatfunctions.h"
+
+namespace {
+
+// The start-up design and the texts its boxes hold.
+class DesignPass : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetDecimalSeparatorForTesting('.');
+    InitDesignDefaults(t.s);
+    in.Text(TDesignBox::NumPoles) = "3";
+    in.Text(TDesignBox::Ripple) = "0.200";
+    in.Text(TDesignBox::F0) = "5.000";
+    in.Text(TDesignBox::BandWidth) = "1.000";
+    in.Text(TDesignBox::FilterGain) = "0.000";
+    in.Text(TDesignBox::Gamma) = "0.00";
+    in.Text(TDesignBox::Section) = "0";
+    in.Text(TDesignBox::Test) = "1.000";
+    in.PartsModeName = "ExactButton";
+  }
+  void TearDown() override { SetDecimalSeparatorForTesting(0); }
+
+  TAppliedInputs Apply() { return ApplyDesignInputs(in, t.s); }
+  FILT_STRUCT& D() { return t.s.Design; }
+
+  TestDesignState t;
+  TDesignInputs in;
+};
+
+// One typed entry against the text shown after the pass and its colour.
+struct TEntryCase {
+  const char* name;
+  int circuit;
+  int response;
+  TDesignBox box;
+  const char* typed;
+  const char* shown;
+  bool silver;
+};
+void PrintTo(const TEntryCase& c, std::ostream* os) { *os << c.name; }
+
+class DesignEntry : public DesignPass, public ::testing::WithParamInterface<TEntryCase> {};
+
+TEST_P(DesignEntry, ReadsAndCorrectsTheBox) {
+  const TEntryCase& c = GetParam();
+  D().CircuitType = c.circuit;
+  D().ResponseType = c.response;
+  in.Text(c.box) = c.typed;
+  const TAppliedInputs r = Apply();
+  EXPECT_EQ(r.Text(c.box), c.shown);
+  EXPECT_EQ(r.IsSilver(c.box), c.silver);
+  // Only the box typed into changes colour.
+  for (int i = 0; i < NUM_DESIGN_BOXES; ++i) {
+    if (static_cast<TDesignBox>(i) != c.box) {
+      EXPECT_FALSE(r.Silver[i]) << i;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, DesignEntry,
+    ::testing::Values(
+        TEntryCase{"TwentyOnePolesBackToTwenty", VCVS_LPF, BUTTERWORTH, TDesignBox::NumPoles, "21",
+                   "20", true},
+        TEntryCase{"TwentyPolesKept", VCVS_LPF, BUTTERWORTH, TDesignBox::NumPoles, "20", "20",
+                   false},
+        TEntryCase{"BandPassLimitsFifteenToTen", VCVS_BPF, BUTTERWORTH, TDesignBox::NumPoles, "15",
+                   "10", true},
+        TEntryCase{"NotchLimitsElevenToTen", NOTCH, BUTTERWORTH, TDesignBox::NumPoles, "11", "10",
+                   true},
+        TEntryCase{"ValidPolesKeepWindowColour", VCVS_LPF, BUTTERWORTH, TDesignBox::NumPoles, "7",
+                   "7", false},
+        TEntryCase{"NoPolesBecomeOne", VCVS_LPF, BUTTERWORTH, TDesignBox::NumPoles, "0", "1", true},
+        TEntryCase{"ChebyshevLowOrderRippleMaxOne", VCVS_LPF, CHEBYSHEV, TDesignBox::Ripple, "1.5",
+                   "1.000", true},
+        TEntryCase{"ButterworthAcceptsRippleToTwo", VCVS_LPF, BUTTERWORTH, TDesignBox::Ripple,
+                   "1.5", "1.500", false},
+        TEntryCase{"RippleZeroAccepted", VCVS_LPF, CHEBYSHEV, TDesignBox::Ripple, "0", "0.000",
+                   false},
+        TEntryCase{"F0ZeroBecomesOneHertz", VCVS_LPF, BUTTERWORTH, TDesignBox::F0, "0", "0.001",
+                   true},
+        TEntryCase{"F0NotANumberBecomesDefault", VCVS_LPF, BUTTERWORTH, TDesignBox::F0, "abc",
+                   "1.000", true},
+        TEntryCase{"BandWidthBelowTenHertz", VCVS_BPF, BUTTERWORTH, TDesignBox::BandWidth, "0.009",
+                   "0.010", true},
+        TEntryCase{"MfbAcceptsMinusTwentyDb", MFB_LPF, BUTTERWORTH, TDesignBox::FilterGain, "-20",
+                   "-20.000", false},
+        TEntryCase{"MfbPutsMinusTwentyOneBackToMinusTwenty", MFB_HPF, BUTTERWORTH,
+                   TDesignBox::FilterGain, "-20.1", "-20.000", true},
+        TEntryCase{"VcvsPutsMinusTwentyBackToZero", VCVS_LPF, BUTTERWORTH, TDesignBox::FilterGain,
+                   "-20", "0.000", true},
+        TEntryCase{"GainAboveTwentyDb", VCVS_HPF, BUTTERWORTH, TDesignBox::FilterGain, "20.5",
+                   "20.000", true},
+        TEntryCase{"GammaAboveOne", VCVS_LPF, ADJ_GAUSS, TDesignBox::Gamma, "1.5", "1.00", true},
+        TEntryCase{"GammaBelowMinusOne", VCVS_LPF, ADJ_GAUSS, TDesignBox::Gamma, "-1.01", "-1.00",
+                   true},
+        TEntryCase{"SectionPastTheLastOfThreePoles", VCVS_LPF, BUTTERWORTH, TDesignBox::Section,
+                   "2", "1", true},
+        TEntryCase{"TestBoxAboveItsRange", VCVS_LPF, BUTTERWORTH, TDesignBox::Test, "101",
+                   "100.000", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The limits that depend on the design use the poles and sections read in the
+// same pass, before the boxes that need them.
+TEST_F(DesignPass, LimitsFollowThePolesReadInTheSamePass) {
+  D().ResponseType = CHEBYSHEV;
+  const struct {
+    const char* poles;
+    const char* shown;
+    double limit;
+  } cases[] = {{"15", "1.000", 1.0},  {"16", "0.500", 0.5},   {"17", "0.400", 0.4},
+               {"18", "0.250", 0.25}, {"19", "0.125", 0.125}, {"20", "0.100", 0.1}};
+  for (const auto& c : cases) {
+    in.Text(TDesignBox::NumPoles) = c.poles;
+    in.Text(TDesignBox::Ripple) = "1.5";
+    const TAppliedInputs r = Apply();
+    EXPECT_EQ(r.Text(TDesignBox::Ripple), c.shown) << c.poles;
+    EXPECT_DOUBLE_EQ(D().Ripple, c.limit) << c.poles;
+  }
+  // A ripple of 0 is shown as typed but the prototype gets 0.001 dB.
+  in.Text(TDesignBox::Ripple) = "0";
+  Apply();
+  EXPECT_DOUBLE_EQ(D().Ripple, 0.001);
+
+  // Eight poles make four sections: the fourth is the last one selectable.
+  in.Text(TDesignBox::NumPoles) = "8";
+  in.Text(TDesignBox::Section) = "4";
+  const TAppliedInputs r = Apply();
+  EXPECT_EQ(D().NumSections, 4);
+  EXPECT_EQ(D().SelectedSection, 3);
+  EXPECT_EQ(r.Text(TDesignBox::Section), "3");
+}
+
+TEST_F(DesignPass, ValuesAreStoredInTheirUnits) {
+  in.Text(TDesignBox::F0) = "2.5";
+  in.Text(TDesignBox::BandWidth) = "0.75";
+  in.Text(TDesignBox::Test) = "-3.25";
+  Apply();
+  EXPECT_DOUBLE_EQ(D().F0, 2500.0);
+  EXPECT_DOUBLE_EQ(D().BandWidth, 750.0);
+  EXPECT_EQ(t.s.TestValue, -3.25);
+  in.Text(TDesignBox::F0) = "0";
+  Apply();
+  EXPECT_DOUBLE_EQ(D().F0, 1.0);  // the lowest entry, 0.001 kHz
+
+  D().CircuitType = MFB_LPF;
+  in.Text(TDesignBox::FilterGain) = "-20";
+  Apply();
+  EXPECT_NEAR(D().SectionGain, 0.1, 1e-15);
+
+  // 3 sections at 6 dB: (3 * 6 + 7) / 10 = 2.5, integer part 2, so 30 dB at
+  // the top; 4 sections: 3.1, so 40 dB; 1 section: 1.3, so 20 dB.
+  D().CircuitType = VCVS_LPF;
+  in.Text(TDesignBox::FilterGain) = "6";
+  for (auto [poles, top] : {std::pair{"6", 30.0}, {"7", 40.0}, {"1", 20.0}}) {
+    in.Text(TDesignBox::NumPoles) = poles;
+    Apply();
+    EXPECT_DOUBLE_EQ(t.s.PlotTopDb, top) << poles;
+  }
+  EXPECT_EQ(D().NumSections, 1);
+}
+
+TEST_F(DesignPass, GammaLabelAndSelectedCapacitorsAreShown) {
+  in.Text(TDesignBox::Gamma) = "-0.7";
+  EXPECT_EQ(Apply().GammaLabel, "~ Bessel");
+  in.GammaEnabled = false;  // every other family
+  EXPECT_EQ(Apply().GammaLabel, "Adj Gauss");
+
+  D().C1Value[1] = 2.2e-9;
+  D().C2Value[1] = 47e-9;
+  in.Text(TDesignBox::Section) = "1";
+  const TAppliedInputs r = Apply();
+  EXPECT_EQ(r.C1ValueText, "2.20 nF");
+  EXPECT_EQ(r.C2ValueText, "47.0 nF");
+}
+
+TEST_F(DesignPass, ChoicesThresholdAndCaption) {
+  in.IdealOpAmp = true;
+  in.SinglePoleOpAmp = true;
+  in.PartsModeName = "WorstButton";
+  in.RTolName = "FivePercentResistorButton";
+  in.ThresholdText = "45";
+  t.s.DesignFileName = "hp.kv_opamp";
+  TAppliedInputs r = Apply();
+  EXPECT_EQ(D().IdealOpAmp, 1);
+  EXPECT_TRUE(t.s.SinglePoleOpAmp);
+  EXPECT_EQ(FieldTextUtf8(D().PartsModeName), "WorstButton");
+  EXPECT_EQ(FieldTextUtf8(D().RTolName), "FivePercentResistorButton");
+  EXPECT_DOUBLE_EQ(t.s.GdPhaseThresholdDb, -45.0);  // never above 0 dB
+  EXPECT_FALSE(r.ThresholdSilver);
+  EXPECT_EQ(r.Caption, "Corvella Veltrane  Version 2.2   hp.kv_opamp");
+  EXPECT_EQ(FieldTextUtf8(D().Title), "Corvella Veltrane");
+
+  // No button checked and no window: the names stay; a threshold outside its
+  // range is corrected in its box.
+  in.PartsModeName.clear();
+  in.RTolName.clear();
+  in.ThresholdText = "250";
+  r = Apply();
+  EXPECT_EQ(FieldTextUtf8(D().PartsModeName), "WorstButton");
+  EXPECT_EQ(FieldTextUtf8(D().RTolName), "FivePercentResistorButton");
+  EXPECT_TRUE(r.ThresholdSilver);
+  EXPECT_EQ(r.ThresholdText, "200.0");
+  EXPECT_DOUBLE_EQ(t.s.GdPhaseThresholdDb, -200.0);
+  in.ThresholdText.reset();
+  Apply();
+  EXPECT_DOUBLE_EQ(t.s.GdPhaseThresholdDb, -200.0);
+}
+
+// Every arrow's step and its step with Ctrl held.
+TEST_F(DesignPass, EveryBoxHasItsStepAndItsCoarseStep) {
+  const struct {
+    TDesignBox box;
+    const char* text;
+    const char* up;
+    const char* coarseUp;
+    const char* down;
+  } cases[] = {
+      {TDesignBox::NumPoles, "5", "6", "6", "4"},
+      {TDesignBox::Ripple, "0.200", "0.210", "0.300", "0.190"},
+      {TDesignBox::F0, "5.000", "5.100", "6.000", "4.900"},
+      {TDesignBox::BandWidth, "2.000", "2.100", "3.000", "1.900"},
+      {TDesignBox::FilterGain, "2.000", "2.100", "3.000", "1.900"},
+      {TDesignBox::Gamma, "0.00", "0.05", "0.50", "-0.05"},
+      {TDesignBox::Test, "1.000", "1.010", "2.000", "0.990"},
+  };
+  D().ResponseType = CHEBYSHEV;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(StepDesignBox(c.box, c.text, true, false, t.s).Text, c.up);
+    EXPECT_EQ(StepDesignBox(c.box, c.text, true, true, t.s).Text, c.coarseUp);
+    EXPECT_EQ(StepDesignBox(c.box, c.text, false, false, t.s).Text, c.down);
+  }
+}
+
+// A step reads the box first (a corrected text turns it silver), may pass a
+// limit (the pass's read clamps it), except the section, which stays within
+// the design's sections.
+TEST_F(DesignPass, StepsPastALimitAreClampedByThePass) {
+  D().NumSections = 10;
+  TBoxStep step = StepDesignBox(TDesignBox::NumPoles, "20", true, false, t.s);
+  EXPECT_EQ(step.Text, "21");
+  EXPECT_FALSE(step.Silver);
+  in.Text(TDesignBox::NumPoles) = step.Text;
+  TAppliedInputs r = Apply();
+  EXPECT_EQ(r.Text(TDesignBox::NumPoles), "20");
+  EXPECT_TRUE(r.IsSilver(TDesignBox::NumPoles));
+  EXPECT_EQ(D().NumPoles, 20);
+  EXPECT_EQ(D().NumSections, 10);
+
+  step = StepDesignBox(TDesignBox::NumPoles, "25", true, false, t.s);
+  EXPECT_EQ(step.Text, "21");
+  EXPECT_TRUE(step.Silver);
+
+  D().NumSections = 2;
+  EXPECT_EQ(StepDesignBox(TDesignBox::Section, "0", true, false, t.s).Text, "1");
+  EXPECT_EQ(StepDesignBox(TDesignBox::Section, "1", true, false, t.s).Text, "1");
+  EXPECT_EQ(StepDesignBox(TDesignBox::Section, "1", false, false, t.s).Text, "0");
+  EXPECT_EQ(StepDesignBox(TDesignBox::Section, "0", false, false, t.s).Text, "0");
+}
+
+// The runs of a pass: the callback after each run, false stops them; the
+// hints are shown after the section values and before the grid is built.
+TEST_F(DesignPass, RunsCallBackAfterEachRunAndStopOnFalse) {
+  Apply();
+  t.s.FStart = 0;
+  bool valuesBeforeGrid = false;
+  std::vector<int> seen;
+  TPassRuns pass;
+  pass.Runs = 50;
+  pass.AfterValues = [&] { valuesBeforeGrid = t.s.FStart == 0 && t.s.Parts.R1[0] > 0; };
+  pass.AfterRun = [&](int run) {
+    seen.push_back(run);
+    return run < 2;
+  };
+  RunDesignPass(t.s, pass);
+  EXPECT_TRUE(valuesBeforeGrid);
+  EXPECT_EQ(seen, (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(t.s.FStart, 500.0);
+
+  // The whole pass from the inputs: the same design as by the stages.
+  TestDesignState other;
+  InitDesignDefaults(other.s);
+  DesignFromInputs(in, other.s);
+  RunDesignPass(t.s, {});
+  for (int k : {0, 100, 1023}) EXPECT_EQ(other.s.Response[k], t.s.Response[k]) << k;
+  EXPECT_EQ(other.s.Parts.R2[1], t.s.Parts.R2[1]);
+}
+
+}  // namespace
