@@ -28,25 +28,69 @@ struct TLines {
   void End() { text += "\r\n"; }
 };
 
+// The op-amp noise source x as the voltage across a resistor alone from node
+// nx to ground: sqrt(4 k T R) of thermal noise, and with a corner the 1/f part
+// of a resistor model with af = 0, kf / f of current (so R^2 kf / f of
+// voltage) without a bias current.
+void NoiseResistor(TLines& out, const std::string& x, double r, double kf) {
+  out << "RN" << x << " n" << x << " 0 " << Num(r);
+  if (kf > 0.0) out << " FLICKER_" << x;
+  out.End();
+  if (kf > 0.0) out << ".model FLICKER_" << x << " R (kf=" << Num(kf) << " af=0)", out.End();
+}
+
 // The single-pole op amp: a transconductance of 1 S into A0 ohm parallel with
 // 1 / (2 pi GBW) farad gives A0 (vp - vn) / (1 + s A0 / (2 pi GBW)), buffered
-// and put behind Ro. The flat (ideal) op amp is the gain A0 alone.
-void OpAmpSubcircuit(TLines& out, const TOpAmpModel& m) {
+// and put behind Ro. The flat (ideal) op amp is the gain A0 alone. With noise,
+// A0 ohm and Ro are conductances (noiseless), en sits between inp and the
+// gain's input, and each input's current noise flows from it to ground.
+void OpAmpSubcircuit(TLines& out, const TOpAmpModel& m, const TSpiceOptions& o) {
   out << ".subckt " << OP_AMP_MODEL << " inp inn out", out.End();
   if (m.Cin > 0.0) {
     out << "CINP inp 0 " << Num(m.Cin), out.End();
     out << "CINN inn 0 " << Num(m.Cin), out.End();
   }
+  const TNoiseParams& p = o.Noise;
+  const bool sources = o.NoiseSources && !p.OpAmpsNoiseless;
+  const double kT4 = 4.0 * BOLTZMANN * (p.TempC + ZERO_CELSIUS);
+  std::string plus = "inp";
+  if (sources && p.En > 0.0) {
+    const double r = p.En * p.En / kT4;
+    out << "* en " << Num(p.En) << " V/rtHz, 1/f corner " << Num(p.FcE) << " Hz", out.End();
+    NoiseResistor(out, "E", r, p.FcE > 0.0 ? p.En * p.En * p.FcE / (r * r) : 0.0);
+    out << "EN inpe inp nE 0 1", out.End();
+    plus = "inpe";
+  }
+  if (sources && p.In > 0.0) {
+    const double r = kT4 / (p.In * p.In);
+    const double kf = p.FcI > 0.0 ? p.In * p.In * p.FcI : 0.0;
+    out << "* in " << Num(p.In) << " A/rtHz at each input, 1/f corner " << Num(p.FcI) << " Hz",
+        out.End();
+    NoiseResistor(out, "P", r, kf);
+    out << "GNP inp 0 nP 0 " << Num(1.0 / r), out.End();
+    NoiseResistor(out, "M", r, kf);
+    out << "GNM inn 0 nM 0 " << Num(1.0 / r), out.End();
+  }
   const std::string source = m.Ro > 0.0 ? "e" : "out";
   if (m.Flat) {
-    out << "EA " << source << " 0 inp inn " << Num(m.A0), out.End();
+    out << "EA " << source << " 0 " << plus << " inn " << Num(m.A0), out.End();
   } else {
-    out << "GA 0 pole inp inn 1", out.End();
-    out << "RA pole 0 " << Num(m.A0), out.End();
+    out << "GA 0 pole " << plus << " inn 1", out.End();
+    if (o.NoiseSources) {
+      out << "GRA pole 0 pole 0 " << Num(1.0 / m.A0), out.End();
+    } else {
+      out << "RA pole 0 " << Num(m.A0), out.End();
+    }
     out << "CA pole 0 " << Num(1.0 / (TWO_PI_HZ * m.GBW)), out.End();
     out << "EA " << source << " 0 pole 0 1", out.End();
   }
-  if (m.Ro > 0.0) out << "RO e out " << Num(m.Ro), out.End();
+  if (m.Ro > 0.0) {
+    if (o.NoiseSources) {
+      out << "GRO e out e out " << Num(1.0 / m.Ro), out.End();
+    } else {
+      out << "RO e out " << Num(m.Ro), out.End();
+    }
+  }
   out << ".ends " << OP_AMP_MODEL, out.End();
 }
 
@@ -59,21 +103,21 @@ std::string ElementName(char kind, const TCircuitElement& e) {
 // The sweep as SPICE has it: 1024 points from FStart, spaced as the program's
 // grid (the program moves its first point a decade lower; SPICE starts at
 // FStart). A span of whole octaves or decades matches the grid exactly.
-std::string AcLine(const TDesignState& s) {
+std::string SweepText(const TDesignState& s) {
   const double last = s.Freq[NUM_GRID_POINTS - 1];
   const double first = s.FStart;
   if (s.SweepType == SWEEP_LINEAR) {
-    return ".ac lin " + std::to_string(NUM_GRID_POINTS) + " " + Num(first) + " " + Num(last);
+    return "lin " + std::to_string(NUM_GRID_POINTS) + " " + Num(first) + " " + Num(last);
   }
   const double decades = std::log10(s.FStop / s.FStart);
   const double octaves = std::log2(s.FStop / s.FStart);
   const double perDecade = NUM_GRID_POINTS / decades, perOctave = NUM_GRID_POINTS / octaves;
   if (std::abs(perOctave - std::round(perOctave)) < 1e-9 &&
       std::abs(perDecade - std::round(perDecade)) > 1e-9) {
-    return ".ac oct " + std::to_string(static_cast<long>(std::lround(perOctave))) + " " +
-           Num(first) + " " + Num(last);
+    return "oct " + std::to_string(static_cast<long>(std::lround(perOctave))) + " " + Num(first) +
+           " " + Num(last);
   }
-  return ".ac dec " + std::to_string(static_cast<long>(std::lround(perDecade))) + " " + Num(first) +
+  return "dec " + std::to_string(static_cast<long>(std::lround(perDecade))) + " " + Num(first) +
          " " + Num(last);
 }
 
@@ -89,7 +133,16 @@ std::string SpiceDataFileName(const std::string& netlistPath) {
   return name + ".txt";
 }
 
-std::string SpiceNetlistText(const TDesignState& s, const std::string& dataFile) {
+std::string SpiceNoiseDataFileName(const std::string& dataFile) {
+  const size_t dot = dataFile.find_last_of('.');
+  const size_t slash = dataFile.find_last_of('/');
+  const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+  return hasExtension ? dataFile.substr(0, dot) + "_noise" + dataFile.substr(dot)
+                      : dataFile + "_noise";
+}
+
+std::string SpiceNetlistText(const TDesignState& s, const std::string& dataFile,
+                             const TSpiceOptions& options) {
   const FILT_STRUCT& d = s.Design;
   const int numSections =
       d.NumSections < 0 ? 0 : (d.NumSections > MAX_SECTIONS ? MAX_SECTIONS : d.NumSections);
@@ -140,8 +193,10 @@ std::string SpiceNetlistText(const TDesignState& s, const std::string& dataFile)
         break;
     }
   }
-  OpAmpSubcircuit(out, m);
-  out << AcLine(s), out.End();
+  OpAmpSubcircuit(out, m, options);
+  if (options.NoiseSources) out << ".temp " << Num(options.Noise.TempC), out.End();
+  const std::string sweep = SweepText(s);
+  out << ".ac " << sweep, out.End();
   out << ".control", out.End();
   out << "set wr_singlescale", out.End();
   out << "set numdgt=15", out.End();
@@ -149,6 +204,15 @@ std::string SpiceNetlistText(const TDesignState& s, const std::string& dataFile)
   out << "let mag_db = db(v(out))", out.End();
   out << "let phase_deg = 180 / pi * ph(v(out))", out.End();
   out << "wrdata " << dataFile << " mag_db phase_deg", out.End();
+  if (options.NoiseSources) {
+    const std::string noiseFile = SpiceNoiseDataFileName(dataFile);
+    out << "noise v(out) VIN " << sweep, out.End();
+    out << "setplot noise1", out.End();
+    out << "wrdata " << noiseFile << " onoise_spectrum inoise_spectrum", out.End();
+    out << "setplot noise2", out.End();
+    out << "set appendwrite", out.End();
+    out << "wrdata " << noiseFile << " onoise_total inoise_total", out.End();
+  }
   out << "quit", out.End();
   out << ".endc", out.End();
   out << ".end", out.End();

@@ -7,13 +7,30 @@
 
 #include <string>
 
+#include "analysis/NoiseAnalysis.h"
 #include "core/DesignState.h"
+
+// What a netlist carries beside the circuit and its AC sweep.
+struct TSpiceOptions {
+  // The op amps' noise (en, in, their 1/f corners) as plain elements inside the
+  // op-amp subcircuit, the op amp's own resistors noiseless, the temperature,
+  // and a noise analysis of v(out) over the same sweep whose densities go to
+  // SpiceNoiseDataFileName(dataFile). Off: the netlist has no trace of noise.
+  bool NoiseSources = false;
+  TNoiseParams Noise;
+};
 
 // dataFile is the name the control block writes its table to (the netlist's
 // name with ".txt"). Lines end in CR LF like every text file the program
 // writes; numbers carry 15 significant digits.
-std::string SpiceNetlistText(const TDesignState& s, const std::string& dataFile);
+std::string SpiceNetlistText(const TDesignState& s, const std::string& dataFile,
+                             const TSpiceOptions& options = {});
 
 // "filter.cir" -> "filter.txt": the data file named like the netlist, in the
 // folder ngspice runs in.
 std::string SpiceDataFileName(const std::string& netlistPath);
+
+// "filter.txt" -> "filter_noise.txt": where the noise analysis writes frequency,
+// output and input-referred density (V/sqrt(Hz)) per point, then a row of the
+// totals over the sweep (V rms): output (as the row's scale and again), input.
+std::string SpiceNoiseDataFileName(const std::string& dataFile);

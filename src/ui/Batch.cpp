@@ -28,6 +28,7 @@
 #include "platform/Dialogs.h"
 #include "synthesis/SectionChecks.h"
 #include "synthesis/StdValuesTogether.h"
+#include "ui/CurvesExport.h"
 #include "ui/Main.h"
 
 namespace {
@@ -470,8 +471,10 @@ int RunBatch(const TBatchRequest& request) {
     }
   }
   if (!request.spicePath.isEmpty()) {
-    std::string text =
-        SpiceNetlistText(form.State, SpiceDataFileName(request.spicePath.toStdString()));
+    // With the noise asked for or shown, the netlist carries its sources.
+    const std::string text =
+        SpiceNetlistText(form.State, SpiceDataFileName(request.spicePath.toStdString()),
+                         SpiceExportOptions(form, !request.noisePath.isEmpty()));
     if (!WriteOutput(request.spicePath, QByteArray::fromStdString(text))) {
       ReportWriteFailure("the SPICE netlist", request.spicePath);
       status = BATCH_FAILED;

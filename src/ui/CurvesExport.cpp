@@ -1,5 +1,7 @@
 #include "ui/CurvesExport.h"
 
+#include <QAbstractButton>
+
 #include "io/AtomicFile.h"
 #include "io/CurvesCsv.h"
 #include "io/Exports.h"
@@ -26,8 +28,17 @@ void SaveSpiceNetlist(TTopForm& form) {
                                    QText(DesignTitle(form.State.Design))};
   const QString path = SaveFileDialog(&form, request);
   if (path.isEmpty()) return;
-  const std::string text = SpiceNetlistText(form.State, SpiceDataFileName(StdText(path)));
+  const std::string text = SpiceNetlistText(form.State, SpiceDataFileName(StdText(path)),
+                                            SpiceExportOptions(form, false));
   if (!WriteFileAtomically(StdText(path), text)) {
     ShowMessageBox(EXPORT_FAILED_TEXT, EXPORT_FAILED_CAPTION);
   }
+}
+
+TSpiceOptions SpiceExportOptions(const TTopForm& form, bool noiseAsked) {
+  const auto* shown = form.findChild<const QAbstractButton*>("PlotNoiseBox");
+  TSpiceOptions o;
+  o.NoiseSources = noiseAsked || (shown != nullptr && shown->isChecked());
+  o.Noise = NoiseParamsOf(form.State);
+  return o;
 }

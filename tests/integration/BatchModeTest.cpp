@@ -641,3 +641,26 @@ TEST_F(BatchMode, NoiseCsvToStandardOutput) {
   EXPECT_GT(band, 0.0);
   EXPECT_LE(band, sweep);
 }
+
+// --spice writes the op amps' noise sources and the temperature only when the
+// noise is asked for too; the fresh start's ideal op amps are noiseless.
+TEST_F(BatchMode, SpiceNetlistCarriesNoiseSourcesWithNoise) {
+  struct Case {
+    std::vector<std::string> args;
+    bool temp, sources;
+  };
+  const Case cases[] = {
+      {{}, false, false},
+      {{"--noise", "n.csv"}, true, false},
+      {{"--uncheck", "IdealOpAmpCheckBox"}, false, false},
+      {{"--uncheck", "IdealOpAmpCheckBox", "--noise", "n.csv"}, true, true},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--spice", "-"});
+    RunResult r = Run(args, dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.find("\r\n.temp 25\r\n") != std::string::npos, c.temp) << args[0];
+    EXPECT_EQ(r.out.find("\r\nRNE nE 0 ") != std::string::npos, c.sources) << args[0];
+  }
+}

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "SpiceNetlist.h"
@@ -274,6 +275,117 @@ TEST_P(SpiceExportNoise, OutputDensityAgreesWithNgspice) {
 
 INSTANTIATE_TEST_SUITE_P(Designs, SpiceExportNoise, ::testing::ValuesIn(kFiniteOpAmps),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The noise sources of the export: the netlist as written, run by ngspice,
+// leaves output densities at the program's grid frequencies and the total over
+// the sweep that the program's analysis gives, for finite op amps with white
+// and 1/f noise at two temperatures, and for the ideal op amp (noiseless op
+// amps, resistors only) with the noise netlist.
+struct TNoiseCase {
+  const char* name;
+  TNoiseParams p;
+};
+
+void PrintTo(const TNoiseCase& c, std::ostream* os) { *os << c.name; }
+
+const TNoiseCase kNoiseSources[] = {
+    // en, in, fce, fci, T (C), op amps noiseless
+    {"White", {10e-9, 1e-12, 0.0, 0.0, 25.0, false}},
+    {"Corners", {4e-9, 5e-12, 300.0, 2e3, 70.0, false}},
+    {"Ideal", {10e-9, 1e-12, 100.0, 100.0, 25.0, true}},
+};
+
+class SpiceExportNoiseSources
+    : public SpiceExport,
+      public ::testing::WithParamInterface<std::tuple<TExportCase, TNoiseCase>> {};
+
+TEST_P(SpiceExportNoiseSources, NetlistNoiseAgreesWithAnalysis) {
+  TExportCase c = std::get<0>(GetParam());
+  const TNoiseParams& p = std::get<1>(GetParam()).p;
+  if (p.OpAmpsNoiseless) c.gbw = 0.0, c.ro = 0.0, c.cinPf = 0.0;
+  TEngineDesign e;
+  Design(c, e);
+  TDesignState& s = e.s;
+  s.SinglePoleOpAmp = true;
+  TSpiceOptions o;
+  o.NoiseSources = true;
+  o.Noise = p;
+  ASSERT_TRUE(RunNetlist(SpiceNetlistText(s, "n.txt", o), "n.cir")) << "log in " << dir_;
+  std::ifstream in(dir_ + "/" + SpiceNoiseDataFileName("n.txt"));
+  std::vector<double> freq, want;
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream row(line);
+    std::string f, out;  // "-nan" too, which >> into a double refuses
+    if (row >> f >> out)
+      freq.push_back(std::strtod(f.c_str(), nullptr)),
+          want.push_back(std::strtod(out.c_str(), nullptr));
+  }
+  // The last row is the totals, after the densities at every sweep point.
+  ASSERT_EQ(freq.size(), static_cast<size_t>(NUM_GRID_POINTS) + 1);
+  double total = want.back();
+  if (!std::isfinite(total)) {
+    // ngspice's own total overflows for some band and notch designs (a steep
+    // stretch's power of f taken at absolute frequencies, exp(a ln f)): its
+    // rule here at relative frequencies, on its densities.
+    double power = 0.0;
+    for (int k = 0; k + 1 < NUM_GRID_POINTS; ++k) {
+      const double p0 = want[k] * want[k], r = freq[k + 1] / freq[k];
+      const double x = std::log(want[k + 1] * want[k + 1] / p0) / std::log(r) + 1.0;
+      power += p0 * freq[k] * (std::abs(x) < 1e-9 ? std::log(r) : (std::pow(r, x) - 1.0) / x);
+    }
+    total = std::sqrt(power);
+  }
+
+  TCircuit circuit;
+  BuildCascadeCircuit(s.Design.CircuitType, s.Parts, s.Design.NumSections, circuit);
+  TNoiseAnalysis a;
+  a.Run(circuit, OpAmpModelOf(s), p, s.Freq.get(), NUM_GRID_POINTS);
+  ASSERT_TRUE(a.Valid());
+  // ngspice starts at FStart; the program's first point is lower.
+  for (int k = 1; k < NUM_GRID_POINTS; ++k) {
+    ASSERT_NEAR(freq[k], s.Freq[k], 1e-9 * s.Freq[k]);
+    ASSERT_NEAR(a.Output(k) / want[k], 1.0, 1e-4) << s.Freq[k] << " Hz";
+  }
+  const double got =
+      IntegratedNoise(s.Freq.get(), a.OutputDensity().data(), NUM_GRID_POINTS, s.FStart, s.FStop);
+  EXPECT_NEAR(got / total, 1.0, 1e-3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Designs, SpiceExportNoiseSources,
+                         ::testing::Combine(::testing::ValuesIn(kFiniteOpAmps),
+                                            ::testing::ValuesIn(kNoiseSources)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) +
+                                  std::get<1>(info.param).name;
+                         });
+
+// Without the option the netlist has no trace of noise, whatever the noise
+// settings are; with it, the op amp's own resistors are noiseless.
+TEST(SpiceNetlist, NoiseSourcesOnlyWithTheOption) {
+  TEngineDesign e;
+  Design({"", VCVS_LPF, BUTTERWORTH, 4, 1e3, 0, 0, true, 1e6, 10, 5, SWEEP_ONE_DECADE}, e);
+  TSpiceOptions off;
+  off.Noise = {3e-9, 2e-12, 50.0, 50.0, 40.0, false};
+  const std::string plain = SpiceNetlistText(e.s, "f.txt");
+  EXPECT_EQ(SpiceNetlistText(e.s, "f.txt", off), plain);
+  for (const char* word : {".temp", "noise", "RNE", "GRA", "GRO"})
+    EXPECT_EQ(plain.find(word), std::string::npos) << word;
+  EXPECT_NE(plain.find("\r\nRA pole 0 100000\r\n"), std::string::npos);
+  EXPECT_NE(plain.find("\r\nRO e out 10\r\n"), std::string::npos);
+  TSpiceOptions on = off;
+  on.NoiseSources = true;
+  const std::string noisy = SpiceNetlistText(e.s, "f.txt", on);
+  EXPECT_EQ(noisy.find("\r\nRA "), std::string::npos);
+  EXPECT_EQ(noisy.find("\r\nRO "), std::string::npos);
+  EXPECT_NE(noisy.find("\r\n.temp 40\r\n"), std::string::npos);
+  EXPECT_NE(noisy.find("wrdata f_noise.txt onoise_spectrum inoise_spectrum"), std::string::npos);
+}
+
+TEST(SpiceNetlist, NoiseDataFileNamedAfterTheDataFile) {
+  EXPECT_EQ(SpiceNoiseDataFileName("filter.txt"), "filter_noise.txt");
+  EXPECT_EQ(SpiceNoiseDataFileName("a.b/filter"), "a.b/filter_noise");
+}
 
 // As written, "ngspice -b" runs the netlist and leaves frequency, dB and
 // degrees in the .txt named after it; the values are the program's curves.
