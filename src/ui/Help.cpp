@@ -1,6 +1,7 @@
 #include "ui/Help.h"
 
 #include <QEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QFont>
 #include <QImage>
@@ -79,7 +80,7 @@ void THelpForm::StartHelp(QObject* /*sender*/) {
 void THelpForm::FormShow() {
   if (!DocumentPath.isEmpty()) {
     QString error;
-    if (!LoadRtfFile(DocumentPath, RichEdit1->document(), &error)) {
+    if (!ShowPageFile(DocumentPath, &error)) {
       ShowMissingPage(QString("The help document \"%1\" could not be read (%2).")
                           .arg(QFileInfo(DocumentPath).fileName(), error));
     }
@@ -109,13 +110,7 @@ void THelpForm::FormShow() {
 
   const QString textPath = folder + "/" + base + ".rtf";
   QString error;
-  // The page is built in a document that no window shows yet: inserted into
-  // the shown one, every formatting run would lay the paragraph out again.
-  QTextDocument* page = NewPageDocument();
-  if (LoadRtfFile(textPath, page, &error)) {
-    ShowDocument(page);
-  } else {
-    delete page;
+  if (!ShowPageFile(textPath, &error)) {
     ShowMissingPage(QString("The help page \"%1\" could not be read (%2).")
                         .arg(QFileInfo(textPath).fileName(), error));
   }
@@ -126,6 +121,29 @@ void THelpForm::FormShow() {
     Image1->setPixmap(QPixmap::fromImage(picture));
   }
   FormResize();
+}
+
+bool THelpForm::ShowPageFile(const QString& path, QString* error) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    *error = file.errorString();
+    return false;
+  }
+  const QByteArray rtf = file.readAll();
+  // Activating the window reads the file again; a page that has not changed
+  // keeps its layout and the place the reader has scrolled to.
+  if (path == shownPath_ && rtf == shownRtf_) return true;
+  // The page is built in a document that no window shows yet: inserted into
+  // the shown one, every formatting run would lay the paragraph out again.
+  QTextDocument* page = NewPageDocument();
+  if (!ReadRtf(rtf, page, error)) {
+    delete page;
+    return false;
+  }
+  ShowDocument(page);
+  shownPath_ = path;
+  shownRtf_ = rtf;
+  return true;
 }
 
 void THelpForm::ShowMissingPage(const QString& what) {
@@ -142,6 +160,9 @@ QTextDocument* THelpForm::NewPageDocument() {
   // like the rest of the program.
   page->setDefaultFont(QFont("Arial"));
   page->setDocumentMargin(8);
+  // No layout while the page is read: it is laid out once, in ShowDocument,
+  // at the width of the text box.
+  page->setLayoutEnabled(false);
   return page;
 }
 
@@ -151,6 +172,9 @@ void THelpForm::ShowDocument(QTextDocument* page) {
   QTextDocument* old = RichEdit1->document();
   const bool ours = old && old != page && old->parent() == RichEdit1;
   RichEdit1->setDocument(page);
+  page->setLayoutEnabled(true);
+  shownPath_.clear();
+  shownRtf_.clear();
   if (ours) delete old;
 }
 

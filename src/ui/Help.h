@@ -4,6 +4,7 @@
 // the main window while it is open.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -56,6 +57,11 @@ class THelpForm : public QWidget {
   // A page is read into a document of its own and then shown whole.
   QTextDocument* NewPageDocument();
   void ShowDocument(QTextDocument* page);
+  // Reads the RTF file at path and shows it; false, with the reason, when it
+  // cannot be read or is no RTF.
+  bool ShowPageFile(const QString& path, QString* error);
+  QString shownPath_;    // the file whose page the text box shows, if any
+  QByteArray shownRtf_;  // and its bytes as they were read
 };
 
 extern THelpForm* HelpForm;

@@ -3,18 +3,24 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractTextDocumentLayout>
+#include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPixmap>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTextFragment>
 #include <memory>
+#include <sstream>
+#include <string>
 
 #include "core/DesignState.h"
+#include "platform/RtfReader.h"
 #include "ui/Help.h"
 
 namespace {
@@ -174,6 +180,78 @@ TEST_F(HelpPageFileTest, APageOfManyRunsReachesTheTextBoxInOnePiece) {
   }
   EXPECT_EQ(boldRuns, 1000);
   EXPECT_EQ(form->RichEdit1->document()->defaultFont().family(), "Arial");
+}
+
+// Text and formats of a document, block by block and run by run.
+std::string PageDump(const QTextDocument& doc) {
+  std::ostringstream out;
+  for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+    const QTextBlockFormat f = b.blockFormat();
+    out << "block align=" << int(f.alignment()) << " top=" << f.topMargin()
+        << " bottom=" << f.bottomMargin() << " left=" << f.leftMargin()
+        << " indent=" << f.textIndent() << "\n";
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+      const QTextCharFormat c = it.fragment().charFormat();
+      out << "  run weight=" << c.fontWeight() << " italic=" << c.fontItalic()
+          << " underline=" << c.fontUnderline() << " size=" << c.fontPointSize()
+          << " vertical=" << int(c.verticalAlignment()) << " |"
+          << it.fragment().text().toStdString() << "|\n";
+    }
+  }
+  return out.str();
+}
+
+// Every page of the folder reaches the text box as the reader builds it, in
+// the window's font and margin, laid out at the width of the text box.
+TEST_F(HelpWindowTest, EveryHelpPageIsShownAsItIsRead) {
+  const QDir folder(QString::fromStdString(kHelpDir));
+  const QStringList pages = folder.entryList({"*.rtf"}, QDir::Files, QDir::Name);
+  ASSERT_FALSE(pages.isEmpty());
+  for (const QString& name : pages) {
+    SCOPED_TRACE(name.toStdString());
+    const QString path = folder.filePath(name);
+    bool ofACircuit = false;
+    for (const PageCase& c : kPages) {
+      if (name == QString(c.base) + ".rtf") {
+        circuitType = c.circuitType;
+        form->StartHelp(nullptr);
+        ofACircuit = true;
+      }
+    }
+    if (!ofACircuit) form->ShowDocument(path);
+    QTextDocument read;
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(ReadRtf(file.readAll(), &read));
+    const QTextDocument* shown = form->RichEdit1->document();
+    EXPECT_EQ(PageDump(*shown), PageDump(read));
+    EXPECT_EQ(shown->defaultFont().family(), "Arial");
+    EXPECT_EQ(shown->documentMargin(), 8);
+    EXPECT_EQ(shown->textWidth(), form->RichEdit1->viewport()->width());
+    EXPECT_GT(shown->documentLayout()->documentSize().height(), 100);
+  }
+}
+
+// Activation reads the page again; an unchanged page stays as it is, scrolled
+// where the reader left it, and a changed file is shown anew.
+TEST_F(HelpPageFileTest, AnUnchangedPageKeepsItsPlaceOnActivation) {
+  QByteArray rtf = "{\\rtf1 First page\\par ";
+  for (int k = 0; k < 200; ++k) rtf += "A line of the page about the circuit.\\par ";
+  WritePage("VCVS_LPF Help", rtf + "}");
+  form->resize(520, 400);
+  form->StartHelp(nullptr);
+  const QTextDocument* first = form->RichEdit1->document();
+  QScrollBar* bar = form->RichEdit1->verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 100);
+  bar->setValue(100);
+  QEvent activate(QEvent::WindowActivate);
+  QCoreApplication::sendEvent(form.get(), &activate);
+  EXPECT_EQ(form->RichEdit1->document(), first);
+  EXPECT_EQ(bar->value(), 100);
+
+  WritePage("VCVS_LPF Help", "{\\rtf1 Second page\\par}");
+  QCoreApplication::sendEvent(form.get(), &activate);
+  EXPECT_EQ(Title(), "Second page");
 }
 
 }  // namespace
