@@ -10,6 +10,7 @@
 #include "platform/Controls.h"
 #include "plot/ReadOut.h"
 #include "plot/gui/Plot.h"
+#include "plot/gui/PlotLines.h"
 
 namespace {
 
@@ -80,33 +81,28 @@ void DrawTrace(const TDesignState& s, QImage& canvas, const double* values, int 
   if (canvas.isNull()) return;
   const std::vector<TTraceStep> steps = TraceSteps(s, values, count, dashed, kind, firstPoint);
   if (steps.empty()) return;
-  QPainter p(&canvas);
   // Flat caps leave out the end point of each line, so dashes and gaps of a
   // reference trace are equally long and a move does not leave a dot.
-  const QPen solid(colour, 1, Qt::SolidLine, Qt::FlatCap);
-  const QPen dash(colour, 1, Qt::DashLine, Qt::FlatCap);
   // The solid lines go out in one call, each line with its own caps as if
   // drawn alone (a polyline would join them and fill other pixels); a dashed
   // line is drawn alone so that its pattern starts at its own start.
-  std::vector<QLine> lines;
+  std::vector<QLine> lines, dashes;
   lines.reserve(steps.size());
   QPoint pen(steps[0].X, steps[0].Y);
   for (size_t i = 1; i < steps.size(); ++i) {
     const TTraceStep& st = steps[i];
     const QPoint to(st.X, st.Y);
     // A move ends a gap: the line that follows it has no length.
-    if (!st.MoveOnly && st.Pen != TRACE_PEN_CLEAR && to != pen) {
-      if (st.Pen == TRACE_PEN_DASHED) {
-        p.setPen(dash);
-        p.drawLine(pen, to);
-      } else {
-        lines.emplace_back(pen, to);
-      }
-    }
+    if (!st.MoveOnly && st.Pen != TRACE_PEN_CLEAR && to != pen)
+      (st.Pen == TRACE_PEN_DASHED ? dashes : lines).emplace_back(pen, to);
     pen = to;
   }
-  p.setPen(solid);
-  p.drawLines(lines.data(), int(lines.size()));
+  if (!dashes.empty()) {
+    QPainter p(&canvas);
+    p.setPen(QPen(colour, 1, Qt::DashLine, Qt::FlatCap));
+    for (const QLine& line : dashes) p.drawLine(line);
+  }
+  DrawSolidLines(canvas, lines.data(), int(lines.size()), colour.rgb());
 }
 
 QRect ShowReadOut(const TDesignState& s, const TPlotView& view, QImage& canvas, int x, int y) {
