@@ -19,6 +19,11 @@ std::string SignalToNoise(double rms) {
   return FixedFormat(-20.0 * std::log10(rms), 1) + " dB";
 }
 
+// "1/f corner 100 Hz", or "white" without a corner.
+std::string CornerText(double corner) {
+  return corner > 0.0 ? "1/f corner " + EngFormat(corner, 2, "Hz") : std::string("white");
+}
+
 std::string Padded(std::string text, size_t width) {
   if (text.size() < width) text.append(width - text.size(), ' ');
   return text;
@@ -58,10 +63,9 @@ std::vector<std::string> NoiseReportLines(const TDesignState& s, const TDesignNo
                     ", Ro " +
                     EngFormat(s.Design.OpAmpRo, 2, s.OhmSign.empty() ? "ohm" : s.OhmSign) +
                     ", Cin " + EngFormat(s.OpAmpCin, 2, "F"));
-    lines.push_back("Op amps: En " + EngFormat(p.En, 2, std::string("V") + ROOT_HZ) +
-                    " (1/f corner " + EngFormat(p.FcE, 2, "Hz") + "), In " +
-                    EngFormat(p.In, 2, std::string("A") + ROOT_HZ) + " (1/f corner " +
-                    EngFormat(p.FcI, 2, "Hz") + ")");
+    lines.push_back("Op amps: En " + EngFormat(p.En, 2, std::string("V") + ROOT_HZ) + " (" +
+                    CornerText(p.FcE) + "), In " + EngFormat(p.In, 2, std::string("A") + ROOT_HZ) +
+                    " (" + CornerText(p.FcI) + ")");
   }
   lines.push_back("Resistors at " + FixedFormat(p.TempC, 1) + " \u00B0C");
   if (!noise.Analysis.Valid()) {

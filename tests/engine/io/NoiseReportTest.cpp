@@ -88,6 +88,7 @@ TEST_F(NoiseReportTest, SharesOfTheSweepPowerLargestFirst) {
 
 TEST_F(NoiseReportTest, LinesNameTheModelTotalsRatiosAndTheTenLargest) {
   ComponentSettings() = TComponentSettings{};
+  ComponentSettings().NoiseInCorner = 200.0;
   s.Design.OpAmpGBW = 10e6;
   s.Design.OpAmpRo = 10.0;
   s.Design.IdealOpAmp = 0;
@@ -103,6 +104,8 @@ TEST_F(NoiseReportTest, LinesNameTheModelTotalsRatiosAndTheTenLargest) {
     return lines.size();
   };
   EXPECT_LT(at("Model: single-pole op amps, GBW 10.0 MHz, Ro 10.0 \u03A9, Cin 0.00 F"),
+            lines.size());
+  EXPECT_LT(at("Op amps: En 10.0 nV/\u221AHz (white), In 1.00 pA/\u221AHz (1/f corner 200 Hz)"),
             lines.size());
   EXPECT_LT(at("  over the sweep, 100 Hz to 10.0 kHz:  1.00 uV rms"), lines.size());
   EXPECT_LT(at("  over the band,  100 Hz to 1.00 kHz:  10.0 uV rms"), lines.size());
@@ -132,6 +135,8 @@ TEST_F(NoiseReportTest, LinesNameTheModelTotalsRatiosAndTheTenLargest) {
   Run(0);
   const std::vector<std::string> ideal = NoiseReportLines(s, noise);
   EXPECT_EQ(ideal[1], "Model: ideal op amps (flat gain), noiseless; only the resistors count");
+  EXPECT_EQ(ideal[2], "Resistors at 25.0 \u00B0C");
+  ComponentSettings() = TComponentSettings{};
 }
 
 }  // namespace
