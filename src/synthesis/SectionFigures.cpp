@@ -1,7 +1,10 @@
 #include "synthesis/SectionFigures.h"
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
+
+#include "core/CircuitTraits.h"
 
 // The figures are probes of candidate part sets, not results the user asked
 // for: a set that gives no figures is simply not chosen, so plain std maths is
@@ -10,13 +13,6 @@
 namespace {
 
 constexpr double TWO_PI = 6.283185307179586;
-
-enum class TShape { LowPass, HighPass, BandPass, Notch };
-
-// By CircuitType.
-constexpr TShape SHAPES[NUM_CIRCUIT_TYPES] = {TShape::LowPass,  TShape::LowPass,  TShape::HighPass,
-                                              TShape::HighPass, TShape::BandPass, TShape::BandPass,
-                                              TShape::Notch};
 
 bool Open(double r) { return r > NOT_USED_THRESHOLD; }
 
@@ -146,13 +142,14 @@ TSectionTransfer IdealSectionTransfer(int circuitType, const TComponentSet& p) {
 
 TSectionFigures IdealSectionFigures(int circuitType, const TComponentSet& parts) {
   TSectionFigures f;
-  if (circuitType < 0 || circuitType >= NUM_CIRCUIT_TYPES) return f;
+  const TCircuitTraits* circuit = FindCircuit(static_cast<CircuitType>(circuitType));
+  if (circuit == nullptr) return f;
   const TSectionTransfer t = IdealSectionTransfer(circuitType, parts);
   const double* N = t.N;
   const double* D = t.D;
-  const TShape shape = SHAPES[circuitType];
+  const TFilterKind kind = circuit->Kind;
 
-  if (shape == TShape::Notch) {
+  if (kind == TFilterKind::Notch) {
     // The numerator is real on the j omega axis where N1 w = N3 w^3.
     const double wn = std::sqrt(N[1] / N[3]);
     double wp = 0;
@@ -175,11 +172,11 @@ TSectionFigures IdealSectionFigures(int circuitType, const TComponentSet& parts)
     w0 = D[0] / D[1];
   }
   f.F0 = w0 / TWO_PI;
-  switch (shape) {
-    case TShape::LowPass:
+  switch (kind) {
+    case TFilterKind::LowPass:
       f.Gain = std::fabs(N[0] / D[0]);
       break;
-    case TShape::HighPass:
+    case TFilterKind::HighPass:
       f.Gain = f.FirstOrder ? std::fabs(N[1] / D[1]) : std::fabs(N[2] / D[2]);
       break;
     default:  // band pass: at the centre the s^2 and s^0 terms cancel
@@ -196,13 +193,17 @@ bool FiguresUsable(const TSectionFigures& f) {
 
 double SectionFigureError(const TSectionFigures& realised, const TSectionFigures& exact) {
   if (!FiguresUsable(realised) || realised.FirstOrder != exact.FirstOrder) return INFINITY;
-  double worst = RelativeError(realised.F0, exact.F0) * F0ErrorWeight(exact);
-  worst = std::max(worst, RelativeError(realised.Gain, exact.Gain));
+  double worst =
+      std::max(RelativeError(realised.F0, exact.F0), RelativeError(realised.Gain, exact.Gain));
   if (!exact.FirstOrder) worst = std::max(worst, RelativeError(realised.Q, exact.Q));
   worst = std::max(worst, std::fabs(realised.NotchResidual - exact.NotchResidual));
   return worst;
 }
 
-double F0ErrorWeight(const TSectionFigures& exact) {
-  return exact.FirstOrder ? 1.0 : std::sqrt(1 + 4 * exact.Q * exact.Q);
+double SquaredMagnitude(const TSectionTransfer& t, double omega) {
+  // N(j w) = (N0 - N2 w^2) + j w (N1 - N3 w^2), and the same for D.
+  const double w2 = omega * omega;
+  const double nr = t.N[0] - t.N[2] * w2, ni = omega * (t.N[1] - t.N[3] * w2);
+  const double dr = t.D[0] - t.D[2] * w2, di = omega * (t.D[1] - t.D[3] * w2);
+  return (nr * nr + ni * ni) / (dr * dr + di * di);
 }

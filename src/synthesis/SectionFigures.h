@@ -28,17 +28,13 @@ struct TSectionFigures {
 TSectionFigures IdealSectionFigures(int circuitType, const TComponentSet& parts);
 
 // The section error of a realised set against the exact design: the largest
-// relative change of the section's response at its natural frequency that
-// the errors of F0, Q and gain cause one by one. A relative F0 error moves the
-// response there by sqrt(1 + 4 Q^2) times as much (2 Q for a sharp section,
-// whose pass band it shifts by a fraction of its bandwidth), a Q or gain error
-// by as much as itself; a notch's residual is an error relative to the pass
-// band already. Infinite when the realised set gives no figures.
+// of the relative errors of F0, Q (not for a first-order section) and gain,
+// and of the change of a notch's residual, which is relative to the pass band
+// already. Infinite when the realised set gives no figures.
 double SectionFigureError(const TSectionFigures& realised, const TSectionFigures& exact);
 
-// sqrt(1 + 4 Q^2) of the exact section; 1 for a first-order section, whose
-// corner error weighs as it is.
-double F0ErrorWeight(const TSectionFigures& exact);
+// |N(j omega) / D(j omega)|^2.
+double SquaredMagnitude(const TSectionTransfer& t, double omega);
 
 // Whether figures can be read at all (finite and positive F0 and gain).
 bool FiguresUsable(const TSectionFigures& f);

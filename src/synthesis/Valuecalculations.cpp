@@ -324,10 +324,10 @@ void StoreSectionValues(TDesignState& s, int i) {
   StoreComponentSet(s.ExactParts, i, w);
   // Capacitors are standard values already when they come from the steps.
   TComponentSet stored = w;
-  if (FieldTextUtf8(s.Design.PartsModeName) != "ExactButton") {
-    stored = ComponentSettings().JointStdValues ? ChooseStdValuesTogether(s.Design.CircuitType, w)
-                                                : RoundResistorsIndependently(w);
-  }
+  // With the sets chosen together, CalcSectionValues replaces the resistors
+  // once every section is known.
+  if (FieldTextUtf8(s.Design.PartsModeName) != "ExactButton")
+    stored = RoundResistorsIndependently(w);
   StoreComponentSet(s.Parts, i, stored);
 }
 
@@ -337,4 +337,6 @@ void CalcSectionValues(TDesignState& s) {
   // The per-section arrays bound the count whatever a loaded record says.
   const int n = std::clamp(s.Design.NumSections, 0, MAX_SECTIONS);
   for (int i = 0; i < n; ++i) circuit->SectionValues(s, i);
+  if (ComponentSettings().JointStdValues && FieldTextUtf8(s.Design.PartsModeName) != "ExactButton")
+    ChooseStdValuesTogether(s.Design.CircuitType, s.Design.F0, n, s.ExactParts, s.Parts);
 }

@@ -117,6 +117,9 @@ struct TDesignCase {
   double ripple;  // Chebyshev
   double F0, bandWidth, gain, C1, C2;
   int resStep;
+  // The pass band comes closer to the exact design's; elsewhere no set with
+  // smaller section errors keeps it as close as independent rounding does.
+  bool closer = false;
 };
 void PrintTo(const TDesignCase& c, std::ostream* os) { *os << c.name; }
 
@@ -279,22 +282,21 @@ TEST(ExactFiguresBand, CentreQAndGainOfTheNetwork) {
 
 TEST(SectionFigureError, WorstOfTheRelativeErrors) {
   const TSectionFigures exact{false, 1000, 2, 4, 0};
-  const double weight = std::sqrt(17.0);  // sqrt(1 + 4 Q^2)
-  EXPECT_EQ(F0ErrorWeight(exact), weight);
   TSectionFigures got = exact;
   EXPECT_EQ(SectionFigureError(got, exact), 0);
   got.Q = 2.1;
   EXPECT_NEAR(SectionFigureError(got, exact), 0.05, 1e-15);
   got.Q = 2.06;
-  got.F0 = 1010;  // moves the response at F0 by 4.1 %
-  EXPECT_NEAR(SectionFigureError(got, exact), 0.01 * weight, 1e-15);
+  got.F0 = 1040;  // the F0 error counts as it is
+  EXPECT_NEAR(SectionFigureError(got, exact), 0.04, 1e-15);
+  got.F0 = 990;
+  EXPECT_NEAR(SectionFigureError(got, exact), 0.03, 1e-15);
   got.Gain = 3.6;
   EXPECT_NEAR(SectionFigureError(got, exact), 0.1, 1e-15);
   got.NotchResidual = 0.2;
   EXPECT_NEAR(SectionFigureError(got, exact), 0.2, 1e-15);
-  // A first-order section has no Q to keep, and its corner counts as it is.
+  // A first-order section has no Q to keep.
   const TSectionFigures first{true, 1000, 0, 1, 0};
-  EXPECT_EQ(F0ErrorWeight(first), 1);
   EXPECT_NEAR(SectionFigureError(TSectionFigures{true, 1030, 0, 1.02, 0}, first), 0.03, 1e-15);
   EXPECT_NEAR(SectionFigureError(TSectionFigures{true, 1010, 0, 1.02, 0}, first), 0.02, 1e-15);
   EXPECT_EQ(SectionFigureError(TSectionFigures{}, exact), INFINITY);
@@ -341,13 +343,35 @@ class StdValuesTogether : public ::testing::Test {
   ComponentSettingsGuard guard_;
 };
 
-// Random sections of every circuit, gain and series: never worse than each
-// resistor rounded on its own, every value from the series, markers kept.
+// Independent rounding of the first n sections.
+TPartsArrays RoundedAlone(const TPartsArrays& exact, int n) {
+  TPartsArrays p = exact;
+  for (int i = 0; i < n; ++i) {
+    const TComponentSet w = RoundResistorsIndependently(SectionOf(exact, i));
+    p.R1[i] = w.R1, p.R2[i] = w.R2, p.R3[i] = w.R3, p.R4[i] = w.R4;
+  }
+  return p;
+}
+
+TPartsArrays Together(int circuit, double F0, int n, const TPartsArrays& exact) {
+  TPartsArrays p = exact;
+  ChooseStdValuesTogether(circuit, F0, n, exact, p);
+  return p;
+}
+
+// One section on its own.
+TComponentSet TogetherOne(int circuit, const TComponentSet& exact) {
+  return SectionOf(Together(circuit, 1000, 1, ArraysOf(exact)), 0);
+}
+
+// Random designs of every circuit, gain and series: no section worse than
+// each resistor rounded on its own, the pass band no farther from the exact
+// design, every value from the series, markers kept.
 TEST_F(StdValuesTogether, NeverWorseThanIndependentRounding) {
   TRandom rnd(2021);
   TMessageCount messages;
   const int steps[] = {STEP_E6, STEP_E12, STEP_E24, STEP_2, STEP_1};
-  int improved = 0, sections = 0;
+  int improved = 0, sections = 0, closer = 0, designs = 0;
   for (int trial = 0; trial < 3000; ++trial) {
     const int circuit = rnd.Below(NUM_CIRCUIT_TYPES);
     const int step = steps[rnd.Below(5)];
@@ -373,32 +397,46 @@ TEST_F(StdValuesTogether, NeverWorseThanIndependentRounding) {
     const int before = messages.Count();
     CalcSectionValues(*s);
     if (messages.Count() != before) continue;
-    for (int i = 0; i < s->Design.NumSections; ++i) {
-      const TComponentSet exact = SectionOf(s->Parts, i);
+    const int sectionCount = s->Design.NumSections;
+    const TPartsArrays& exactParts = s->Parts;
+    const TPartsArrays alone = RoundedAlone(exactParts, sectionCount);
+    const TPartsArrays together = Together(circuit, F0, sectionCount, exactParts);
+    for (int i = 0; i < sectionCount; ++i) {
+      const TComponentSet exact = SectionOf(exactParts, i);
+      const TComponentSet a = SectionOf(alone, i);
+      const TComponentSet t = SectionOf(together, i);
       const TSectionFigures target = IdealSectionFigures(circuit, exact);
-      if (!FiguresUsable(target)) continue;  // no real solution: rounded on its own
-      const TComponentSet alone = RoundResistorsIndependently(exact);
-      const TComponentSet together = ChooseStdValuesTogether(circuit, exact);
-      const double eAlone = SectionFigureError(IdealSectionFigures(circuit, alone), target);
-      const double eTogether = SectionFigureError(IdealSectionFigures(circuit, together), target);
-      ASSERT_LE(eTogether, eAlone) << "trial " << trial << " section " << i;
-      ++sections;
-      if (eTogether < eAlone) ++improved;
+      if (FiguresUsable(target)) {  // else no real solution: rounded on its own
+        const double eAlone = SectionFigureError(IdealSectionFigures(circuit, a), target);
+        const double eTogether = SectionFigureError(IdealSectionFigures(circuit, t), target);
+        ASSERT_LE(eTogether, eAlone) << "trial " << trial << " section " << i;
+        ++sections;
+        if (eTogether < eAlone) ++improved;
+      }
       const double TComponentSet::*fields[] = {&TComponentSet::R1, &TComponentSet::R2,
                                                &TComponentSet::R3, &TComponentSet::R4};
       for (auto f : fields) {
         const double x = exact.*f;
         if (x > 0 && x < 1e47)
-          ASSERT_TRUE(InSeries(together.*f, step)) << together.*f << " trial " << trial;
+          ASSERT_TRUE(InSeries(t.*f, step)) << t.*f << " trial " << trial;
         else
-          ASSERT_EQ(together.*f, alone.*f) << "marker, trial " << trial;
+          ASSERT_EQ(t.*f, a.*f) << "marker, trial " << trial;
       }
-      ASSERT_EQ(together.C1, exact.C1);
-      ASSERT_EQ(together.C2, exact.C2);
+      ASSERT_EQ(t.C1, exact.C1);
+      ASSERT_EQ(t.C2, exact.C2);
     }
+    const std::vector<double> band = PassBandOmegas(circuit, F0, sectionCount, exactParts);
+    const double dAlone = PassBandDeviationDb(circuit, sectionCount, alone, exactParts, band);
+    const double dTogether = PassBandDeviationDb(circuit, sectionCount, together, exactParts, band);
+    ASSERT_LE(dTogether, dAlone + 1e-9) << "trial " << trial;
+    ++designs;
+    if (dTogether < dAlone - 1e-9) ++closer;
   }
-  // Most sections gain something; a first-order section has one resistor.
-  EXPECT_GT(improved, sections / 2);
+  // Many sections and designs gain something; a first-order section has one
+  // resistor, and some circuits leave no room (an MFB high pass's F0 and Q
+  // follow the product and the ratio of its two resistors).
+  EXPECT_GT(improved, sections / 3) << improved << " of " << sections;
+  EXPECT_GT(closer, designs / 3) << closer << " of " << designs;
 }
 
 TEST_F(StdValuesTogether, TiesGoToIndependentRounding) {
@@ -408,27 +446,24 @@ TEST_F(StdValuesTogether, TiesGoToIndependentRounding) {
   auto s = MakeDesign(VCVS_BPF, {{1, 1.4142135623730951, 1}}, 1000, 1.0, 10e-9, 1e-9, 250);
   s->Design.NumPoles = s->Design.NumSections = 2;
   CalcSectionValues(*s);
-  for (int i = 0; i < 2; ++i) {
-    const TComponentSet exact = SectionOf(s->Parts, i);
-    EXPECT_EQ(ChooseStdValuesTogether(VCVS_BPF, exact).R4,
-              NearestStdValue(StdKind::Resistor, exact.R4));
-  }
+  const TPartsArrays t = Together(VCVS_BPF, 1000, 2, s->Parts);
+  for (int i = 0; i < 2; ++i)
+    EXPECT_EQ(t.R4[i], NearestStdValue(StdKind::Resistor, s->Parts.R4[i])) << i;
 }
 
 TEST_F(StdValuesTogether, SectionsWithoutFiguresAreRoundedAlone) {
   ComponentSettingsGuard::Set(0.1, STEP_E12, 0.01, STEP_E24);
   const TComponentSet noSolution{1e12, 1e12, 3e12, 6e12, 1e-9, 1e-9};
-  const TComponentSet got = ChooseStdValuesTogether(VCVS_LPF, noSolution);
+  const TComponentSet got = TogetherOne(VCVS_LPF, noSolution);
   const TComponentSet alone = RoundResistorsIndependently(noSolution);
   EXPECT_EQ(got.R1, alone.R1);
   EXPECT_EQ(got.R3, alone.R3);
   TComponentSet notFinite{1e3, NAN, 1e3, 1e3, 1e-9, 1e-9};
-  EXPECT_EQ(ChooseStdValuesTogether(VCVS_LPF, notFinite).R1,
-            NearestStdValue(StdKind::Resistor, 1e3));
+  EXPECT_EQ(TogetherOne(VCVS_LPF, notFinite).R1, NearestStdValue(StdKind::Resistor, 1e3));
   // Without a component window the rounding leaves every value as it is.
   ComponentSettings().Exists = false;
   const TComponentSet exact{1234, 5678, 9012, 3456, 1e-9, 1e-9};
-  const TComponentSet same = ChooseStdValuesTogether(VCVS_LPF, exact);
+  const TComponentSet same = TogetherOne(VCVS_LPF, exact);
   EXPECT_EQ(same.R1, 1234);
   EXPECT_EQ(same.R4, 3456);
 }
@@ -445,9 +480,10 @@ TEST_F(StdValuesTogether, TheStoreStepUsesTheSetOnlyWhenAsked) {
   ComponentSettings().JointStdValues = true;
   auto together = make();
   CalcSectionValues(*together);
+  const TPartsArrays chosen = Together(VCVS_LPF, 5000, 2, together->ExactParts);
   for (int i = 0; i < 2; ++i) {
     const TComponentSet exact = SectionOf(together->ExactParts, i);
-    const TComponentSet want = ChooseStdValuesTogether(VCVS_LPF, exact);
+    const TComponentSet want = SectionOf(chosen, i);
     EXPECT_EQ(together->Parts.R1[i], want.R1);
     EXPECT_EQ(together->Parts.R2[i], want.R2);
     EXPECT_EQ(together->Parts.R3[i], want.R3);
@@ -475,24 +511,25 @@ TEST_F(StdValuesTogether, TheStoreStepUsesTheSetOnlyWhenAsked) {
 // ---------------------------------------------------------------------------
 
 const TDesignCase TABLE[] = {
-    {"VcvsLpfButter4E24", VCVS_LPF, BUTTERWORTH, 4, 0, 1000, 0, 1.0, 10e-9, 10e-9, STEP_E24},
+    {"VcvsLpfButter4E24", VCVS_LPF, BUTTERWORTH, 4, 0, 1000, 0, 1.0, 10e-9, 10e-9, STEP_E24, true},
     {"VcvsLpfCheb6E24", VCVS_LPF, CHEBYSHEV, 6, 1.0, 5000, 0, 2.0, 10e-9, 10e-9, STEP_E24},
     {"VcvsLpfBessel5One", VCVS_LPF, BESSEL, 5, 0, 2000, 0, 1.0, 10e-9, 10e-9, STEP_1},
-    {"MfbLpfCheb4One", MFB_LPF, CHEBYSHEV, 4, 0.5, 10e3, 0, 1.0, 1e-9, 10e-9, STEP_1},
+    {"MfbLpfCheb4One", MFB_LPF, CHEBYSHEV, 4, 0.5, 10e3, 0, 1.0, 1e-9, 10e-9, STEP_1, true},
     {"MfbLpfButter6E24", MFB_LPF, BUTTERWORTH, 6, 0, 300, 0, 2.0, 10e-9, 100e-9, STEP_E24},
     {"MfbLpfGauss4E12", MFB_LPF, GAUSS, 4, 0, 1000, 0, 1.0, 10e-9, 47e-9, STEP_E12},
     {"VcvsHpfButter4One", VCVS_HPF, BUTTERWORTH, 4, 0, 100, 0, 1.0, 100e-9, 100e-9, STEP_1},
-    {"VcvsHpfCheb6E24", VCVS_HPF, CHEBYSHEV, 6, 1.0, 1000, 0, 3.0, 10e-9, 10e-9, STEP_E24},
+    {"VcvsHpfCheb6E24", VCVS_HPF, CHEBYSHEV, 6, 1.0, 1000, 0, 3.0, 10e-9, 10e-9, STEP_E24, true},
     {"VcvsHpfBessel4E6", VCVS_HPF, BESSEL, 4, 0, 500, 0, 1.0, 22e-9, 22e-9, STEP_E6},
     {"MfbHpfCheb4E24", MFB_HPF, CHEBYSHEV, 4, 0.5, 2000, 0, 1.0, 10e-9, 10e-9, STEP_E24},
     {"MfbHpfButter6One", MFB_HPF, BUTTERWORTH, 6, 0, 50, 0, 2.0, 100e-9, 100e-9, STEP_1},
-    {"VcvsBpfButter4E24", VCVS_BPF, BUTTERWORTH, 4, 0, 1000, 200, 1.0, 10e-9, 10e-9, STEP_E24},
+    {"VcvsBpfButter4E24", VCVS_BPF, BUTTERWORTH, 4, 0, 1000, 200, 1.0, 10e-9, 10e-9, STEP_E24,
+     true},
     {"VcvsBpfCheb2One", VCVS_BPF, CHEBYSHEV, 2, 0.5, 5000, 500, 1.0, 4.7e-9, 4.7e-9, STEP_1},
     {"MfbBpfButter4One", MFB_BPF, BUTTERWORTH, 4, 0, 1000, 100, 1.0, 10e-9, 10e-9, STEP_1},
     {"MfbBpfBessel2E24", MFB_BPF, BESSEL, 2, 0, 20e3, 4000, 2.0, 1e-9, 1e-9, STEP_E24},
-    {"MfbBpfCheb4E2", MFB_BPF, CHEBYSHEV, 4, 1.0, 3000, 300, 1.0, 10e-9, 10e-9, STEP_2},
-    {"NotchQ5E24", NOTCH, BUTTERWORTH, 1, 0, 50, 10, 1.0, 100e-9, 200e-9, STEP_E24},
-    {"NotchQ2One", NOTCH, BUTTERWORTH, 2, 0, 60, 30, 1.0, 220e-9, 470e-9, STEP_1},
+    {"MfbBpfCheb4E2", MFB_BPF, CHEBYSHEV, 4, 1.0, 3000, 300, 1.0, 10e-9, 10e-9, STEP_2, true},
+    {"NotchQ5E24", NOTCH, BUTTERWORTH, 1, 0, 50, 10, 1.0, 100e-9, 200e-9, STEP_E24, true},
+    {"NotchQ2One", NOTCH, BUTTERWORTH, 2, 0, 60, 30, 1.0, 220e-9, 470e-9, STEP_1, true},
     {"NotchQ10E12", NOTCH, BUTTERWORTH, 1, 0, 1000, 100, 1.0, 10e-9, 22e-9, STEP_E12},
 };
 
@@ -510,7 +547,7 @@ double WorstSectionError(const TDesignState& s, bool together) {
 // The largest magnitude difference in dB from the exact design over its pass
 // band: where the exact response lies within 3 dB of its largest value on a
 // grid from F0 / 100 to 100 F0.
-double PassBandDeviationDb(const TDesignState& s, const TPartsArrays& parts) {
+double NetworkPassBandDeviationDb(const TDesignState& s, const TPartsArrays& parts) {
   const int circuit = s.Design.CircuitType;
   const int n = s.Design.NumSections;
   std::vector<double> exact, realised;
@@ -542,18 +579,27 @@ class TypicalDesigns : public ::testing::TestWithParam<TDesignCase> {
   ComponentSettingsGuard guard_;
 };
 
-TEST_P(TypicalDesigns, WorstSectionErrorNotLarger) {
+TEST_P(TypicalDesigns, NeverWorseThanIndependentRounding) {
   auto s = BuildDesign(GetParam());
   EXPECT_LE(WorstSectionError(*s, true), WorstSectionError(*s, false));
+  const double alone = NetworkPassBandDeviationDb(*s, RoundedIndependently(*s));
+  const double together = NetworkPassBandDeviationDb(*s, s->Parts);
+  EXPECT_LE(together, alone + 1e-6);
+  if (GetParam().closer) {
+    EXPECT_LT(together, alone - 0.01);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, TypicalDesigns, ::testing::ValuesIn(TABLE),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Over the table's designs of the E24 and the 1 % series, the worst section
-// error chosen together is on average well below that of independent
-// rounding; over the whole table the filters' pass bands lie closer to the
-// exact designs.
+// error chosen together is on average below that of independent rounding,
+// well below for E24; over the whole table the filters' pass bands lie closer
+// to the exact designs. The table's 1 % designs are mostly sections with
+// little room: followers and MFB high passes, whose F0 and Q follow the
+// product and the ratio of two resistors, and band passes whose pass band a
+// smaller F0 or Q error would move off.
 TEST(TypicalDesignsOnAverage, SmallerSectionErrorsAndCloserPassBand) {
   ComponentSettingsGuard guard;
   for (int step : {STEP_E24, STEP_1}) {
@@ -567,13 +613,13 @@ TEST(TypicalDesignsOnAverage, SmallerSectionErrorsAndCloserPassBand) {
       ++count;
     }
     ASSERT_GE(count, 7);
-    EXPECT_GE(sumAlone, 1.6 * sumTogether) << "series step " << step;
+    EXPECT_GE(sumAlone, (step == STEP_E24 ? 1.6 : 1.01) * sumTogether) << "series step " << step;
   }
   double passAlone = 0, passTogether = 0;
   for (const TDesignCase& dc : TABLE) {
     auto s = BuildDesign(dc);
-    passAlone += PassBandDeviationDb(*s, RoundedIndependently(*s));
-    passTogether += PassBandDeviationDb(*s, s->Parts);
+    passAlone += NetworkPassBandDeviationDb(*s, RoundedIndependently(*s));
+    passTogether += NetworkPassBandDeviationDb(*s, s->Parts);
   }
   EXPECT_LT(passTogether, 0.85 * passAlone);
 }
