@@ -17,6 +17,7 @@
 
 #include "SpiceNetlist.h"
 #include "analysis/Circuitanalysis.h"
+#include "analysis/DesignPass.h"
 #include "analysis/Magphasefunctions.h"
 #include "analysis/NoiseAnalysis.h"
 #include "core/FrequencyGrid.h"
@@ -45,28 +46,28 @@ struct TEngineDesign {
   ~TEngineDesign() { FreeDesignBuffers(s); }
 };
 
+// The calculation pass's stages for one design, its boxes applied as the
+// window applies them; the op amp as the component window sets it.
 void Design(const TExportCase& c, TEngineDesign& e) {
   TDesignState& s = e.s;
   InitDesignDefaults(s);
   ASSERT_TRUE(AllocateDesignBuffers(s));
-  FILT_STRUCT& d = s.Design;
-  d.CircuitType = c.circuit;
-  d.ResponseType = c.response;
-  d.NumPoles = c.poles;
-  d.NumSections = IsBandKind(static_cast<CircuitType>(c.circuit)) ? c.poles : (c.poles + 1) / 2;
-  d.F0 = c.f0;
-  d.BandWidth = c.bandWidth;
-  d.Ripple = 0.5;
-  d.SectionGain = std::pow(10.0, 0.05 * c.gainDb);
-  d.IdealOpAmp = c.gbw == 0.0 ? 1 : 0;
-  d.OpAmpGBW = c.gbw == 0.0 ? 1e8 : c.gbw;
-  d.OpAmpRo = c.ro;
-  s.OpAmpCin = c.cinPf * 1e-12;
-  SetFieldTextUtf8(d.PartsModeName, c.standardParts ? "StdButton" : "ExactButton");
+  s.Design.CircuitType = c.circuit;
+  s.Design.ResponseType = c.response;
   s.SweepType = c.sweep;
-  BuildPrototype(s);
-  CalcSectionValues(s);
-  BuildFrequencyGrid(s);
+  TDesignNumbers n;
+  n.Poles = c.poles;
+  n.RippleDb = 0.5;
+  n.F0Hz = c.f0;
+  n.BandWidthHz = c.bandWidth;
+  n.GainDb = c.gainDb;
+  n.IdealOpAmp = c.gbw == 0.0;
+  n.PartsModeName = c.standardParts ? "StdButton" : "ExactButton";
+  ApplyDesignInputs(DesignInputsOf(n), s);
+  s.Design.OpAmpGBW = c.gbw == 0.0 ? 1e8 : c.gbw;
+  s.Design.OpAmpRo = c.ro;
+  s.OpAmpCin = c.cinPf * 1e-12;
+  CalculateDesign(s);
 }
 
 class SpiceExport : public ::testing::Test {

@@ -395,6 +395,26 @@ TEST_F(MainWindowTest, WorstCaseReadsTheRunCountExceptForSteppers) {
   EXPECT_TRUE(f->PlotPulseBox->isEnabled());
 }
 
+// A stepper's repeat that fires while worst-case runs let events through
+// changes its box only: the runs keep the design the pass read, and the next
+// pass reads the stepped box.
+TEST_F(MainWindowTest, AStepDuringWorstCaseRunsWaitsForTheNextPass) {
+  Enter(f->NumPolesBox, "6");
+  CompSelectForm->WorstCaseMaxBox->setText("5");
+  SetCheckedQuietly(f->WorstButton, true);
+  std::vector<int> sectionsSeen;
+  QObject::connect(f, &TTopForm::WorstCaseRunDone, f, [&](int runsDone, int) {
+    if (runsDone == 2) f->NumPolesUpDown->Press(TUpDownDirection::Up);
+    sectionsSeen.push_back(D().NumSections * 100 + D().NumPoles);
+  });
+  f->CalcButtonClick(f->CalcButton);
+  EXPECT_EQ(sectionsSeen, (std::vector<int>{306, 306, 306, 306, 306}));
+  EXPECT_EQ(f->NumPolesBox->text(), "7");
+  f->CalcButtonClick(f->CalcButton);
+  EXPECT_EQ(D().NumPoles, 7);
+  EXPECT_EQ(D().NumSections, 4);
+}
+
 TEST_F(MainWindowTest, ListingOfAThreePoleButterworthLowPass) {
   f->FilterMenuClick(f->ButterworthMenu);
   // 5 kHz, 100 pF: the first-order R1 is 1/(w C1) = 318 k; the unity-gain
