@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QFont>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -61,8 +62,12 @@ class Sheet : public CircuitSheet {
   void Label(const char* text, double x, double y) { Text(text, x, y, Qt::AlignLeft, Qt::black); }
 };
 
+// Drawn at the screen's pixel ratio, so that wires and names stay sharp on a
+// high-density screen; the picture keeps its size in window pixels.
 QPixmap BlankPicture(int w, int h) {
-  QPixmap pix(w, h);
+  const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+  QPixmap pix(QSize(w, h) * ratio);
+  pix.setDevicePixelRatio(ratio);
   pix.fill(Qt::white);
   return pix;
 }
@@ -164,7 +169,7 @@ QLabel* PictureLabel(QWidget* parent, const char* name, const QPixmap& pix, int 
   auto* l = new QLabel(parent);
   l->setObjectName(name);
   l->setPixmap(pix);
-  l->setGeometry(x, y, pix.width(), pix.height());
+  l->setGeometry(QRect(QPoint(x, y), pix.deviceIndependentSize().toSize()));
   return l;
 }
 
