@@ -114,7 +114,13 @@ void THelpForm::FormShow() {
     ShowMissingPage(QString("The help page \"%1\" could not be read (%2).")
                         .arg(QFileInfo(textPath).fileName(), error));
   }
-  const QImage picture(folder + "/" + base + ".bmp");
+  QImage picture;
+  // On a high-density screen the drawing at twice the pixels, when it is there.
+  if (devicePixelRatioF() > 1.0 && picture.load(folder + "/" + base + "@2x.bmp")) {
+    picture.setDevicePixelRatio(2.0);
+  } else {
+    picture.load(folder + "/" + base + ".bmp");
+  }
   if (picture.isNull()) {
     Image1->clear();
   } else {

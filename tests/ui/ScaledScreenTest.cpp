@@ -46,6 +46,13 @@ TEST_F(ScaledScreenChild, DISABLED_WindowsDrawAtTheScreensPixelRatio) {
     EXPECT_EQ(pixmap.size(), image->size() * 2) << StdText(image->objectName());
   }
   EXPECT_EQ(DCBiasForm->DividerImage->size(), QSize(170, 160));
+
+  // The circuit's help picture, drawn at twice the pixels, in the size of the
+  // picture for an unscaled screen.
+  f->FileMenuClick(f->CircuitInfoMenu);
+  const QPixmap help = HelpForm->Image1->pixmap();
+  EXPECT_EQ(help.devicePixelRatio(), 2.0);
+  EXPECT_EQ(help.deviceIndependentSize().toSize(), QSize(500, 200));
 }
 
 TEST(ScaledScreen, WindowsDrawAtTheScreensPixelRatio) {

@@ -278,17 +278,23 @@ int main(int argc, char** argv) {
   };
   int failures = 0;
   for (const Page& page : pages) {
-    QImage image(WIDTH, HEIGHT, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    {
-      QPainter p(&image);
-      Sheet sheet(p);
-      page.draw(sheet);
-    }
-    const QString path = folder + "/" + page.file;
-    if (!Save(image, path)) {
-      std::fprintf(stderr, "cannot write %s\n", path.toLocal8Bit().constData());
-      ++failures;
+    // Once for the help window and once at twice the pixels for high-density
+    // screens ("NAME Help@2x.bmp"), from the same strokes.
+    for (int scale : {1, 2}) {
+      QImage image(WIDTH * scale, HEIGHT * scale, QImage::Format_RGB32);
+      image.fill(Qt::white);
+      {
+        QPainter p(&image);
+        if (scale != 1) p.scale(scale, scale);
+        Sheet sheet(p);
+        page.draw(sheet);
+      }
+      QString path = folder + "/" + page.file;
+      if (scale == 2) path.insert(path.size() - 4, "@2x");
+      if (!Save(image, path)) {
+        std::fprintf(stderr, "cannot write %s\n", path.toLocal8Bit().constData());
+        ++failures;
+      }
     }
   }
   return failures == 0 ? 0 : 1;
