@@ -643,24 +643,36 @@ TEST_F(BatchMode, NoiseCsvToStandardOutput) {
 }
 
 // --spice writes the op amps' noise sources and the temperature only when the
-// noise is asked for too; the fresh start's ideal op amps are noiseless.
+// noise is asked for (--noise) or shown (the Noise plot option), with the
+// component window's figures; the fresh start's ideal op amps are noiseless.
 TEST_F(BatchMode, SpiceNetlistCarriesNoiseSourcesWithNoise) {
   struct Case {
     std::vector<std::string> args;
-    bool temp, sources;
+    const char* temp;  // the .temp line, or nullptr for none
+    bool sources, flicker;
   };
   const Case cases[] = {
-      {{}, false, false},
-      {{"--noise", "n.csv"}, true, false},
-      {{"--uncheck", "IdealOpAmpCheckBox"}, false, false},
-      {{"--uncheck", "IdealOpAmpCheckBox", "--noise", "n.csv"}, true, true},
+      {{}, nullptr, false, false},
+      {{"--noise", "n.csv"}, "\r\n.temp 25\r\n", false, false},
+      {{"--uncheck", "IdealOpAmpCheckBox", "--set", "NoiseEnCornerBox=100"}, nullptr, false, false},
+      {{"--uncheck", "IdealOpAmpCheckBox", "--noise", "n.csv"}, "\r\n.temp 25\r\n", true, false},
+      {{"--uncheck", "IdealOpAmpCheckBox", "--check", "PlotNoiseBox", "--set",
+        "NoiseEnCornerBox=100", "--set", "NoiseTempBox=40"},
+       "\r\n.temp 40\r\n",
+       true,
+       true},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = c.args;
     args.insert(args.end(), {"--spice", "-"});
     RunResult r = Run(args, dir);
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out.find("\r\n.temp 25\r\n") != std::string::npos, c.temp) << args[0];
+    const std::string what = args.size() > 2 ? args[args.size() - 3] : args[0];
+    EXPECT_EQ(r.out.find(".temp") != std::string::npos, c.temp != nullptr) << what;
+    if (c.temp) {
+      EXPECT_NE(r.out.find(c.temp), std::string::npos) << what;
+    }
+    EXPECT_EQ(r.out.find(".model FLICKER_E R (kf=") != std::string::npos, c.flicker) << what;
     EXPECT_EQ(r.out.find("\r\nRNE nE 0 ") != std::string::npos, c.sources) << args[0];
   }
 }
