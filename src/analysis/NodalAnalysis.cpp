@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <tuple>
 
 #include "analysis/VectorLanes.h"
@@ -15,6 +16,9 @@ constexpr double TWO_PI_HZ = 6.283185307179586;  // omega = TWO_PI_HZ * f
 // A kept pivot must be at least this fraction of the largest entry below it in
 // its column; otherwise the point is solved with its own pivoting.
 constexpr double PIVOT_THRESHOLD = 1e-3;
+// Elimination orders kept per circuit: a sweep from low to high frequencies
+// needs two or three.
+constexpr size_t MAX_PLANS = 4;
 
 const Complex NOT_A_NUMBER(std::numeric_limits<double>::quiet_NaN(),
                            std::numeric_limits<double>::quiet_NaN());
@@ -236,50 +240,122 @@ Complex TNodalSystem::Transfer(double omega) {
 // The sweep: one elimination order for all points.
 
 struct TNodalPlan {
+  // Slots 0 .. numLoads - 1 start at G + j omega C; the rest are fill, from 0.
   int numSlots = 0;
-  // Initial value of a slot: G + j omega C.
-  std::vector<int> loadSlot;
+  int numLoads = 0;
+  int size = 0;
   std::vector<double> loadG, loadC;
+  std::vector<int> loadAt;  // row * (size + 1) + column of each loaded slot, ascending
   struct TStep {
     int pivot, rowBegin, rowEnd;
+    int pivotRow;  // the equation this step's pivot row is
   };
   struct TRowOp {
     int lower, updBegin, updEnd;  // the entry below the pivot, its updates
+    int laterStep;                // the step whose pivot row this row becomes
+  };
+  struct TUpdate {
+    int target, source;
+    bool fill;  // the first value of a fill entry: target = -l source
   };
   std::vector<TStep> steps;
   std::vector<TRowOp> rows;
-  std::vector<int> updTarget, updSource;
+  std::vector<TUpdate> updates;
   int outPivot = -1, outRhs = -1;
   bool ok = false;
 
+  // The elimination as one stream for slots of slotBytes bytes (a group's
+  // real lanes, then its imaginary lanes), offsets in bytes: per step the
+  // pivot and the number of rows; per row the entry below the pivot, the
+  // numbers of fills and of updates, then each one's target and source, the
+  // fills first. Fill entries need no zeroing that way.
+  std::vector<int> program;
+  int programSlotBytes = 0;
+
+  void Compile(int slotBytes) {
+    if (programSlotBytes == slotBytes) return;
+    programSlotBytes = slotBytes;
+    program.clear();
+    for (const TStep& step : steps) {
+      program.push_back(step.pivot * slotBytes);
+      program.push_back(step.rowEnd - step.rowBegin);
+      for (int r = step.rowBegin; r < step.rowEnd; ++r) {
+        program.push_back(rows[r].lower * slotBytes);
+        const size_t counts = program.size();
+        program.push_back(0), program.push_back(0);
+        for (const bool fill : {true, false}) {
+          for (int u = rows[r].updBegin; u < rows[r].updEnd; ++u) {
+            if (updates[u].fill != fill) continue;
+            ++program[counts + (fill ? 0 : 1)];
+            program.push_back(updates[u].target * slotBytes);
+            program.push_back(updates[u].source * slotBytes);
+          }
+        }
+      }
+    }
+  }
+
+  // Whether sys has this plan's entries (and only those): then its pivots
+  // may serve it, with Reload's values.
+  bool Fits(const TNodalSystem& sys) const {
+    const int n = sys.Size(), cols = n + 1;
+    if (!ok || n != size) return false;
+    size_t next = 0;
+    for (int r = 0; r < n; ++r) {
+      for (int k = 0; k <= n; ++k) {
+        const bool has = k < n ? sys.G(r, k) != 0.0 || sys.C(r, k) != 0.0
+                               : sys.GIn(r) != 0.0 || sys.CIn(r) != 0.0;
+        if (!has) continue;
+        if (next == loadAt.size() || loadAt[next] != r * cols + k) return false;
+        ++next;
+      }
+    }
+    return next == loadAt.size();
+  }
+
+  void Reload(const TNodalSystem& sys) {
+    const int cols = size + 1;
+    for (size_t i = 0; i < loadAt.size(); ++i) {
+      const int r = loadAt[i] / cols, k = loadAt[i] % cols;
+      loadG[i] = k < size ? sys.G(r, k) : -sys.GIn(r);
+      loadC[i] = k < size ? sys.C(r, k) : -sys.CIn(r);
+    }
+  }
+
   // Scratch of Make.
   std::vector<Complex> w;
-  std::vector<int> slot;
+  std::vector<int> slot, stepOfRow;
   std::vector<char> done;
 
   // Gaussian elimination of [Y | b] at the reference frequency, recording the
-  // order and the entries it touches (fill included).
+  // order and the entries it touches (fill included). What it leaves in the
+  // slots is P Y = L U: the multipliers of L where the entries below each
+  // pivot were, the rows of U in the pivot rows.
   void Make(const TNodalSystem& sys, double omega) {
     const int n = sys.Size(), cols = n + 1;
     ok = false;
+    programSlotBytes = 0;
     numSlots = 0;
-    loadSlot.clear(), loadG.clear(), loadC.clear();
-    steps.clear(), rows.clear(), updTarget.clear(), updSource.clear();
+    size = n;
+    loadG.clear(), loadC.clear(), loadAt.clear();
+    steps.clear(), rows.clear(), updates.clear();
     w.assign(static_cast<size_t>(n) * cols, Complex(0.0));
     slot.assign(static_cast<size_t>(n) * cols, -1);
     done.assign(n, 0);
+    stepOfRow.assign(n, -1);
     for (int r = 0; r < n; ++r) {
       for (int k = 0; k <= n; ++k) {
         const double g = k < n ? sys.G(r, k) : -sys.GIn(r);
         const double c = k < n ? sys.C(r, k) : -sys.CIn(r);
         if (g == 0.0 && c == 0.0) continue;
         slot[r * cols + k] = numSlots++;
-        loadSlot.push_back(slot[r * cols + k]);
+        loadAt.push_back(r * cols + k);
         loadG.push_back(g);
         loadC.push_back(c);
         w[r * cols + k] = Complex(g, omega * c);
       }
     }
+    numLoads = numSlots;
     int lastRow = -1;
     for (int k = 0; k < n; ++k) {
       int pivot = -1;
@@ -291,28 +367,30 @@ struct TNodalPlan {
       }
       if (pivot < 0 || !(big > 0.0)) return;  // singular here: every point goes dense
       done[pivot] = 1;
+      stepOfRow[pivot] = k;
       lastRow = pivot;
-      TStep step{slot[pivot * cols + k], static_cast<int>(rows.size()), 0};
+      TStep step{slot[pivot * cols + k], static_cast<int>(rows.size()), 0, pivot};
       const Complex inv = 1.0 / w[pivot * cols + k];
       for (int r = 0; r < n; ++r) {
         if (done[r] || slot[r * cols + k] < 0) continue;
-        TRowOp op{slot[r * cols + k], static_cast<int>(updTarget.size()), 0};
+        TRowOp op{slot[r * cols + k], static_cast<int>(updates.size()), 0, r};
         const Complex l = w[r * cols + k] * inv;
         for (int j = k + 1; j <= n; ++j) {
           const int source = slot[pivot * cols + j];
           if (source < 0) continue;
           int& target = slot[r * cols + j];
-          if (target < 0) target = numSlots++;  // fill
-          updTarget.push_back(target);
-          updSource.push_back(source);
+          const bool fill = target < 0;
+          if (fill) target = numSlots++;
+          updates.push_back({target, source, fill});
           w[r * cols + j] -= l * w[pivot * cols + j];
         }
-        op.updEnd = static_cast<int>(updTarget.size());
+        op.updEnd = static_cast<int>(updates.size());
         rows.push_back(op);
       }
       step.rowEnd = static_cast<int>(rows.size());
       steps.push_back(step);
     }
+    for (TRowOp& op : rows) op.laterStep = stepOfRow[op.laterStep];
     outPivot = slot[lastRow * cols + (n - 1)];
     outRhs = slot[lastRow * cols + n];
     ok = true;
@@ -321,140 +399,312 @@ struct TNodalPlan {
 
 namespace {
 
+// Four points at a time: one AVX register a value, or two SSE2 registers. The
+// plan's offsets and loops are read once for the four; eight points would
+// read them once more rarely, but their entries no longer fit the first-level
+// cache and the sweep gets slower.
 using TLanePair = double __attribute__((vector_size(16)));
 using TLaneQuad = double __attribute__((vector_size(32)));
 using TMaskPair = long long __attribute__((vector_size(16)));
 using TMaskQuad = long long __attribute__((vector_size(32)));
 
-// LANES points at once: the same operations in the same order on every lane.
+// LANES = P * (lanes of V) points at once: the same operations in the same
+// order on every lane. A slot is P vectors of its real lanes, then P of its
+// imaginary lanes; the plan is compiled for that size. With adjoint, step k's
+// part of the adjoint goes to y as a slot of its own (see SweepLanes).
 // Returns a bit per lane whose pivots did not all pass the threshold.
-template <class V, class M, int LANES>
-[[gnu::always_inline]] inline unsigned EliminateGroup(const TNodalPlan& plan, const double* omega,
-                                                      V* re, V* im, double* outRe, double* outIm) {
-  V w;
-  __builtin_memcpy(&w, omega, sizeof w);
-  const V zero = {};
-  for (int i = 0; i < plan.numSlots; ++i) re[i] = zero, im[i] = zero;
-  const size_t numLoads = plan.loadSlot.size();
-  for (size_t i = 0; i < numLoads; ++i) {
-    const int sl = plan.loadSlot[i];
-    re[sl] = zero + plan.loadG[i];
-    im[sl] = w * plan.loadC[i];
+template <class V, class M, int P>
+struct TGroupKernel {
+  static constexpr int WIDTH = sizeof(V) / sizeof(double);
+  static constexpr int LANES = P * WIDTH;
+  static constexpr int SLOT_BYTES = 2 * P * static_cast<int>(sizeof(V));
+
+  [[gnu::always_inline]] static V* At(char* base, int offset) {
+    return reinterpret_cast<V*>(base + offset);
   }
-  M bad = {};
-  const double tau2 = PIVOT_THRESHOLD * PIVOT_THRESHOLD;
-  for (const TNodalPlan::TStep& step : plan.steps) {
-    const V pr = re[step.pivot], pi = im[step.pivot];
-    const V size = pr * pr + pi * pi;
-    V below = zero;
-    for (int r = step.rowBegin; r < step.rowEnd; ++r) {
-      const int sl = plan.rows[r].lower;
-      const V m = re[sl] * re[sl] + im[sl] * im[sl];
-      below = m > below ? m : below;
+
+  [[gnu::always_inline]] static unsigned Eliminate(const TNodalPlan& plan, const double* omega,
+                                                   void* values, void* adjoint, double* outRe,
+                                                   double* outIm) {
+    V* __restrict v = static_cast<V*>(values);
+    V* __restrict y = static_cast<V*>(adjoint);
+    V w[P];
+    __builtin_memcpy(w, omega, sizeof w);
+    const V zero = {}, one = zero + 1.0;
+    const double* __restrict loadG = plan.loadG.data();
+    const double* __restrict loadC = plan.loadC.data();
+    const int numLoads = plan.numLoads;
+    for (int i = 0; i < numLoads; ++i) {
+      V g;
+      for (int l = 0; l < WIDTH; ++l) g[l] = loadG[i];  // a broadcast, without adding 0
+      const double c = loadC[i];
+      for (int p = 0; p < P; ++p) v[2 * P * i + p] = g, v[2 * P * i + P + p] = w[p] * c;
     }
-    bad |= ~(size >= tau2 * below) | ~(size > zero);  // NaN fails too
-    const V invRe = pr / size, invIm = -pi / size;
-    for (int r = step.rowBegin; r < step.rowEnd; ++r) {
-      const TNodalPlan::TRowOp& op = plan.rows[r];
-      const V ar = re[op.lower], ai = im[op.lower];
-      const V lr = ar * invRe - ai * invIm, li = ar * invIm + ai * invRe;
-      re[op.lower] = lr, im[op.lower] = li;
-      for (int u = op.updBegin; u < op.updEnd; ++u) {
-        const int t = plan.updTarget[u], s = plan.updSource[u];
-        const V sr = re[s], si = im[s];
-        re[t] = re[t] - (lr * sr - li * si);
-        im[t] = im[t] - (lr * si + li * sr);
+
+    // A kept pivot p passes when |a| <= |p| / PIVOT_THRESHOLD for every entry a
+    // below it, that is when every multiplier l = a / p has |l|^2 <= limit.
+    const V limit = zero + 1.0 / (PIVOT_THRESHOLD * PIVOT_THRESHOLD);
+    M good[P];
+    for (int p = 0; p < P; ++p) good[p] = ~M{};
+    char* const base = reinterpret_cast<char*>(v);
+    const int* __restrict op = plan.program.data();
+    const int numSteps = static_cast<int>(plan.steps.size());
+    for (int k = 0; k < numSteps; ++k) {
+      const int numRows = op[1];
+      const V* pivot = At(base, op[0]);
+      op += 2;
+      V invRe[P], invIm[P];
+      for (int p = 0; p < P; ++p) {
+        const V pr = pivot[p], pi = pivot[P + p];
+        const V size = pr * pr + pi * pi;
+        good[p] &= size > zero;  // NaN fails too
+        const V inv = one / size;
+        invRe[p] = pr * inv, invIm[p] = zero - pi * inv;
+      }
+      for (int r = 0; r < numRows; ++r) {
+        V* lower = At(base, op[0]);
+        const int numFills = op[1], numUpdates = op[2];
+        op += 3;
+        V lr[P], li[P];
+        for (int p = 0; p < P; ++p) {
+          const V ar = lower[p], ai = lower[P + p];
+          lr[p] = ar * invRe[p] - ai * invIm[p], li[p] = ar * invIm[p] + ai * invRe[p];
+          lower[p] = lr[p], lower[P + p] = li[p];
+          good[p] &= lr[p] * lr[p] + li[p] * li[p] <= limit;
+        }
+        for (const int* end = op + 2 * numFills; op != end; op += 2) {
+          V* t = At(base, op[0]);
+          const V* s = At(base, op[1]);
+          for (int p = 0; p < P; ++p) {
+            const V sr = s[p], si = s[P + p];
+            t[p] = zero - (lr[p] * sr - li[p] * si);
+            t[P + p] = zero - (lr[p] * si + li[p] * sr);
+          }
+        }
+        for (const int* end = op + 2 * numUpdates; op != end; op += 2) {
+          V* t = At(base, op[0]);
+          const V* s = At(base, op[1]);
+          for (int p = 0; p < P; ++p) {
+            const V sr = s[p], si = s[P + p];
+            t[p] = t[p] - (lr[p] * sr - li[p] * si);
+            t[P + p] = t[P + p] - (lr[p] * si + li[p] * sr);
+          }
+        }
       }
     }
+    // V(out) = b / u of the last pivot row.
+    const V* u = At(base, plan.outPivot * SLOT_BYTES);
+    const V* b = plan.outRhs >= 0 ? At(base, plan.outRhs * SLOT_BYTES) : nullptr;
+    V d[P];
+    for (int p = 0; p < P; ++p) {
+      const V ur = u[p], ui = u[P + p];
+      const V br = b != nullptr ? b[p] : zero, bi = b != nullptr ? b[P + p] : zero;
+      d[p] = one / (ur * ur + ui * ui);
+      const V hr = (br * ur + bi * ui) * d[p], hi = (bi * ur - br * ui) * d[p];
+      __builtin_memcpy(outRe + p * WIDTH, &hr, sizeof hr);
+      __builtin_memcpy(outIm + p * WIDTH, &hi, sizeof hi);
+    }
+
+    if (y != nullptr) {
+      // Y^T z = e_out is U^T L^T (P z) = e_out. The output is the last
+      // unknown, so U^T w = e_out leaves only w = 1 / u at the last step, and
+      // L^T runs back from there: step k's part is minus the sum, over the rows
+      // it eliminated, of their multiplier times the part of the step each
+      // became.
+      V* last = y + 2 * P * (numSteps - 1);
+      for (int p = 0; p < P; ++p) last[p] = u[p] * d[p], last[P + p] = zero - u[P + p] * d[p];
+      const TNodalPlan::TStep* const steps = plan.steps.data();
+      const TNodalPlan::TRowOp* const rows = plan.rows.data();
+      for (int k = numSteps - 2; k >= 0; --k) {
+        V sr[P], si[P];
+        for (int p = 0; p < P; ++p) sr[p] = zero, si[p] = zero;
+        for (int r = steps[k].rowBegin; r < steps[k].rowEnd; ++r) {
+          const V* l = v + 2 * P * rows[r].lower;
+          const V* z = y + 2 * P * rows[r].laterStep;
+          for (int p = 0; p < P; ++p) {
+            sr[p] = sr[p] + (l[p] * z[p] - l[P + p] * z[P + p]);
+            si[p] = si[p] + (l[p] * z[P + p] + l[P + p] * z[p]);
+          }
+        }
+        for (int p = 0; p < P; ++p)
+          y[2 * P * k + p] = zero - sr[p], y[2 * P * k + P + p] = zero - si[p];
+      }
+    }
+    unsigned mask = 0;
+    for (int p = 0; p < P; ++p) {
+      for (int l = 0; l < WIDTH; ++l) mask |= good[p][l] == 0 ? 1u << (p * WIDTH + l) : 0u;
+    }
+    return mask;
   }
-  // V(out) = b / u of the last pivot row.
-  const V ur = re[plan.outPivot], ui = im[plan.outPivot];
-  const V br = plan.outRhs >= 0 ? re[plan.outRhs] : zero;
-  const V bi = plan.outRhs >= 0 ? im[plan.outRhs] : zero;
-  const V d = ur * ur + ui * ui;
-  const V hr = (br * ur + bi * ui) / d, hi = (bi * ur - br * ui) / d;
-  __builtin_memcpy(outRe, &hr, sizeof hr);
-  __builtin_memcpy(outIm, &hi, sizeof hi);
-  unsigned mask = 0;
-  for (int l = 0; l < LANES; ++l) mask |= bad[l] != 0 ? 1u << l : 0u;
-  return mask;
+};
+
+// The dense solve of one point, for a point the plan does not serve: the
+// transfer, and with adjoint the whole z = Y^-T e_out (NaN when singular).
+Complex DensePoint(TNodalSystem& sys, double omega, Complex* adjoint, std::vector<Complex>& z,
+                   std::vector<Complex>& b) {
+  if (adjoint == nullptr) return sys.Transfer(omega);
+  const int n = sys.Size();
+  if (!sys.Factor(omega)) {
+    for (int r = 0; r < n; ++r) adjoint[r] = NOT_A_NUMBER;
+    return NOT_A_NUMBER;
+  }
+  z.assign(n, Complex(0.0));
+  z[sys.OutputUnknown()] = 1.0;
+  sys.SolveTransposed(z);
+  sys.InputRhs(omega, b);
+  Complex h = 0.0;
+  for (int r = 0; r < n; ++r) h += z[r] * b[r], adjoint[r] = z[r];
+  return h;
 }
 
-template <class V, class M, int LANES, class B>
-[[gnu::always_inline]] inline void SweepLanes(TNodalPlan& plan, std::vector<B>& values,
-                                              const double* freq, int n, TNodalSystem& sys,
-                                              Complex* response, int& densePoints) {
-  static_assert(sizeof(B) >= sizeof(V) && alignof(B) >= alignof(V));
+struct TSweepBuffers {
+  std::vector<Complex>& z;
+  std::vector<Complex>& b;
+};
+
+// The plans of the circuit being swept, the one in use first, and a spare
+// that a new plan is made in.
+struct TPlanSet {
+  std::vector<std::unique_ptr<TNodalPlan>>& plans;
+  std::unique_ptr<TNodalPlan>& spare;
+};
+
+// response[k] for k = 0 .. n-1, and with adjoint its z at adjoint[k * Size() + r].
+template <class Kernel, class B>
+[[gnu::always_inline]] inline void SweepLanes(TPlanSet set, std::vector<B>& values,
+                                              std::vector<B>& steps, const double* freq, int n,
+                                              TNodalSystem& sys, Complex* response,
+                                              Complex* adjoint, TSweepBuffers dense,
+                                              int& densePoints) {
+  constexpr int LANES = Kernel::LANES;
+  static_assert(Kernel::SLOT_BYTES % sizeof(B) == 0 && alignof(B) >= 32);
+  constexpr size_t BLOCKS = Kernel::SLOT_BYTES / sizeof(B);  // per slot
+  std::vector<std::unique_ptr<TNodalPlan>>& plans = set.plans;
+  const int size = sys.Size();
+  double omega[LANES], hr[LANES], hi[LANES];
+  B* y = nullptr;
+  // Inlined, so that it takes the vector instructions of the caller.
+  auto eliminate = [&](TNodalPlan & plan) __attribute__((always_inline)) {
+    values.resize(plan.numSlots * BLOCKS);
+    plan.Compile(Kernel::SLOT_BYTES);
+    if (adjoint != nullptr) {
+      steps.resize(plan.steps.size() * BLOCKS);
+      y = steps.data();
+    }
+    return Kernel::Eliminate(plan, omega, values.data(), y, hr, hi);
+  };
   for (int k0 = 0; k0 < n; k0 += LANES) {
-    double omega[LANES], hr[LANES], hi[LANES];
     for (int l = 0; l < LANES; ++l) omega[l] = TWO_PI_HZ * freq[std::min(k0 + l, n - 1)];
-    unsigned bad = ~0u;
-    // A plan that fails here is made again at the first failing point: along
-    // a sweep the best pivots change rarely, and the new plan serves the
-    // points that follow.
-    for (int attempt = 0; attempt < 2 && bad != 0; ++attempt) {
-      if (attempt > 0) {
-        const int first = __builtin_ctz(bad);
-        plan.Make(sys, omega[first]);
-        if (!plan.ok) break;
+    // Along a sweep the best pivots change rarely: a group that the plan in
+    // use fails tries the circuit's other plans, then a new plan made at its
+    // first failing point, which then serves the points that follow.
+    TNodalPlan* used = plans[0].get();
+    unsigned bad = eliminate(*used);
+    for (size_t i = 1; bad != 0 && i < plans.size(); ++i) {
+      used = plans[i].get();
+      bad = eliminate(*used);
+      if (bad == 0) std::swap(plans[0], plans[i]);
+    }
+    if (bad != 0) {
+      set.spare->Make(sys, omega[__builtin_ctz(bad)]);
+      if (set.spare->ok) {
+        if (plans.size() < MAX_PLANS) plans.push_back(std::make_unique<TNodalPlan>());
+        std::swap(plans.back(), set.spare);  // the oldest plan becomes the spare
+        std::swap(plans[0], plans.back());
+        used = plans[0].get();
+        bad = eliminate(*used);
       }
-      values.resize(static_cast<size_t>(plan.numSlots) * 2);
-      V* re = reinterpret_cast<V*>(values.data());
-      bad = EliminateGroup<V, M, LANES>(plan, omega, re, re + plan.numSlots, hr, hi);
     }
     for (int l = 0; l < LANES && k0 + l < n; ++l) {
+      Complex* z = adjoint != nullptr ? adjoint + static_cast<size_t>(k0 + l) * size : nullptr;
       if (bad & (1u << l)) {
-        response[k0 + l] = sys.Transfer(omega[l]);
+        response[k0 + l] = DensePoint(sys, omega[l], z, dense.z, dense.b);
         ++densePoints;
-      } else {
-        response[k0 + l] = Complex(hr[l], hi[l]);
+        continue;
+      }
+      response[k0 + l] = Complex(hr[l], hi[l]);
+      if (z == nullptr) continue;
+      const double* part = reinterpret_cast<const double*>(steps.data());
+      for (size_t k = 0; k < used->steps.size(); ++k) {
+        z[used->steps[k].pivotRow] =
+            Complex(part[(2 * k) * LANES + l], part[(2 * k + 1) * LANES + l]);
       }
     }
   }
 }
 
 template <class B>
-void SweepSse2(TNodalPlan& plan, std::vector<B>& values, const double* freq, int n,
-               TNodalSystem& sys, Complex* response, int& densePoints) {
-  SweepLanes<TLanePair, TMaskPair, 2>(plan, values, freq, n, sys, response, densePoints);
+void SweepSse2(TPlanSet set, std::vector<B>& values, std::vector<B>& steps, const double* freq,
+               int n, TNodalSystem& sys, Complex* response, Complex* adjoint, TSweepBuffers dense,
+               int& densePoints) {
+  SweepLanes<TGroupKernel<TLanePair, TMaskPair, 2>>(set, values, steps, freq, n, sys, response,
+                                                    adjoint, dense, densePoints);
 }
 
 template <class B>
-[[gnu::target("avx")]] void SweepAvx(TNodalPlan& plan, std::vector<B>& values, const double* freq,
-                                     int n, TNodalSystem& sys, Complex* response,
+[[gnu::target("avx")]] void SweepAvx(TPlanSet set, std::vector<B>& values, std::vector<B>& steps,
+                                     const double* freq, int n, TNodalSystem& sys,
+                                     Complex* response, Complex* adjoint, TSweepBuffers dense,
                                      int& densePoints) {
-  SweepLanes<TLaneQuad, TMaskQuad, 4>(plan, values, freq, n, sys, response, densePoints);
+  SweepLanes<TGroupKernel<TLaneQuad, TMaskQuad, 1>>(set, values, steps, freq, n, sys, response,
+                                                    adjoint, dense, densePoints);
 }
 
 }  // namespace
 
-TCascadeSweep::TCascadeSweep() : plan_(new TNodalPlan) {}
-TCascadeSweep::~TCascadeSweep() { delete plan_; }
-int TCascadeSweep::PlanSlots() const { return plan_->numSlots; }
-int TCascadeSweep::PlanUpdates() const { return static_cast<int>(plan_->updTarget.size()); }
+TCascadeSweep::TCascadeSweep() : spare_(std::make_unique<TNodalPlan>()) {}
+TCascadeSweep::~TCascadeSweep() = default;
+int TCascadeSweep::PlanSlots() const { return plans_.empty() ? 0 : plans_[0]->numSlots; }
+int TCascadeSweep::PlanUpdates() const {
+  return plans_.empty() ? 0 : static_cast<int>(plans_[0]->updates.size());
+}
 
 void TCascadeSweep::Run(const TCircuit& c, const TOpAmpModel& opAmp, const double* freq, int n,
                         Complex* response) {
+  system_.Build(c, opAmp);
+  Sweep(freq, n, response);
+}
+
+void TCascadeSweep::Sweep(const double* freq, int n, Complex* response, Complex* adjoint) {
   densePoints_ = 0;
   if (n <= 0) return;
-  system_.Build(c, opAmp);
   const int out = system_.OutputUnknown();
+  const size_t size = static_cast<size_t>(system_.Size());
   if (!system_.Valid() || out < 0) {
-    const Complex h = !system_.Valid()         ? NOT_A_NUMBER
-                      : c.Output == INPUT_NODE ? Complex(1.0)
-                                               : Complex(0.0);
+    // No solution, or the output is the input (or ground), which no source reaches.
+    const Complex h = !system_.Valid()                     ? NOT_A_NUMBER
+                      : system_.OutputNode() == INPUT_NODE ? Complex(1.0)
+                                                           : Complex(0.0);
     for (int k = 0; k < n; ++k) response[k] = h;
+    if (adjoint != nullptr) std::fill_n(adjoint, n * size, system_.Valid() ? Complex(0.0) : h);
     return;
   }
-  plan_->Make(system_, TWO_PI_HZ * freq[n / 2]);
-  if (!plan_->ok || out != system_.Size() - 1) {
-    for (int k = 0; k < n; ++k) response[k] = system_.Transfer(TWO_PI_HZ * freq[k]);
+  // The plans of the last sweep serve a circuit with the same entries (the
+  // next run of a worst-case simulation, the pulse grid, the next design of
+  // the same shape); the threshold still checks every point.
+  if (!plans_.empty() && plans_[0]->Fits(system_)) {
+    for (std::unique_ptr<TNodalPlan>& plan : plans_) plan->Reload(system_);
+  } else {
+    plans_.clear();
+    spare_->Make(system_, TWO_PI_HZ * freq[n / 2]);
+    if (spare_->ok) {
+      plans_.push_back(std::move(spare_));
+      spare_ = std::make_unique<TNodalPlan>();
+    }
+  }
+  if (plans_.empty() || out != system_.Size() - 1) {
+    for (int k = 0; k < n; ++k) {
+      Complex* z = adjoint != nullptr ? adjoint + k * size : nullptr;
+      response[k] = DensePoint(system_, TWO_PI_HZ * freq[k], z, denseZ_, denseB_);
+    }
     densePoints_ = n;
     return;
   }
+  const TSweepBuffers dense{denseZ_, denseB_};
+  const TPlanSet set{plans_, spare_};
   if (UseAvxLanes()) {
-    SweepAvx(*plan_, values_, freq, n, system_, response, densePoints_);
+    SweepAvx(set, values_, steps_, freq, n, system_, response, adjoint, dense, densePoints_);
   } else {
-    SweepSse2(*plan_, values_, freq, n, system_, response, densePoints_);
+    SweepSse2(set, values_, steps_, freq, n, system_, response, adjoint, dense, densePoints_);
   }
 }

@@ -21,13 +21,16 @@
 //   injected current to V(out): z[Unknown(node)] for a current into a node, and
 //   z[OpAmpRow(k)] for a voltage added to op amp k's differential input (its
 //   input noise); a current into an op-amp-driven node does not reach the output.
-// - CascadeResponse(...) sweeps a grid fast: one elimination order is chosen by
+// - TCascadeSweep sweeps a grid fast: one elimination order is chosen by
 //   partial pivoting at a reference frequency, and every grid point (several
 //   at a time on vector lanes) is eliminated in that order touching only the
 //   nonzero entries; a point whose pivot falls below a thousandth of its
-//   column is solved again by the dense factorisation.
+//   column is solved again by the dense factorisation. The same elimination
+//   leaves the sparse factors, so the adjoint of every point costs one more
+//   backward pass over the multipliers.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "core/DesignState.h"
@@ -63,6 +66,7 @@ class TNodalSystem {
   int OpAmpRow(int k) const { return opAmpRow_[k]; }
   // The unknown of the output, or -1 when the output is the input itself.
   int OutputUnknown() const { return Unknown(output_); }
+  int OutputNode() const { return output_; }
 
   // Y(j omega) factorised; false when it is singular.
   bool Factor(double omega);
@@ -90,12 +94,13 @@ class TNodalSystem {
   std::vector<int> perm_;
 };
 
-// The elimination order of CascadeResponse, chosen once per circuit.
+// An elimination order of TCascadeSweep, chosen for a circuit at one frequency.
 struct TNodalPlan;
 
 // Response[k] = V(out) / V(in) at freq[k], k = 0 .. n-1, for the system built
-// from the circuit: the whole cascade in one solve per point. Uses plan and
-// system as scratch; allocates only when the circuit grows.
+// from the circuit: the whole cascade in one solve per point. Keeps its plans
+// for the next circuit of the same shape; allocates only when the circuit
+// grows or needs another plan.
 class TCascadeSweep {
  public:
   TCascadeSweep();
@@ -103,21 +108,31 @@ class TCascadeSweep {
   TCascadeSweep(const TCascadeSweep&) = delete;
   TCascadeSweep& operator=(const TCascadeSweep&) = delete;
 
+  // Builds System() from the circuit and sweeps it.
   void Run(const TCircuit& c, const TOpAmpModel& opAmp, const double* freq, int n,
            Complex* response);
+  // Sweeps System() as built. With adjoint (n * System().Size() entries),
+  // adjoint[k * Size() + r] = z[r] at freq[k], z = Y^-T e_out as
+  // TNodalSystem::SolveTransposed gives it (0 where the output is the input,
+  // NaN for an invalid circuit or a singular point).
+  void Sweep(const double* freq, int n, Complex* response, Complex* adjoint = nullptr);
   // Points of the last Run that the dense factorisation solved again.
   int DensePoints() const { return densePoints_; }
-  // Size of the elimination: entries kept, and updates per point.
+  // Size of the elimination in use: entries kept, and updates per point.
   int PlanSlots() const;
   int PlanUpdates() const;
   TNodalSystem& System() { return system_; }
+  const TNodalSystem& System() const { return system_; }
 
  private:
   TNodalSystem system_;
-  TNodalPlan* plan_;
+  std::vector<std::unique_ptr<TNodalPlan>> plans_;  // the one in use first
+  std::unique_ptr<TNodalPlan> spare_;
   struct alignas(32) TLaneBlock {
     double lane[4];
   };
   std::vector<TLaneBlock> values_;  // the entries of a group of points, lane by lane
+  std::vector<TLaneBlock> steps_;   // the adjoint of a group, step by step
+  std::vector<Complex> denseZ_, denseB_;
   int densePoints_ = 0;
 };

@@ -47,16 +47,17 @@ TNoiseParams NoiseParamsOf(const TDesignState& s) {
 
 void TNoiseAnalysis::Run(const TCircuit& c, const TOpAmpModel& opAmp, const TNoiseParams& p,
                          const double* freq, int n) {
-  system_.Build(c, opAmp);
+  TNodalSystem& system = sweep_.System();
+  system.Build(c, opAmp);
   freq_.assign(freq, freq + n);
   sources_.clear();
 
   // A current-law unknown of a node, -1 where an injected current reaches no
   // row (ground, the driven input, a node an op amp drives).
-  std::vector<char> opAmpRow(system_.Valid() ? system_.Size() : 0, 0);
-  for (int k = 0; k < c.NumOpAmps && system_.Valid(); ++k) opAmpRow[system_.OpAmpRow(k)] = 1;
+  std::vector<char> opAmpRow(system.Valid() ? system.Size() : 0, 0);
+  for (int k = 0; k < c.NumOpAmps && system.Valid(); ++k) opAmpRow[system.OpAmpRow(k)] = 1;
   auto kclUnknown = [&](int node) {
-    const int u = system_.Valid() ? system_.Unknown(node) : -1;
+    const int u = system.Valid() ? system.Unknown(node) : -1;
     return u >= 0 && !opAmpRow[u] ? u : -1;
   };
 
@@ -74,7 +75,7 @@ void TNoiseAnalysis::Run(const TCircuit& c, const TOpAmpModel& opAmp, const TNoi
       if (p.OpAmpsNoiseless) continue;
       const std::string name = "op amp " + std::to_string(k + 1);
       TNoiseSource en{TNoiseKind::OP_AMP_EN, name + " en", -1, -1, p.En, p.FcE};
-      if (system_.Valid()) en.A = system_.OpAmpRow(k);
+      if (system.Valid()) en.A = system.OpAmpRow(k);
       sources_.push_back(std::move(en));
       sources_.push_back(
           {TNoiseKind::OP_AMP_IN_PLUS, name + " in+", kclUnknown(e.A), -1, p.In, p.FcI});
@@ -87,35 +88,28 @@ void TNoiseAnalysis::Run(const TCircuit& c, const TOpAmpModel& opAmp, const TNoi
   output_.assign(n, NAN_VALUE);
   gain_.assign(n, Complex(NAN_VALUE, NAN_VALUE));
   parts_.assign(static_cast<size_t>(n) * numSources, NAN_VALUE);
-  if (!system_.Valid()) return;
-  const int out = system_.OutputUnknown();
-  const int size = system_.Size();
+  if (!system.Valid() || n <= 0) return;
+  // Every point's adjoint from one sweep; a point the sweep finds singular
+  // has NaN there, and its densities stay NaN.
+  const size_t size = static_cast<size_t>(system.Size());
+  z_.resize(n * size);
+  sweep_.Sweep(freq, n, gain_.data(), z_.data());
   for (int k = 0; k < n; ++k) {
     const double f = freq[k];
+    const Complex* z = &z_[k * size];
     double* part = &parts_[static_cast<size_t>(k) * numSources];
-    if (out < 0) {
-      // The output is the input (or ground): no source reaches it.
-      for (size_t j = 0; j < numSources; ++j) part[j] = 0.0;
-      output_[k] = 0.0;
-      gain_[k] = c.Output == INPUT_NODE ? 1.0 : 0.0;
-      continue;
-    }
-    const double omega = TWO_PI_HZ * f;
-    if (!system_.Factor(omega)) continue;
-    z_.assign(size, Complex(0.0));
-    z_[out] = 1.0;
-    system_.SolveTransposed(z_);
-    system_.InputRhs(omega, b_);
-    Complex h = 0.0;
-    for (int r = 0; r < size; ++r) h += z_[r] * b_[r];
-    gain_[k] = h;
+    double corner = 0.0, factor = 1.0;  // the 1/f factor of the last corner seen
     double total = 0.0;
     for (size_t j = 0; j < numSources; ++j) {
       const TNoiseSource& src = sources_[j];
       Complex t = 0.0;
-      if (src.A >= 0) t += z_[src.A];
-      if (src.B >= 0) t -= z_[src.B];
-      const double v = std::abs(t) * WithCorner(src.White, src.Corner, f);
+      if (src.A >= 0) t += z[src.A];
+      if (src.B >= 0) t -= z[src.B];
+      if (src.Corner != corner) {
+        corner = src.Corner;
+        factor = WithCorner(1.0, corner, f);
+      }
+      const double v = std::sqrt(std::norm(t)) * (src.White * factor);
       part[j] = v;
       total += v * v;
     }

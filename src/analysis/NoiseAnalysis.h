@@ -9,8 +9,8 @@
 // "Ideal Op Amp" setting).
 //
 // One factorisation per frequency: the adjoint z = Y^-T e_out gives the
-// transfer from every source to the output at once (NodalAnalysis.h), and
-// H = z . b with b the right-hand side of a 1 V input.
+// transfer from every source to the output at once, from the sparse factors
+// of the sweep that gives H (NodalAnalysis.h).
 #pragma once
 
 #include <string>
@@ -53,7 +53,7 @@ class TNoiseAnalysis {
   void Run(const TCircuit& c, const TOpAmpModel& opAmp, const TNoiseParams& p, const double* freq,
            int n);
 
-  bool Valid() const { return system_.Valid(); }
+  bool Valid() const { return sweep_.System().Valid(); }
   int NumPoints() const { return static_cast<int>(freq_.size()); }
   int NumSources() const { return static_cast<int>(sources_.size()); }
   const TNoiseSource& Source(int j) const { return sources_[j]; }
@@ -69,10 +69,10 @@ class TNoiseAnalysis {
   const std::vector<double>& OutputDensity() const { return output_; }
 
  private:
-  TNodalSystem system_;
+  TCascadeSweep sweep_;
   std::vector<TNoiseSource> sources_;
   std::vector<double> freq_, output_, parts_;
-  std::vector<Complex> gain_, z_, b_;
+  std::vector<Complex> gain_, z_;  // z_: every point's adjoint, point by point
 };
 
 // sqrt of the integral of density^2 over [fLow, fHigh], V rms, from the points

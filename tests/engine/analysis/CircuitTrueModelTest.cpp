@@ -3,6 +3,7 @@
 // each other, and its ideal limit against the design's target response.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -74,6 +75,60 @@ TEST_P(TrueModelSection, AgreesWithIndependentNodalAnalysis) {
     const Complex want = NodalResponse(c.circuit, ForTestCircuit(c.w), 1e5, 10.0, freq[k]);
     EXPECT_LT(RelativeError(swept[k], want), 1e-9) << freq[k] << " Hz";
     EXPECT_LT(RelativeError(sweep.System().Transfer(kTwoPi * freq[k]), want), 1e-9);
+  }
+}
+
+// Ten loaded sections of every circuit over 1 Hz .. 10 MHz, where one
+// elimination order cannot serve every point: the sweep's response and
+// adjoint agree with the dense solve point by point (to 1e-7: a kept pivot
+// may be a thousandth of its column, and at 1 Hz ten gain-2 sections with
+// 1e5 op amps lose that much to rounding). The same sweep then takes a
+// circuit of the same shape with other values, which its elimination orders
+// serve again, and one of another shape, which they do not.
+TEST_P(TrueModelSection, TenSectionSweepAgreesWithDenseSolve) {
+  const TrueModelCase& c = GetParam();
+  TOpAmpModel opAmp;
+  opAmp.GBW = 1e6, opAmp.Ro = 10.0, opAmp.Cin = 5e-12;
+  std::vector<double> freq(301);
+  for (size_t k = 0; k < freq.size(); ++k) freq[k] = std::pow(10.0, 7.0 * k / 300.0);
+  const int n = static_cast<int>(freq.size());
+  TCascadeSweep sweep;
+  const struct {
+    int sections;
+    double spread;
+  } circuits[] = {{10, 0.0}, {10, 0.3}, {9, 0.3}};
+  for (const auto& [sections, spread] : circuits) {
+    TPartsArrays parts;
+    for (int i = 0; i < sections; ++i) {
+      const double f = 1.0 + spread * (i % 3 - 1);  // markers (0, 1e50) stay what they are
+      parts.R1[i] = c.w.R1 * f, parts.R2[i] = c.w.R2 / f, parts.R3[i] = c.w.R3 * f;
+      parts.R4[i] = c.w.R4, parts.C1[i] = c.w.C1 / f, parts.C2[i] = c.w.C2 * f;
+    }
+    TCircuit circuit;
+    BuildCascadeCircuit(c.circuit, parts, sections, circuit);
+    sweep.System().Build(circuit, opAmp);
+    ASSERT_TRUE(sweep.System().Valid());
+    const int size = sweep.System().Size();
+    std::vector<Complex> h(n), z(static_cast<size_t>(n) * size);
+    sweep.Sweep(freq.data(), n, h.data(), z.data());
+    EXPECT_LT(sweep.DensePoints(), n / 10) << sections << " sections, spread " << spread;
+    TNodalSystem dense;
+    dense.Build(circuit, opAmp);
+    for (int k = 0; k < n; ++k) {
+      const double omega = kTwoPi * freq[k];
+      const Complex want = dense.Transfer(omega);
+      EXPECT_LT(RelativeError(h[k], want), 1e-7) << freq[k] << " Hz, spread " << spread;
+      std::vector<Complex> adjoint(size, 0.0);
+      adjoint[dense.OutputUnknown()] = 1.0;
+      ASSERT_TRUE(dense.Factor(omega));
+      dense.SolveTransposed(adjoint);
+      double largest = 0.0, error = 0.0;
+      for (int r = 0; r < size; ++r) {
+        largest = std::max(largest, std::abs(adjoint[r]));
+        error = std::max(error, std::abs(z[static_cast<size_t>(k) * size + r] - adjoint[r]));
+      }
+      EXPECT_LT(error, 1e-7 * largest) << freq[k] << " Hz, spread " << spread;
+    }
   }
 }
 
