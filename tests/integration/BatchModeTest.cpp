@@ -504,6 +504,9 @@ TEST_F(BatchMode, FailedStandardOutputExitsWithOne) {
       {"CurvesToASmallDisk", {"--curves", "-"}, {"prlimit --fsize=65536", dir + "/cut.csv"}},
       {"HelpToAFullDevice", {"--help"}, {"", "/dev/full"}},
       {"VersionToAFullDevice", {"--version"}, {"", "/dev/full"}},
+      {"StdErrorsToAFullDevice", {"--std-errors", "-"}, {"", "/dev/full"}},
+      {"NoiseToAFullDevice", {"--noise", "-"}, {"", "/dev/full"}},
+      {"SpiceToAFullDevice", {"--spice", "-"}, {"", "/dev/full"}},
   };
   for (const Case& c : cases) {
     RunResult r = RunWith(c.how, c.args);
@@ -523,6 +526,93 @@ TEST_F(BatchMode, ClosedPipeEndsQuietly) {
   EXPECT_EQ(WEXITSTATUS(raw), 128 + SIGPIPE);
   EXPECT_EQ(ReadAll(dir + "/stderr"), "");
 }
+
+// Every output of a batch run, when it cannot be written: a full disk, a
+// folder that is not there, a read-only folder. The run exits with 1 and names
+// the output, and the file that was there stays as it was. A read-only folder
+// stops no root: as root, ctest reruns these as another user.
+struct OutputCase {
+  const char* name;
+  const char* option;
+  const char* file;
+  const char* what;    // as "cannot write WHAT to PATH" names it
+  bool windowMessage;  // written by the window's command, whose own message comes first
+};
+
+void PrintTo(const OutputCase& c, std::ostream* os) { *os << c.name; }
+
+const OutputCase kOutputs[] = {
+    {"Values", "--values", "values.txt", "the circuit values", false},
+    {"Curves", "--curves", "curves.csv", "the curves", false},
+    {"StdErrors", "--std-errors", "errors.txt", "the standard value errors", false},
+    {"Noise", "--noise", "noise.csv", "the noise", false},
+    {"Spice", "--spice", "filter.cir", "the SPICE netlist", false},
+    {"Bitmap", "--bitmap", "plot.bmp", "the plot bitmap", true},
+    {"DesignSave", "--save", "design.kv_opamp", "the design file", true},
+};
+
+class BatchOutputFailure : public BatchMode, public ::testing::WithParamInterface<OutputCase> {
+ protected:
+  void TearDown() override {
+    chmod((dir + "/out").c_str(), 0755);  // else its files outlive the test
+    BatchMode::TearDown();
+  }
+  static std::vector<std::string> Entries(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) {
+      names.push_back(e.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  // Standard values, so that the error table has rows; F0 as given.
+  RunResult Write(const Launch& how, const std::string& f0, const std::string& path) {
+    return RunWith(how, {"--check", "StdButton", "--set", "F0Box=" + f0, GetParam().option, path});
+  }
+  void ExpectFailed(const RunResult& r, const std::string& path, const char* fault) {
+    const OutputCase& c = GetParam();
+    EXPECT_EQ(r.status, 1) << fault;
+    EXPECT_NE(r.err.find(std::string("cannot write ") + c.what + " to " + path), std::string::npos)
+        << fault << ": " << r.err;
+    if (c.windowMessage) {
+      EXPECT_NE(r.err.find("Save File operation failed."), std::string::npos)
+          << fault << ": " << r.err;
+    }
+  }
+};
+
+TEST_P(BatchOutputFailure, ExitsWithOneAndKeepsTheOldFile) {
+  const std::string folder = dir + "/out";
+  ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+  const std::string path = folder + "/" + GetParam().file;
+  RunResult r = Write({}, "2", path);
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string old = ReadAll(path);
+  ASSERT_GT(old.size(), 100u);
+  const std::vector<std::string> before = Entries(folder);
+
+  // The new file (another F0) is cut at half the old one's size.
+  Launch full;
+  full.limit = "prlimit --fsize=" + std::to_string(old.size() / 2);
+  ExpectFailed(Write(full, "3", path), path, "full disk");
+  EXPECT_EQ(ReadAll(path), old) << "full disk";
+  EXPECT_EQ(Entries(folder), before) << "full disk";
+
+  const std::string missing = dir + "/missing/" + GetParam().file;
+  ExpectFailed(Write({}, "3", missing), missing, "missing folder");
+  EXPECT_FALSE(std::filesystem::exists(dir + "/missing"));
+
+  ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
+  if (access(folder.c_str(), W_OK) == 0) {
+    GTEST_SKIP() << "this user may write a read-only folder (root); ctest reruns it as another";
+  }
+  ExpectFailed(Write({}, "3", path), path, "read-only folder");
+  EXPECT_EQ(ReadAll(path), old) << "read-only folder";
+  EXPECT_EQ(Entries(folder), before) << "read-only folder";
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, BatchOutputFailure, ::testing::ValuesIn(kOutputs),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Outputs that are no plain file are written where they are, not replaced.
 TEST_F(BatchMode, DeviceOutputsAreWrittenInPlace) {
