@@ -1,6 +1,6 @@
 #include "ui/CurvesExport.h"
 
-#include <QAbstractButton>
+#include <QCheckBox>
 
 #include "io/AtomicFile.h"
 #include "io/CurvesCsv.h"
@@ -36,9 +36,8 @@ void SaveSpiceNetlist(TTopForm& form) {
 }
 
 TSpiceOptions SpiceExportOptions(const TTopForm& form, bool noiseAsked) {
-  const auto* shown = form.findChild<const QAbstractButton*>("PlotNoiseBox");
   TSpiceOptions o;
-  o.NoiseSources = noiseAsked || (shown != nullptr && shown->isChecked());
+  o.NoiseSources = noiseAsked || form.PlotNoiseBox->isChecked();
   o.Noise = NoiseParamsOf(form.State);
   return o;
 }

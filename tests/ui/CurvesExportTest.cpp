@@ -32,3 +32,36 @@ TEST_F(MainWindowTest, SaveCurvesAsCsvWritesTheCurvesOfTheDesignOnScreen) {
   EXPECT_DOUBLE_EQ(f1, f->State.Freq[1]);
   EXPECT_NEAR(f1, 200.0 * std::exp(std::log(100.0) / 1024), 1e-9);
 }
+
+// "Save SPICE Netlist" carries the op amps' noise sources, with the figures of
+// the component window's noise boxes, while the plot shows the noise; without
+// it the netlist has no trace of noise.
+TEST_F(MainWindowTest, SpiceNetlistCarriesTheNoiseShown) {
+  f->IdealOpAmpCheckBox->click();  // finite op amps, which have noise
+  Enter(CompSelectForm->NoiseTempBox, "40");
+  Enter(CompSelectForm->NoiseEnBox, "4.5");
+  auto save = [this](const QString& name) {
+    const QString path = home_.path() + "/" + name;
+    PushFileDialogAnswer(path);
+    f->SaveSpiceNetlistMenu->trigger();
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+    return file.readAll().toStdString();
+  };
+  const std::string plain = save("plain.cir");
+  EXPECT_EQ(plain.find(".temp"), std::string::npos);
+  EXPECT_EQ(plain.find("noise v("), std::string::npos);
+
+  f->PlotNoiseBox->click();
+  const std::string noisy = save("noisy.cir");
+  EXPECT_NE(noisy.find("\r\n.temp 40\r\n"), std::string::npos);
+  EXPECT_NE(noisy.find("* en 4.5e-09 V/rtHz"), std::string::npos) << noisy;
+  EXPECT_NE(noisy.find("noise v("), std::string::npos);
+  EXPECT_TRUE(RecordedMessages().empty());
+
+  f->PlotNoiseBox->click();
+  EXPECT_EQ(save("plain.cir"), plain);
+  Enter(CompSelectForm->NoiseTempBox, "25");
+  Enter(CompSelectForm->NoiseEnBox, "10");
+  f->IdealOpAmpCheckBox->click();
+}
