@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/CircuitTraits.h"
 #include "synthesis/ComponentSettings.h"
 
 namespace {
@@ -132,17 +133,12 @@ double IntegratedNoise(const double* freq, const double* density, int n, double 
 void NoiseBand(const TDesignState& s, double& fLow, double& fHigh) {
   const double f0 = s.Design.F0;
   fLow = s.FStart, fHigh = s.FStop;
-  switch (s.Design.CircuitType) {
-    case VCVS_LPF:
-    case MFB_LPF:
-      fHigh = f0;
-      break;
-    case VCVS_HPF:
-    case MFB_HPF:
-      fLow = f0;
-      break;
-    default:
-      fLow = f0 - 0.5 * s.Design.BandWidth, fHigh = f0 + 0.5 * s.Design.BandWidth;
-      break;
+  const CircuitType circuit = CircuitOf(s.Design);
+  if (IsKind(circuit, TFilterKind::LowPass)) {
+    fHigh = f0;
+  } else if (IsKind(circuit, TFilterKind::HighPass)) {
+    fLow = f0;
+  } else {
+    fLow = f0 - 0.5 * s.Design.BandWidth, fHigh = f0 + 0.5 * s.Design.BandWidth;
   }
 }

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "analysis/DesignPass.h"
 #include "core/DesignState.h"
 #include "core/Initializevars.h"
 #include "core/Messages.h"
@@ -24,6 +25,16 @@ struct TestDesignState {
     s.Design.F0 = 5000.0;
     s.Design.OpAmpGBW = 1e7;
     s.Design.OpAmpRo = 10.0;
+  }
+
+  // The pass's stages for a design given by its numbers, its boxes applied
+  // as the window applies them; the op amp stays as it is.
+  void Design(CircuitType circuit, ResponseType family, const TDesignNumbers& n) {
+    InitDesignDefaults(s);
+    s.Design.CircuitType = circuit;
+    s.Design.ResponseType = family;
+    ApplyDesignInputs(DesignInputsOf(n), s);
+    CalculateDesign(s);
   }
 
   void SetSection(int i, const TComponentSet& w) {

@@ -206,21 +206,16 @@ TEST(TrueModelPass, IdealLimitMeetsThePrototypeAtF0) {
     for (int poles : {3, 4}) {
       TestDesignState t;
       TDesignState& s = t.s;
-      InitDesignDefaults(s);
       FILT_STRUCT& d = s.Design;
-      d.CircuitType = circuit;
-      d.ResponseType = CHEBYSHEV;
-      d.Ripple = 0.5;
-      d.NumPoles = poles;
-      d.NumSections = (poles + 1) / 2;
-      d.F0 = 20e3;
-      d.SectionGain = 2.0;
-      d.IdealOpAmp = 1;
-      d.OpAmpGBW = 1e8;
+      d.OpAmpGBW = 1e8;  // the ideal op-amp setting
       d.OpAmpRo = 0.0;
-      SetFieldTextUtf8(d.PartsModeName, "ExactButton");
-      BuildPrototype(s);
-      CalcSectionValues(s);
+      TDesignNumbers n;
+      n.Poles = poles;
+      n.RippleDb = 0.5;
+      n.F0Hz = 20e3;
+      n.GainDb = 20.0 * std::log10(2.0);
+      n.IdealOpAmp = true;
+      t.Design(static_cast<CircuitType>(circuit), CHEBYSHEV, n);
       s.SinglePoleOpAmp = true;
       s.Freq[0] = d.F0;
       SimulateCircuitRuns(s, 1, 1);
