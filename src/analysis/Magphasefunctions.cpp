@@ -1,5 +1,7 @@
 #include "analysis/Magphasefunctions.h"
 
+#include <numbers>
+
 #include "analysis/Circuitanalysis.h"
 #include "core/CheckedMath.h"
 #include "io/Formatfunctions.h"
@@ -13,6 +15,8 @@ constexpr double QUARTER_PI = PI / 4.0;
 inline double Db(const Complex& z) { return ComplexDb(z.real(), z.imag()); }
 inline double Arg(const Complex& z) { return ArgRadians(z.real(), z.imag()); }
 inline double Deg(const Complex& z) { return ArgDegrees(z.real(), z.imag()); }
+// ArgDegrees from the angle ArgRadians gave, with the same rounding.
+inline double Degrees(double radians) { return radians * 180.0 * (1.0 / std::numbers::pi); }
 
 // Phase step brought into (-pi/4, 0] by quarter turns; a wrap of the principal
 // phase from -pi to +pi comes back as a small negative step.
@@ -109,25 +113,33 @@ void PhaseCurve(const Complex* resp, double* out, int n, double threshold) {
 
 void GroupDelayCurve(const Complex* resp, double* out, const double* freq, int n,
                      double threshold) {
-  if (n < 2) return;
+  PhaseAndGroupDelayCurves(resp, nullptr, out, freq, n, threshold);
+}
+
+void PhaseAndGroupDelayCurves(const Complex* resp, double* phase, double* gd, const double* freq,
+                              int n, double threshold) {
+  if (n < 1) return;
   const TDbThreshold below(threshold);
   double prevArg = Arg(resp[0]);
+  if (phase != nullptr) phase[0] = below.Below(resp[0]) ? NOT_PLOTTED : Degrees(prevArg);
   for (int k = 1; k < n; ++k) {
     const double arg = Arg(resp[k]);
     const double d = arg - prevArg;
     prevArg = arg;
     if (below.Below(resp[k])) {
-      out[k] = NOT_PLOTTED;
+      if (phase != nullptr) phase[k] = NOT_PLOTTED;
+      gd[k] = NOT_PLOTTED;
       continue;
     }
+    if (phase != nullptr) phase[k] = Degrees(arg);
     // A small positive step or one beyond half a turn backwards is not a delay.
     if (d < -PI || (d > 0 && d < QUARTER_PI)) {
-      out[k] = NOT_PLOTTED;
+      gd[k] = NOT_PLOTTED;
       continue;
     }
-    out[k] = DelayOfStep(FoldPhaseStep(d), freq[k], freq[k - 1]);
+    gd[k] = DelayOfStep(FoldPhaseStep(d), freq[k], freq[k - 1]);
   }
-  out[0] = out[1];
+  if (n >= 2) gd[0] = gd[1];
 }
 
 double GroupDelayScale(const Complex* resp, const double* gd, int n) {

@@ -24,6 +24,12 @@ void PhaseCurve(const Complex* resp, double* out, int n, double threshold);
 // out[0] = out[1].
 void GroupDelayCurve(const Complex* resp, double* out, const double* freq, int n, double threshold);
 
+// PhaseCurve into phase (unless null) and GroupDelayCurve into gd in one
+// sweep, the phase angle and the threshold taken once per point; the same
+// values as the two apart.
+void PhaseAndGroupDelayCurves(const Complex* resp, double* phase, double* gd, const double* freq,
+                              int n, double threshold);
+
 // Group delay at the top of the plot: 5 x the smallest delay within 3 dB of
 // the peak, or 1.25 x the largest within 20 dB when that is larger, rounded to
 // two significant digits. The points are searched from the second on; the

@@ -25,8 +25,8 @@ void DeriveCurves(const Complex* resp, const double* freq, int n, double thresho
                       HilbertKindOf(circuitType));
     ReReferenceHilbertPhase(out.HilbertPhase, n, circuitType, numSections);
   }
-  if (need.Phase) PhaseCurve(resp, out.Phase, n, threshold);
-  GroupDelayCurve(resp, out.GroupDelay, freq, n, threshold);
+  PhaseAndGroupDelayCurves(resp, need.Phase ? out.Phase : nullptr, out.GroupDelay, freq, n,
+                           threshold);
 }
 
 }  // namespace

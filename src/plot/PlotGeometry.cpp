@@ -17,21 +17,37 @@ int ClampY(int64_t y, int lo, int hi) {
   return static_cast<int>(y);
 }
 
-int64_t RawTraceY(const TDesignState& s, TraceKind kind, double v) {
-  const double scale = TraceScale(s, kind);
-  switch (kind) {
-    case KindMag1dB:
-      return int64_t(s.PlotTop) - NearestInt((v - 0.1 * s.PlotTopDb) * scale);
-    case KindMag10dB:
-      return int64_t(s.PlotTop) - NearestInt((v - s.PlotTopDb) * scale);
-    case KindPhase:
-      return int64_t(s.PlotTop) - NearestInt((v - 180.0) * scale);
-    case KindGroupDelay:
-    case KindPulse:
-    case KindNoise:
-      return int64_t(s.PlotBottom) - NearestInt(v * scale);
+// Picture y of a trace value, unclamped: Base - NearestInt((v - Ref) * Scale),
+// set up once per trace (the value at the frame's top, or 0 at its bottom).
+struct TTraceMap {
+  int64_t Base;
+  double Ref;
+  double Scale;
+
+  TTraceMap(const TDesignState& s, TraceKind kind) : Base(s.PlotTop), Ref(0.0) {
+    Scale = TraceScale(s, kind);
+    switch (kind) {
+      case KindMag1dB:
+        Ref = 0.1 * s.PlotTopDb;
+        break;
+      case KindMag10dB:
+        Ref = s.PlotTopDb;
+        break;
+      case KindPhase:
+        Ref = 180.0;
+        break;
+      case KindGroupDelay:
+      case KindPulse:
+      case KindNoise:
+        Base = s.PlotBottom;  // v - 0 is v, bit for bit
+        break;
+    }
   }
-  return s.PlotBottom;
+  int64_t Y(double v) const { return Base - NearestInt((v - Ref) * Scale); }
+};
+
+int64_t RawTraceY(const TDesignState& s, TraceKind kind, double v) {
+  return TTraceMap(s, kind).Y(v);
 }
 
 }  // namespace
@@ -86,11 +102,13 @@ std::vector<TTraceStep> TraceSteps(const TDesignState& s, const double* values, 
   steps.reserve(count - firstPoint);
   const double xs = double(s.PlotWidth) / count;
   const bool gaps = kind == KindPhase || kind == KindGroupDelay || kind == KindNoise;
+  const TTraceMap map(s, kind);
+  const int top = kind == KindMag1dB ? s.PlotTop - 10 : s.PlotTop;
 
   // The first point is held inside the frame for every kind.
   TTraceStep first;
   first.X = NearestInt(firstPoint * xs) + s.PlotLeft;
-  first.Y = ClampY(RawTraceY(s, kind, values[firstPoint]), s.PlotTop, s.PlotBottom);
+  first.Y = ClampY(map.Y(values[firstPoint]), s.PlotTop, s.PlotBottom);
   first.MoveOnly = true;
   steps.push_back(first);
   int prevX = first.X;
@@ -99,7 +117,7 @@ std::vector<TTraceStep> TraceSteps(const TDesignState& s, const double* values, 
   for (int i = firstPoint + 1; i < count; ++i) {
     TTraceStep st;
     st.X = NearestInt(i * xs) + s.PlotLeft;
-    st.Y = ClampedTraceY(s, kind, values[i]);
+    st.Y = ClampY(map.Y(values[i]), top, s.PlotBottom);
     st.Pen = TRACE_PEN_SOLID;
     if (dashed) {
       const double dx = st.X - prevX;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "AnalysisTestSupport.h"
@@ -75,6 +76,40 @@ TEST(PhaseCurveTest, ThresholdDecisionMatchesDbComparisonAtTheEdge) {
       ASSERT_EQ(ph[k] == NOT_PLOTTED, below) << threshold << " " << k;
       if (below && k > 0) {
         ASSERT_EQ(gd[k], NOT_PLOTTED) << threshold << " " << k;
+      }
+    }
+  }
+}
+
+// Phase and delay in one sweep give the bits of the two curves apart, at
+// wraps, small positive steps, zeros, NaN and points below the threshold.
+TEST(PhaseAndGroupDelayCurvesTest, SameBitsAsEachCurveAlone) {
+  const double deg = kPi / 180;
+  std::vector<Complex> r;
+  for (int k = 0; k < 200; ++k) r.push_back(std::polar(1.0 / (1 + k * 0.05), -k * 7.3 * deg));
+  r[20] = 0.0;
+  r[21] = Complex(-0.0, 0.0);
+  r[40] = Complex(std::nan(""), 1.0);
+  r[60] = std::polar(1.0, -r.size() * deg);                     // a small positive step
+  r[80] = std::polar(1.0, 170 * deg);                           // beyond half a turn back
+  r[100] = Complex(-1.0, 0.0);                                  // exactly 180 degrees
+  r[101] = Complex(-1.0, -0.0);                                 // and -180
+  r[120] = std::polar(std::pow(10.0, -20.0 / 20), 0.5);         // at the threshold
+  r[121] = std::polar(std::pow(10.0, -20.0 / 20) * 0.99, 0.5);  // below it
+  const int n = int(r.size());
+  std::vector<double> f(n);
+  for (int k = 0; k < n; ++k) f[k] = 100.0 * std::pow(1.01, k);
+
+  for (double threshold : {-20.0, 10.0}) {
+    for (int count : {1, 2, n}) {
+      SCOPED_TRACE(testing::Message() << threshold << " dB, " << count << " points");
+      std::vector<double> ph(n, 7.0), gd(n, 7.0), phAlone(n, 7.0), gdAlone(n, 7.0);
+      PhaseAndGroupDelayCurves(r.data(), ph.data(), gd.data(), f.data(), count, threshold);
+      PhaseCurve(r.data(), phAlone.data(), count, threshold);
+      GroupDelayCurve(r.data(), gdAlone.data(), f.data(), count, threshold);
+      for (int k = 0; k < n; ++k) {
+        ASSERT_EQ(std::memcmp(&ph[k], &phAlone[k], sizeof(double)), 0) << k;
+        ASSERT_EQ(std::memcmp(&gd[k], &gdAlone[k], sizeof(double)), 0) << k;
       }
     }
   }
