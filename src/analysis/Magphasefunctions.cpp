@@ -12,7 +12,6 @@ namespace {
 constexpr double PI = 3.141592653589793;
 constexpr double QUARTER_PI = PI / 4.0;
 
-inline double Db(const Complex& z) { return ComplexDb(z.real(), z.imag()); }
 inline double Arg(const Complex& z) { return ArgRadians(z.real(), z.imag()); }
 inline double Deg(const Complex& z) { return ArgDegrees(z.real(), z.imag()); }
 // ArgDegrees from the angle ArgRadians gave, with the same rounding.
@@ -51,6 +50,13 @@ inline double ClampedPower(const Complex& z) {
   const double re = ClampToDbRange(z.real());
   const double im = ClampToDbRange(z.imag());
   return re * re + im * im;
+}
+
+// ComplexDb, inline: it runs for every point of the magnitude curve.
+inline double Db(const Complex& z) {
+  const double p = ClampedPower(z);
+  if (p == 0.0) return -1000.0;
+  return 10.0 * vm::log10(p);
 }
 
 // Decides dB(z) < threshold (or dB(z) > threshold), taking the logarithm only

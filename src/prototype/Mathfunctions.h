@@ -23,8 +23,10 @@ int32_t NearestIntOutOfRange(double x);
 inline int32_t NearestInt(double x) {
   // NaN takes the out-of-range road too: converting it to an integer is undefined.
   if (!(std::fabs(x) <= 2147483647.0)) return NearestIntOutOfRange(x);
-  if (x < 0) return static_cast<int32_t>(std::ceil(x - 0.5));
-  return static_cast<int32_t>(std::floor(x + 0.5));
+  // ceil(x - 0.5) below 0 and floor(x + 0.5) above, as the conversion's
+  // truncation towards zero gives them on either side.
+  if (x < 0) return static_cast<int32_t>(x - 0.5);
+  return static_cast<int32_t>(x + 0.5);
 }
 
 // Sorts index[0..n-1] so that keys[index[k]] fall (direction 0) or rise

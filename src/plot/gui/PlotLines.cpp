@@ -95,8 +95,8 @@ class TPixelWriter {
   TStepDir last_ = STEP_NONE;
 };
 
-bool Inside(const QImage& canvas, QPoint p) {
-  return p.x() >= 0 && p.y() >= 0 && p.x() < canvas.width() && p.y() < canvas.height();
+bool Inside(QPoint p, int width, int height) {
+  return p.x() >= 0 && p.y() >= 0 && p.x() < width && p.y() < height;
 }
 
 }  // namespace
@@ -104,8 +104,9 @@ bool Inside(const QImage& canvas, QPoint p) {
 void DrawSolidLines(QImage& canvas, const QLine* lines, int count, QRgb colour) {
   if (canvas.isNull() || count <= 0) return;
   bool own = canvas.format() == QImage::Format_RGB32 && canvas.devicePixelRatio() == 1.0;
+  const int w = canvas.width(), h = canvas.height();
   for (int i = 0; own && i < count; ++i)
-    own = Inside(canvas, lines[i].p1()) && Inside(canvas, lines[i].p2());
+    own = Inside(lines[i].p1(), w, h) && Inside(lines[i].p2(), w, h);
   if (!own) {
     QPainter p(&canvas);
     p.setPen(QPen(QColor(colour), 1, Qt::SolidLine, Qt::FlatCap));

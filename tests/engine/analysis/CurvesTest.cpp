@@ -42,6 +42,14 @@ TEST(MagnitudeCurveTest, DbAndLinearForms) {
   EXPECT_EQ(lin[0], 0.0);
   EXPECT_EQ(lin[2], -9.0);
   EXPECT_NEAR(lin[3], 36.0, 1e-12);
+
+  // The curve's dB are ComplexDb's to the last bit, clamping and underflow
+  // to a zero power included.
+  const std::vector<Complex> edges = {{0.3, -0.7}, {-1e11, 3e10}, {1e-170, 0}, {3e-160, 4e-160},
+                                      {-0.0, 0.0}, {1e10, 1e10},  {7e-3, 1e-9}};
+  std::vector<double> edgeDb(edges.size());
+  MagnitudeCurve(edges.data(), edgeDb.data(), int(edges.size()), MAG_DB);
+  for (size_t k = 0; k < edges.size(); ++k) EXPECT_EQ(edgeDb[k], ComplexDb(edges[k])) << k;
 }
 
 TEST(PhaseCurveTest, DegreesNotUnwrappedAndThresholdMarks) {

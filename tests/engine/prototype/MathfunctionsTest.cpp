@@ -59,6 +59,10 @@ TEST(Mathfunctions, NearestIntRoundsHalvesAwayAndReportsOnce) {
       {-1.5, -2},
       {2147483647.0, 2147483647},
       {-2147483647.0, -2147483647},
+      // x + 0.5 rounds up to 1 here: the rounding is of x +- 0.5, not of x.
+      {0.49999999999999994, 1},
+      {-0.49999999999999994, -1},
+      {-0.0, 0},
   };
   for (const auto& c : inRange) EXPECT_EQ(NearestInt(c.x), c.n) << c.x;
   EXPECT_TRUE(messages.empty());
