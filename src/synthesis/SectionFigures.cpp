@@ -199,11 +199,3 @@ double SectionFigureError(const TSectionFigures& realised, const TSectionFigures
   worst = std::max(worst, std::fabs(realised.NotchResidual - exact.NotchResidual));
   return worst;
 }
-
-double SquaredMagnitude(const TSectionTransfer& t, double omega) {
-  // N(j w) = (N0 - N2 w^2) + j w (N1 - N3 w^2), and the same for D.
-  const double w2 = omega * omega;
-  const double nr = t.N[0] - t.N[2] * w2, ni = omega * (t.N[1] - t.N[3] * w2);
-  const double dr = t.D[0] - t.D[2] * w2, di = omega * (t.D[1] - t.D[3] * w2);
-  return (nr * nr + ni * ni) / (dr * dr + di * di);
-}

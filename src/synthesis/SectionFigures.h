@@ -33,8 +33,22 @@ TSectionFigures IdealSectionFigures(int circuitType, const TComponentSet& parts)
 // already. Infinite when the realised set gives no figures.
 double SectionFigureError(const TSectionFigures& realised, const TSectionFigures& exact);
 
+// |N(j omega)|^2 and |D(j omega)|^2: N(j w) = (N0 - N2 w^2) + j w (N1 - N3 w^2),
+// and the same for D.
+inline void SquaredParts(const TSectionTransfer& t, double omega, double& num, double& den) {
+  const double w2 = omega * omega;
+  const double nr = t.N[0] - t.N[2] * w2, ni = omega * (t.N[1] - t.N[3] * w2);
+  const double dr = t.D[0] - t.D[2] * w2, di = omega * (t.D[1] - t.D[3] * w2);
+  num = nr * nr + ni * ni;
+  den = dr * dr + di * di;
+}
+
 // |N(j omega) / D(j omega)|^2.
-double SquaredMagnitude(const TSectionTransfer& t, double omega);
+inline double SquaredMagnitude(const TSectionTransfer& t, double omega) {
+  double num, den;
+  SquaredParts(t, omega, num, den);
+  return num / den;
+}
 
 // Whether figures can be read at all (finite and positive F0 and gain).
 bool FiguresUsable(const TSectionFigures& f);

@@ -17,7 +17,7 @@ constexpr int PASS_BAND_POINTS = 801;
 constexpr double POINTS_PER_DECADE = 200;
 constexpr double TWO_PI = 6.283185307179586;
 
-std::array<double TComponentSet::*, NUM_RESISTORS> RESISTORS = {
+const std::array<double TComponentSet::*, NUM_RESISTORS> RESISTORS = {
     &TComponentSet::R1, &TComponentSet::R2, &TComponentSet::R3, &TComponentSet::R4};
 
 // A resistor with a value of its own: not a wire, not a marker.
@@ -44,15 +44,19 @@ struct TCandidate {
 std::vector<TCandidate> SectionCandidates(int circuitType, const TComponentSet& exact) {
   const TComponentSet independent = RoundResistorsIndependently(exact);
   std::vector<TCandidate> out;
+  const auto alone = [&] {
+    out.assign(1, {independent, 0, 0});
+    return out;
+  };
   const TSectionFigures target = IdealSectionFigures(circuitType, exact);
+  if (!ComponentSettings().Exists || !FiguresUsable(target)) return alone();
   std::array<TFreeResistor, NUM_RESISTORS> free{};
   int n = 0;
-  bool usable = ComponentSettings().Exists && FiguresUsable(target);
   for (auto field : RESISTORS) {
     const double x = exact.*field;
-    if (!usable || !HasValue(x)) continue;  // markers and wires stay what the rounding makes them
-    if (x >= NO_SOLUTION_VALUE) usable = false;
-    TFreeResistor& r = free[n];
+    if (!HasValue(x)) continue;  // markers and wires stay what the rounding makes them
+    if (x >= NO_SOLUTION_VALUE) return alone();
+    TFreeResistor& r = free[n++];
     r.Field = field;
     r.Values = StdSeriesNeighbours(StdKind::Resistor, x);
     const double rounded = independent.*field;
@@ -60,33 +64,31 @@ std::vector<TCandidate> SectionCandidates(int circuitType, const TComponentSet& 
     for (int k = 0; k < NUM_CANDIDATES; ++k) {
       if (std::fabs(r.Values[k] - rounded) <= 1e-9 * rounded) r.Rounded = k;
     }
-    if (r.Rounded < 0) usable = false;
-    r.Values[r.Rounded < 0 ? 0 : r.Rounded] = rounded;  // the rounding's own bits
-    ++n;
+    if (r.Rounded < 0) return alone();
+    r.Values[r.Rounded] = rounded;  // the rounding's own bits
   }
-  const double limit =
-      usable ? SectionFigureError(IdealSectionFigures(circuitType, independent), target) : 0;
-  if (usable && std::isfinite(limit)) {
-    TComponentSet trial = independent;
-    int combinations = 1;
-    for (int k = 0; k < n; ++k) combinations *= NUM_CANDIDATES;
-    for (int c = 0; c < combinations; ++c) {
-      int code = c;
-      int distance = 0;
-      for (int k = 0; k < n; ++k) {
-        const int digit = code % NUM_CANDIDATES;
-        code /= NUM_CANDIDATES;
-        distance += std::abs(digit - free[k].Rounded);
-        trial.*free[k].Field = free[k].Values[digit];
-      }
-      if (distance == 0) continue;  // independent rounding goes last
-      const double error = SectionFigureError(IdealSectionFigures(circuitType, trial), target);
-      if (error < limit) out.push_back({trial, error, distance});
+  const double limit = SectionFigureError(IdealSectionFigures(circuitType, independent), target);
+  if (!std::isfinite(limit)) return alone();
+
+  TComponentSet trial = independent;
+  int combinations = 1;
+  for (int k = 0; k < n; ++k) combinations *= NUM_CANDIDATES;
+  for (int c = 0; c < combinations; ++c) {
+    int code = c;
+    int distance = 0;
+    for (int k = 0; k < n; ++k) {
+      const int digit = code % NUM_CANDIDATES;
+      code /= NUM_CANDIDATES;
+      distance += std::abs(digit - free[k].Rounded);
+      trial.*free[k].Field = free[k].Values[digit];
     }
-    std::sort(out.begin(), out.end(), [](const TCandidate& a, const TCandidate& b) {
-      return a.Error < b.Error || (a.Error == b.Error && a.Distance < b.Distance);
-    });
+    if (distance == 0) continue;  // independent rounding goes last
+    const double error = SectionFigureError(IdealSectionFigures(circuitType, trial), target);
+    if (error < limit) out.push_back({trial, error, distance});
   }
+  std::sort(out.begin(), out.end(), [](const TCandidate& a, const TCandidate& b) {
+    return a.Error < b.Error || (a.Error == b.Error && a.Distance < b.Distance);
+  });
   out.push_back({independent, limit, 0});
   return out;
 }
@@ -156,22 +158,32 @@ void ChooseStdValuesTogether(int circuitType, double F0, int n, const TPartsArra
 
   std::vector<size_t> picked(n);
   for (int i = 0; i < n; ++i) picked[i] = candidates[i].size() - 1;
-  std::vector<double> trial(m);
+  std::vector<double> others(m);  // the rest of the cascade over section i's exact magnitude
+  size_t failed = 0;
   for (int sweep = 0; sweep < 2; ++sweep) {
     for (int i = 0; i < n; ++i) {
-      // The best set, ahead of the one picked, that keeps the pass band.
+      double* ratio = &pickedRatio[i * m];
+      const double* mag = &exactMag[i * m];
+      for (size_t k = 0; k < m; ++k) others[k] = product[k] / ratio[k] / mag[k];
+      // The best set, ahead of the one picked, that keeps the pass band:
+      // 1 / limit <= others |N|^2 / |D|^2 <= limit at every point.
       for (size_t c = 0; c < picked[i]; ++c) {
         const TSectionTransfer t = IdealSectionTransfer(circuitType, candidates[i][c].Set);
+        // From the point where the last set failed: sets fail near the same
+        // frequencies, mostly.
         bool keeps = true;
-        for (size_t k = 0; k < m && keeps; ++k) {
-          trial[k] = SquaredMagnitude(t, omegas[k]) / exactMag[i * m + k];
-          const double p = product[k] / pickedRatio[i * m + k] * trial[k];
-          keeps = std::max(p, 1 / p) <= limit;
+        for (size_t j = 0; j < m && keeps; ++j) {
+          const size_t k = (failed + j) % m;
+          double num, den;
+          SquaredParts(t, omegas[k], num, den);
+          num *= others[k];
+          keeps = num <= limit * den && den <= limit * num;
+          if (!keeps) failed = k;
         }
         if (!keeps) continue;
         for (size_t k = 0; k < m; ++k) {
-          product[k] = product[k] / pickedRatio[i * m + k] * trial[k];
-          pickedRatio[i * m + k] = trial[k];
+          ratio[k] = SquaredMagnitude(t, omegas[k]) / mag[k];
+          product[k] = others[k] * mag[k] * ratio[k];
         }
         picked[i] = c;
         break;
@@ -187,9 +199,12 @@ void ChooseStdValuesTogether(int circuitType, double F0, int n, const TPartsArra
 std::vector<double> PassBandOmegas(int circuitType, double F0, int n, const TPartsArrays& exact) {
   n = std::clamp(n, 0, MAX_SECTIONS);
   std::vector<TSectionTransfer> sections;
+  sections.reserve(n);
   for (int i = 0; i < n; ++i)
     sections.push_back(IdealSectionTransfer(circuitType, SectionOf(exact, i)));
   std::vector<double> omegas, mag;
+  omegas.reserve(PASS_BAND_POINTS);
+  mag.reserve(PASS_BAND_POINTS);
   for (int k = 0; k < PASS_BAND_POINTS; ++k) {
     const double omega = TWO_PI * F0 * std::pow(10.0, -2 + k / POINTS_PER_DECADE);
     double h = 1;
