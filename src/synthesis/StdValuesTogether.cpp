@@ -259,10 +259,7 @@ std::vector<std::string> StdValueErrorsLines(const TDesignState& s) {
   std::vector<std::string> lines;
   lines.push_back("Resistor series " + SeriesName(settings.ResSeriesStep) +
                   "; errors of F0, Q and gain in per cent of the exact design (ideal op amp).");
-  const std::string worst =
-      " Worst: the largest of the three. Chosen together: each section takes the set of the "
-      "smallest worst error that keeps the whole pass band no farther from the exact design "
-      "than independent rounding does.";
+  const std::string worst = " Worst: the largest of the three.";
   if (circuit == NOTCH) {
     lines.push_back(
         "F0 is the notch frequency; Gain is the transmission at the notch, in per cent of the "
@@ -271,7 +268,9 @@ std::vector<std::string> StdValueErrorsLines(const TDesignState& s) {
   } else {
     lines.push_back("First-order sections: F0 is the corner frequency." + worst);
   }
-  lines.push_back("");
+  lines.push_back(
+      "Chosen together: each section takes the set of the smallest worst error that keeps the "
+      "pass band no farther from the exact design than independent rounding.");
   lines.push_back(Column("", 9) + Column("Independent rounding", 40) + "Chosen together");
   const std::string heads =
       Column("F0", 10) + Column("Q", 10) + Column("Gain", 10) + Column("Worst", 10);
