@@ -327,6 +327,11 @@ TEST_F(DesktopTest, EveryBoxShowsItsLongestTextWhole) {
       {CompSelectForm->OutputZBox, "10000"},
       {CompSelectForm->OpAmpCinBox, "1.0E4"},
       {CompSelectForm->WorstCaseMaxBox, "1000"},
+      {CompSelectForm->NoiseEnBox, "1000.0"},
+      {CompSelectForm->NoiseInBox, "1.0E4"},
+      {CompSelectForm->NoiseEnCornerBox, "1000000"},
+      {CompSelectForm->NoiseInCornerBox, "1000000"},
+      {CompSelectForm->NoiseTempBox, "-55.0"},
   };
   for (auto [box, text] : longest) {
     EXPECT_TRUE(ShowsWhole(box, text))
@@ -340,9 +345,9 @@ TEST_F(DesktopTest, EveryBoxShowsItsLongestTextWhole) {
 
   // The wider boxes still leave their up-downs and captions clear: no two
   // controls of a panel overlap.
-  for (QWidget* panel :
-       std::initializer_list<QWidget*>{f->PolyPanel, f->FreqAndSectionPanel, f->BasePanel,
-                                       f->C2Panel, CompSelectForm->OpAmpGroup, CompSelectForm}) {
+  for (QWidget* panel : std::initializer_list<QWidget*>{
+           f->PolyPanel, f->FreqAndSectionPanel, f->BasePanel, f->C2Panel,
+           CompSelectForm->OpAmpGroup, CompSelectForm->NoiseGroup, CompSelectForm}) {
     QList<QWidget*> controls;
     for (QWidget* w : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
       if (w->isVisibleTo(panel)) controls << w;
