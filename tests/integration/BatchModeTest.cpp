@@ -75,6 +75,7 @@ class BatchMode : public ::testing::Test {
     std::string limit;   // e.g. "prlimit --fsize=65536": files may grow no further
     std::string stdOut;  // where standard output goes (default: a file read back)
     std::string exe = VELTRANE_EXE;
+    bool stdErrOnTerminal = false;  // standard error on a terminal, what it shows read back
   };
 
   RunResult RunWith(const Launch& how, const std::vector<std::string>& args,
@@ -85,7 +86,13 @@ class BatchMode : public ::testing::Test {
                       " QT_QPA_PLATFORM=offscreen " + how.limit + " " + Quote(how.exe) + " --batch";
     for (const auto& a : args) cmd += " " + Quote(a);
     const std::string out = how.stdOut.empty() ? dir + "/stdout" : how.stdOut;
-    cmd += " >" + Quote(out) + " 2>" + Quote(dir + "/stderr") + " </dev/null";
+    if (how.stdErrOnTerminal) {
+      // script gives the run a pseudo-terminal and writes what appears on it.
+      cmd = "script -qec " + Quote(cmd + " >" + Quote(out) + " </dev/null") + " /dev/null >" +
+            Quote(dir + "/stderr");
+    } else {
+      cmd += " >" + Quote(out) + " 2>" + Quote(dir + "/stderr") + " </dev/null";
+    }
     RunResult r;
     int raw = std::system(cmd.c_str());
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -329,6 +336,24 @@ TEST_F(BatchMode, BitmapIsTheSameOnAScaledScreen) {
   const std::string one = ReadAll(plain), two = ReadAll(scaled);
   ASSERT_GT(one.size(), 54u);
   EXPECT_TRUE(one == two);
+}
+
+TEST_F(BatchMode, WorstCaseRunsAreCountedOnATerminalOnly) {
+  const std::vector<std::string> args = {"--runs", "5", "--check", "WorstButton", "--values", "-"};
+  Launch terminal;
+  terminal.stdErrOnTerminal = true;
+  const RunResult shown = RunWith(terminal, args);
+  ASSERT_EQ(shown.status, 0) << shown.err;
+  // Each count over the last one, the first and the last always; the line
+  // ends when the runs do.
+  EXPECT_NE(shown.err.find("\rWorst case: run 1 of 5"), std::string::npos) << shown.err;
+  EXPECT_NE(shown.err.find("\rWorst case: run 5 of 5\r\n"), std::string::npos) << shown.err;
+  EXPECT_NE(shown.out.find("Section 0"), std::string::npos);
+
+  const RunResult piped = Run(args);
+  ASSERT_EQ(piped.status, 0) << piped.err;
+  EXPECT_EQ(piped.err, "");
+  EXPECT_EQ(piped.out, shown.out);
 }
 
 struct BadDesignCase {
