@@ -3,7 +3,6 @@
 // whose own read clamps a step past a limit. The rules are the engine's
 // (analysis/DesignPass); the window moves texts and colours.
 #include "analysis/DesignPass.h"
-#include "core/CircuitTraits.h"
 #include "io/Formatfunctions.h"
 #include "platform/Controls.h"
 #include "platform/Platform.h"
