@@ -399,14 +399,19 @@ struct TNodalPlan {
 
 namespace {
 
-// Four points at a time: one AVX register a value, or two SSE2 registers. The
-// plan's offsets and loops are read once for the four; eight points would
-// read them once more rarely, but their entries no longer fit the first-level
-// cache and the sweep gets slower.
+// Four points at a time: one AVX register a value, or two SSE2 registers; the
+// plan's offsets and loops are read once for the four. Eight on AVX-512, in
+// one register: the entries of a group then no longer fit the first-level
+// cache, but the instructions halve (with two AVX registers the cache misses
+// made it slower). Every width does the same operations in the same order
+// on each lane: the same plan gives the same bits. (Eight-point groups may
+// switch to another plan a few points earlier or later.)
 using TLanePair = double __attribute__((vector_size(16)));
 using TLaneQuad = double __attribute__((vector_size(32)));
+using TLaneOctet = double __attribute__((vector_size(64)));
 using TMaskPair = long long __attribute__((vector_size(16)));
 using TMaskQuad = long long __attribute__((vector_size(32)));
+using TMaskOctet = long long __attribute__((vector_size(64)));
 
 // LANES = P * (lanes of V) points at once: the same operations in the same
 // order on every lane. A slot is P vectors of its real lanes, then P of its
@@ -577,7 +582,7 @@ template <class Kernel, class B>
                                               Complex* adjoint, TSweepBuffers dense,
                                               int& densePoints) {
   constexpr int LANES = Kernel::LANES;
-  static_assert(Kernel::SLOT_BYTES % sizeof(B) == 0 && alignof(B) >= 32);
+  static_assert(Kernel::SLOT_BYTES % sizeof(B) == 0 && alignof(B) >= 64);
   constexpr size_t BLOCKS = Kernel::SLOT_BYTES / sizeof(B);  // per slot
   std::vector<std::unique_ptr<TNodalPlan>>& plans = set.plans;
   const int size = sys.Size();
@@ -650,6 +655,16 @@ template <class B>
                                                     adjoint, dense, densePoints);
 }
 
+template <class B>
+[[gnu::target("avx512f,avx512dq")]] void SweepAvx512(TPlanSet set, std::vector<B>& values,
+                                                     std::vector<B>& steps, const double* freq,
+                                                     int n, TNodalSystem& sys, Complex* response,
+                                                     Complex* adjoint, TSweepBuffers dense,
+                                                     int& densePoints) {
+  SweepLanes<TGroupKernel<TLaneOctet, TMaskOctet, 1>>(set, values, steps, freq, n, sys, response,
+                                                      adjoint, dense, densePoints);
+}
+
 }  // namespace
 
 TCascadeSweep::TCascadeSweep() : spare_(std::make_unique<TNodalPlan>()) {}
@@ -702,7 +717,9 @@ void TCascadeSweep::Sweep(const double* freq, int n, Complex* response, Complex*
   }
   const TSweepBuffers dense{denseZ_, denseB_};
   const TPlanSet set{plans_, spare_};
-  if (UseAvxLanes()) {
+  if (UseAvx512Lanes()) {
+    SweepAvx512(set, values_, steps_, freq, n, system_, response, adjoint, dense, densePoints_);
+  } else if (UseAvxLanes()) {
     SweepAvx(set, values_, steps_, freq, n, system_, response, adjoint, dense, densePoints_);
   } else {
     SweepSse2(set, values_, steps_, freq, n, system_, response, adjoint, dense, densePoints_);

@@ -128,8 +128,8 @@ class TCascadeSweep {
   TNodalSystem system_;
   std::vector<std::unique_ptr<TNodalPlan>> plans_;  // the one in use first
   std::unique_ptr<TNodalPlan> spare_;
-  struct alignas(32) TLaneBlock {
-    double lane[4];
+  struct alignas(64) TLaneBlock {
+    double lane[8];
   };
   std::vector<TLaneBlock> values_;  // the entries of a group of points, lane by lane
   std::vector<TLaneBlock> steps_;   // the adjoint of a group, step by step

@@ -1,5 +1,6 @@
 #include "analysis/NoiseAnalysis.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -10,11 +11,6 @@ namespace {
 
 constexpr double TWO_PI_HZ = 6.283185307179586;
 constexpr double NAN_VALUE = std::numeric_limits<double>::quiet_NaN();
-
-// Density at f of a source white above its 1/f corner.
-double WithCorner(double white, double corner, double f) {
-  return corner > 0.0 ? white * std::sqrt(1.0 + corner / f) : white;
-}
 
 // Power density between two points as a power of f, integrated over [lo, hi]
 // within [f0, f1].
@@ -88,31 +84,35 @@ void TNoiseAnalysis::Run(const TCircuit& c, const TOpAmpModel& opAmp, const TNoi
   const size_t numSources = sources_.size();
   output_.assign(n, NAN_VALUE);
   gain_.assign(n, Complex(NAN_VALUE, NAN_VALUE));
-  parts_.assign(static_cast<size_t>(n) * numSources, NAN_VALUE);
+  power_.assign(static_cast<size_t>(n) * numSources, NAN_VALUE);
   if (!system.Valid() || n <= 0) return;
   // Every point's adjoint from one sweep; a point the sweep finds singular
   // has NaN there, and its densities stay NaN.
-  const size_t size = static_cast<size_t>(system.Size());
-  z_.resize(n * size);
+  const int size = system.Size();
+  z_.resize(static_cast<size_t>(n) * size);
   sweep_.Sweep(freq, n, gain_.data(), z_.data());
+  // Each source as the two entries of the point's adjoint it takes (entry
+  // size a zero for an end that reaches no row) and its power density.
+  source_.resize(numSources);
+  for (size_t j = 0; j < numSources; ++j) {
+    const TNoiseSource& src = sources_[j];
+    source_[j] = {src.A >= 0 ? src.A : size, src.B >= 0 ? src.B : size, src.White * src.White,
+                  src.Corner};
+  }
+  zPoint_.resize(size + 1);
+  zPoint_[size] = 0.0;
   for (int k = 0; k < n; ++k) {
-    const double f = freq[k];
-    const Complex* z = &z_[k * size];
-    double* part = &parts_[static_cast<size_t>(k) * numSources];
-    double corner = 0.0, factor = 1.0;  // the 1/f factor of the last corner seen
+    const double perHz = 1.0 / freq[k];
+    std::copy_n(&z_[static_cast<size_t>(k) * size], size, zPoint_.begin());
+    double* power = &power_[static_cast<size_t>(k) * numSources];
     double total = 0.0;
     for (size_t j = 0; j < numSources; ++j) {
-      const TNoiseSource& src = sources_[j];
-      Complex t = 0.0;
-      if (src.A >= 0) t += z[src.A];
-      if (src.B >= 0) t -= z[src.B];
-      if (src.Corner != corner) {
-        corner = src.Corner;
-        factor = WithCorner(1.0, corner, f);
-      }
-      const double v = std::sqrt(std::norm(t)) * (src.White * factor);
-      part[j] = v;
-      total += v * v;
+      const TSourceEntries& e = source_[j];
+      const Complex t = zPoint_[e.a] - zPoint_[e.b];
+      // The 1/f part as a power: white^2 (1 + corner / f); exactly white^2 without a corner.
+      const double v = std::norm(t) * (e.white2 * (1.0 + e.corner * perHz));
+      power[j] = v;
+      total += v;
     }
     output_[k] = std::sqrt(total);
   }

@@ -13,6 +13,7 @@
 // of the sweep that gives H (NodalAnalysis.h).
 #pragma once
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -65,14 +66,23 @@ class TNoiseAnalysis {
   double Input(int k) const { return output_[k] / std::abs(gain_[k]); }
   Complex Gain(int k) const { return gain_[k]; }
   // Source j's part of the output density, V/sqrt(Hz).
-  double Part(int k, int j) const { return parts_[static_cast<size_t>(k) * sources_.size() + j]; }
+  double Part(int k, int j) const {
+    return std::sqrt(power_[static_cast<size_t>(k) * sources_.size() + j]);
+  }
   const std::vector<double>& OutputDensity() const { return output_; }
 
  private:
   TCascadeSweep sweep_;
   std::vector<TNoiseSource> sources_;
-  std::vector<double> freq_, output_, parts_;
+  struct TSourceEntries {
+    int a, b;  // adjoint entries, t = z[a] - z[b]
+    double white2, corner;
+  };
+  std::vector<TSourceEntries> source_;
+  std::vector<double> freq_, output_;
+  std::vector<double> power_;      // each source's part squared, point by point
   std::vector<Complex> gain_, z_;  // z_: every point's adjoint, point by point
+  std::vector<Complex> zPoint_;    // one point's adjoint and a zero
 };
 
 // sqrt of the integral of density^2 over [fLow, fHigh], V rms, from the points

@@ -12,9 +12,13 @@
 #endif
 
 bool UseAvxLanes();
+// Whether the nodal sweep runs eight points at a time (AVX-512): with
+// LANES_AUTO or LANES_AVX512 on a processor that has it.
+bool UseAvx512Lanes();
 
 // LANES_AUTO follows the processor; LANES_SSE2 pins two lanes; LANES_AVX asks
-// for four but still falls back to two on a processor without AVX.
-enum class TVectorLanes { LANES_AUTO = -1, LANES_SSE2 = 0, LANES_AVX = 1 };
+// for four but still falls back to two on a processor without AVX;
+// LANES_AVX512 asks for eight in the nodal sweep (four elsewhere).
+enum class TVectorLanes { LANES_AUTO = -1, LANES_SSE2 = 0, LANES_AVX = 1, LANES_AVX512 = 2 };
 using enum TVectorLanes;
 void SetVectorLanes(TVectorLanes mode);

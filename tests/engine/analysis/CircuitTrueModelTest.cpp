@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "AnalysisTestSupport.h"
 #include "analysis/Circuitanalysis.h"
 #include "analysis/NodalAnalysis.h"
+#include "analysis/VectorLanes.h"
 #include "core/FrequencyGrid.h"
 #include "core/Initializevars.h"
 #include "prototype/Protofunctions.h"
@@ -129,6 +131,48 @@ TEST_P(TrueModelSection, TenSectionSweepAgreesWithDenseSolve) {
       }
       EXPECT_LT(error, 1e-7 * largest) << freq[k] << " Hz, spread " << spread;
     }
+  }
+}
+
+// The sweep on two SSE2 registers or one AVX register (four points a group)
+// gives the same bits, response and adjoint; on one AVX-512 register (eight
+// points, where the processor has it) a group may change to another
+// elimination order at another point, so the results agree to rounding.
+TEST_P(TrueModelSection, VectorWidthsAgree) {
+  const TrueModelCase& c = GetParam();
+  TPartsArrays parts;
+  for (int i = 0; i < 10; ++i) {
+    parts.R1[i] = c.w.R1, parts.R2[i] = c.w.R2, parts.R3[i] = c.w.R3, parts.R4[i] = c.w.R4;
+    parts.C1[i] = c.w.C1, parts.C2[i] = c.w.C2;
+  }
+  TCircuit circuit;
+  BuildCascadeCircuit(c.circuit, parts, 10, circuit);
+  TOpAmpModel opAmp;
+  opAmp.GBW = 1e7, opAmp.Ro = 10.0;
+  std::vector<double> freq(203);  // not a multiple of any width
+  for (size_t k = 0; k < freq.size(); ++k) freq[k] = 10.0 * std::pow(1e5, k / 202.0);
+  const int n = static_cast<int>(freq.size());
+  std::vector<Complex> h[3], z[3];
+  const TVectorLanes modes[] = {LANES_SSE2, LANES_AVX, LANES_AVX512};
+  for (int m = 0; m < 3; ++m) {
+    SetVectorLanes(modes[m]);
+    TCascadeSweep sweep;
+    sweep.System().Build(circuit, opAmp);
+    h[m].resize(n), z[m].resize(static_cast<size_t>(n) * sweep.System().Size());
+    sweep.Sweep(freq.data(), n, h[m].data(), z[m].data());
+  }
+  SetVectorLanes(LANES_AUTO);
+  EXPECT_EQ(std::memcmp(h[0].data(), h[1].data(), sizeof(Complex) * n), 0);
+  EXPECT_EQ(std::memcmp(z[0].data(), z[1].data(), sizeof(Complex) * z[0].size()), 0);
+  const size_t size = z[0].size() / n;
+  for (int k = 0; k < n; ++k) {
+    EXPECT_LT(RelativeError(h[2][k], h[0][k]), 1e-7) << freq[k] << " Hz";
+    double largest = 0.0, error = 0.0;
+    for (size_t r = k * size; r < (k + 1) * size; ++r) {
+      largest = std::max(largest, std::abs(z[0][r]));
+      error = std::max(error, std::abs(z[2][r] - z[0][r]));
+    }
+    EXPECT_LT(error, 1e-7 * largest) << freq[k] << " Hz";
   }
 }
 
