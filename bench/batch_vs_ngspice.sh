@@ -39,7 +39,9 @@ quit
 .end
 EOC
 
-ours=$(seconds "$VELTRANE" --batch "${DESIGN[@]}" --check WorstButton --runs "$RUNS" \
+# The run count first: checking Worst Case starts a pass with the count the
+# box holds then.
+ours=$(seconds "$VELTRANE" --batch "${DESIGN[@]}" --runs "$RUNS" --check WorstButton \
   --bitmap "$TMP/plot.bmp")
 spice=$(seconds ngspice -b "$TMP/runs.cir")
 printf 'veltrane batch, %d-run worst case with the bitmap: %.3f s\n' "$RUNS" "$ours"

@@ -42,8 +42,10 @@ class TTopForm : public QMainWindow {
   // Schematic drawings by CircuitType, loaded at start-up.
   std::array<QImage, NUM_CIRCUIT_TYPES> SchematicBitmaps;
   // The same drawings at twice the pixels (NAME@2x.bmp), for the screen copy
-  // of the plot on a high-density screen; empty where none is there.
+  // of the plot on a high-density screen, loaded when that copy first needs
+  // one; empty where none is there.
   std::array<QImage, NUM_CIRCUIT_TYPES> SchematicBitmaps2x;
+  std::array<bool, NUM_CIRCUIT_TYPES> Schematic2xLoaded{};
   // Sender of a simulation that wants the nominal run only and no redraw.
   QObject* ComputeOnlySender = nullptr;
   // True once the buffers exist and the first pass may draw; a resize before

@@ -87,16 +87,15 @@ void TTopForm::InitDesignState() {
 
   // A missing drawing is reported (unless the program is already closing
   // for want of its runtime folder) and the plot goes without it.
+  // The drawings at twice the pixels wait for a high-density screen to ask.
   for (int i = 0; i < NUM_CIRCUIT_TYPES; ++i) {
     QString path = QText(s.RunTimeDir) + FindCircuit(static_cast<CircuitType>(i))->SchematicFile;
     SchematicBitmaps[i] = QImage();
     if (!SchematicBitmaps[i].load(path) && !ApplicationTerminateRequested()) {
       ShowMessageBox("Cannot open file \"" + StdText(path) + "\".", "Error");
     }
-    QString path2x = path;
-    path2x.insert(path2x.size() - 4, "@2x");
     SchematicBitmaps2x[i] = QImage();
-    if (SchematicBitmaps2x[i].load(path2x)) SchematicBitmaps2x[i].setDevicePixelRatio(2.0);
+    Schematic2xLoaded[i] = false;
   }
 
   for (QAction* a : {PrevFile0Menu, PrevFile1Menu, PrevFile2Menu, PrevFile3Menu}) a->setText("");
@@ -240,6 +239,13 @@ void TTopForm::DrawScreenCopy(const TPlotView& v, TPlotWhich which) {
   TPlotView screen = v;
   screen.PixelRatio = ratio;
   const int type = std::clamp<int>(State.Design.CircuitType, 0, NUM_CIRCUIT_TYPES - 1);
+  if (!Schematic2xLoaded[type]) {
+    Schematic2xLoaded[type] = true;
+    QString path =
+        QText(State.RunTimeDir) + FindCircuit(static_cast<CircuitType>(type))->SchematicFile;
+    path.insert(path.size() - 4, "@2x");
+    if (SchematicBitmaps2x[type].load(path)) SchematicBitmaps2x[type].setDevicePixelRatio(2.0);
+  }
   const QImage& schematic =
       SchematicBitmaps2x[type].isNull() ? SchematicBitmaps[type] : SchematicBitmaps2x[type];
   DrawPlotLayers(State, screen, BitMap->ScreenPicture, schematic, which);
