@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr double TWO_PI_HZ = 6.283185307179586;
 constexpr double NAN_VALUE = std::numeric_limits<double>::quiet_NaN();
 
 // Power density between two points as a power of f, integrated over [lo, hi]
