@@ -21,11 +21,11 @@ bool WriteCircuitValuesFile(const std::string& path, const std::vector<std::stri
   return WriteFileAtomically(path, CircuitValuesFileText(listing));
 }
 
-TExportRect PlotExportRect(const TDesignState& state) {
+TExportRect PlotExportRect(const TDesignState& state, int extraRight) {
   TExportRect r;
   r.Left = state.PlotLeft - 80;
   r.Top = state.PlotTop - 50;
-  r.Width = state.PlotWidth + 130;
+  r.Width = state.PlotWidth + 130 + extraRight;
   r.Height = state.PlotHeight + 100;
   return r;
 }

@@ -24,11 +24,12 @@ std::string CircuitValuesFileText(const std::vector<std::string>& listing);
 bool WriteCircuitValuesFile(const std::string& path, const std::vector<std::string>& listing);
 
 // The part of the plot image that the bitmap export copies: the plot with its
-// axis labels, PlotWidth + 130 by PlotHeight + 100 pixels.
+// axis labels, PlotWidth + 130 by PlotHeight + 100 pixels, and extraRight
+// pixels more for an axis right of the phase labels (the noise axis).
 struct TExportRect {
   int Left = 0, Top = 0, Width = 0, Height = 0;
 };
-TExportRect PlotExportRect(const TDesignState& state);
+TExportRect PlotExportRect(const TDesignState& state, int extraRight = 0);
 
 // The plot's background grey, exactly; any other colour stays.
 constexpr uint8_t PLOT_BACKGROUND_GREY = 245;

@@ -431,6 +431,30 @@ TEST_F(FileCommandsTest, CircuitValuesExportHoldsTheTwoLinesAndTheListing) {
   EXPECT_TRUE(Messages().empty());
 }
 
+// With the noise shown beside the phase, the bitmap is wider by the noise
+// axis, so that its labels and unit arrive whole; without it, as before.
+TEST_F(FileCommandsTest, PlotBitmapHoldsTheNoiseAxis) {
+  form().PlotPhaseBox->click();
+  form().PlotNoiseBox->click();
+  const TDesignState& s = form().State;
+  const QImage image = PlotBitmapImage(form());
+  EXPECT_EQ(image.width(), s.PlotWidth + 130 + NOISE_AXIS_WIDTH);
+  EXPECT_EQ(image.height(), s.PlotHeight + 100);
+  // The unit above the noise labels: tinted pixels up to its last letter, then white.
+  const int from = s.PlotRight + 36 - (s.PlotLeft - 80);
+  int right = -1;
+  for (int y = 0; y < 60; ++y)
+    for (int x = from; x < image.width(); ++x) {
+      const QRgb p = image.pixel(x, y);
+      if (qRed(p) > qGreen(p) + 60 && qBlue(p) > qGreen(p) + 60) right = std::max(right, x);
+    }
+  EXPECT_GT(right, from + 25);
+  EXPECT_LT(right, image.width() - 2);
+  form().PlotNoiseBox->click();
+  EXPECT_EQ(PlotBitmapImage(form()).width(), s.PlotWidth + 130);
+  form().PlotPhaseBox->click();
+}
+
 TEST_F(FileCommandsTest, PlotBitmapIs24BitWithAWhiteBackgroundAndTheTitle) {
   Calc();
   const TDesignState& s = form().State;

@@ -225,7 +225,9 @@ void SaveCircuitValues(TTopForm& form) {
 }
 
 QImage PlotBitmapImage(const TTopForm& form) {
-  const TExportRect r = PlotExportRect(form.State);
+  // The noise axis lies beyond the phase labels.
+  const TExportRect r =
+      PlotExportRect(form.State, form.PlotNoiseBox->isChecked() ? NOISE_AXIS_WIDTH : 0);
   if (r.Width <= 0 || r.Height <= 0) return QImage();
   QImage canvas(r.Width, r.Height, QImage::Format_RGB32);
   canvas.fill(Qt::white);
