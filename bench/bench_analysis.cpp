@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <vector>
 
 #include "analysis/Circuitanalysis.h"
@@ -77,6 +78,31 @@ void BM_NominalPassSinglePole(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_NominalPassSinglePole)->Unit(benchmark::kMicrosecond);
+
+// The two passes above in turn, each timed on its own, so that both see the
+// same load of the machine: the counter "ratio" is the circuit-true pass's
+// time over the specified model's (goal: at most 3).
+void BM_SinglePoleOverSpecifiedPass(benchmark::State& state) {
+  BenchState specified(VCVS_LPF), singlePole(VCVS_LPF);
+  singlePole.s.SinglePoleOpAmp = true;
+  singlePole.s.OpAmpCin = 5e-12;
+  double specifiedSeconds = 0.0, singlePoleSeconds = 0.0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    NominalPass(specified.s);
+    const auto t1 = std::chrono::steady_clock::now();
+    NominalPass(singlePole.s);
+    const auto t2 = std::chrono::steady_clock::now();
+    specifiedSeconds += std::chrono::duration<double>(t1 - t0).count();
+    singlePoleSeconds += std::chrono::duration<double>(t2 - t1).count();
+    benchmark::DoNotOptimize(specified.s.Pulse[100]);
+    benchmark::DoNotOptimize(singlePole.s.Pulse[100]);
+  }
+  state.counters["ratio"] = singlePoleSeconds / specifiedSeconds;
+  state.counters["specified_us"] = 1e6 * specifiedSeconds / state.iterations();
+  state.counters["single_pole_us"] = 1e6 * singlePoleSeconds / state.iterations();
+}
+BENCHMARK(BM_SinglePoleOverSpecifiedPass)->Unit(benchmark::kMicrosecond);
 
 // The same on two vector lanes, as on a processor without AVX.
 void BM_NominalPassTwoLanes(benchmark::State& state) {

@@ -23,6 +23,11 @@ constexpr size_t MAX_PLANS = 4;
 const Complex NOT_A_NUMBER(std::numeric_limits<double>::quiet_NaN(),
                            std::numeric_limits<double>::quiet_NaN());
 
+// Equal to the bit (-0 and +0 differ here).
+bool SameBits(const std::vector<double>& a, const std::vector<double>& b) {
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+}
+
 }  // namespace
 
 TOpAmpModel OpAmpModelOf(const TDesignState& s) {
@@ -218,6 +223,13 @@ void TNodalSystem::SolveTransposed(std::vector<Complex>& c) const {
     w[i] = v;
   }
   for (int i = 0; i < n; ++i) c[perm_[i]] = w[i];
+}
+
+bool TNodalSystem::SameAs(const TNodalSystem& other) const {
+  return valid_ == other.valid_ && n_ == other.n_ && output_ == other.output_ &&
+         unknownOfNode_ == other.unknownOfNode_ && opAmpRow_ == other.opAmpRow_ &&
+         SameBits(g_, other.g_) && SameBits(c_, other.c_) && SameBits(gIn_, other.gIn_) &&
+         SameBits(cIn_, other.cIn_);
 }
 
 void TNodalSystem::InputRhs(double omega, std::vector<Complex>& b) const {
@@ -676,11 +688,25 @@ int TCascadeSweep::PlanUpdates() const {
 
 void TCascadeSweep::Run(const TCircuit& c, const TOpAmpModel& opAmp, const double* freq, int n,
                         Complex* response) {
-  system_.Build(c, opAmp);
+  built_.Build(c, opAmp);
+  // A pass simulates the design again on the same grid after its pulse
+  // response: that solve is the last one.
+  if (lastRunValid_ && n == static_cast<int>(lastFreq_.size()) && built_.SameAs(system_) &&
+      std::equal(freq, freq + n, lastFreq_.begin())) {
+    std::copy(lastResponse_.begin(), lastResponse_.end(), response);
+    densePoints_ = lastDensePoints_;
+    return;
+  }
+  std::swap(system_, built_);
   Sweep(freq, n, response);
+  lastFreq_.assign(freq, freq + std::max(n, 0));
+  lastResponse_.assign(response, response + std::max(n, 0));
+  lastDensePoints_ = densePoints_;
+  lastRunValid_ = true;
 }
 
 void TCascadeSweep::Sweep(const double* freq, int n, Complex* response, Complex* adjoint) {
+  lastRunValid_ = false;
   densePoints_ = 0;
   if (n <= 0) return;
   const int out = system_.OutputUnknown();

@@ -78,6 +78,9 @@ class TNodalSystem {
   // V(out) / V(in) at j omega through the dense factorisation; NaN when singular.
   Complex Transfer(double omega);
 
+  // The same equations, unknown for unknown, as other's.
+  bool SameAs(const TNodalSystem& other) const;
+
   // Entries of G and C (row, column), and of the input column.
   double G(int r, int k) const { return g_[r * n_ + k]; }
   double C(int r, int k) const { return c_[r * n_ + k]; }
@@ -108,7 +111,8 @@ class TCascadeSweep {
   TCascadeSweep(const TCascadeSweep&) = delete;
   TCascadeSweep& operator=(const TCascadeSweep&) = delete;
 
-  // Builds System() from the circuit and sweeps it.
+  // Builds System() from the circuit and sweeps it. The same system on the
+  // same points as the last Run gives that Run's response again unsolved.
   void Run(const TCircuit& c, const TOpAmpModel& opAmp, const double* freq, int n,
            Complex* response);
   // Sweeps System() as built. With adjoint (n * System().Size() entries),
@@ -121,7 +125,10 @@ class TCascadeSweep {
   // Size of the elimination in use: entries kept, and updates per point.
   int PlanSlots() const;
   int PlanUpdates() const;
-  TNodalSystem& System() { return system_; }
+  TNodalSystem& System() {
+    lastRunValid_ = false;  // the caller may build another system
+    return system_;
+  }
   const TNodalSystem& System() const { return system_; }
 
  private:
@@ -135,4 +142,10 @@ class TCascadeSweep {
   std::vector<TLaneBlock> steps_;   // the adjoint of a group, step by step
   std::vector<Complex> denseZ_, denseB_;
   int densePoints_ = 0;
+  // The last Run: its system is system_; built_ takes the next one.
+  TNodalSystem built_;
+  bool lastRunValid_ = false;
+  std::vector<double> lastFreq_;
+  std::vector<Complex> lastResponse_;
+  int lastDensePoints_ = 0;
 };

@@ -211,6 +211,42 @@ TEST(TrueModelSystem, TransposedSolveGivesTheSameTransfer) {
   }
 }
 
+// A sweep that runs a circuit again on the same points gives the same
+// response; another circuit of the same shape, or the same circuit on other
+// points, is solved afresh.
+TEST(TrueModelSystem, RepeatedRunsFollowTheCircuitAndThePoints) {
+  TPartsArrays a, b;
+  for (int i = 0; i < 4; ++i) {
+    a.R1[i] = 12e3, a.R2[i] = 45e3, a.R3[i] = 27e3, a.R4[i] = 33e3, a.C1[i] = 1e-9, a.C2[i] = 10e-9;
+    b.R1[i] = 12e3, b.R2[i] = 45e3, b.R3[i] = 27e3, b.R4[i] = 33e3, b.C1[i] = 1e-9, b.C2[i] = 10e-9;
+  }
+  b.R2[2] = 47e3;
+  TCircuit one, other;
+  BuildCascadeCircuit(VCVS_LPF, a, 4, one);
+  BuildCascadeCircuit(VCVS_LPF, b, 4, other);
+  TOpAmpModel opAmp;
+  opAmp.GBW = 1e6, opAmp.Ro = 10.0;
+  std::vector<double> freq(64), shifted(64);
+  for (int k = 0; k < 64; ++k)
+    freq[k] = 100.0 * std::pow(1e3, k / 63.0), shifted[k] = 1.01 * freq[k];
+  auto fresh = [&](const TCircuit& c, const std::vector<double>& f) {
+    TCascadeSweep sweep;
+    std::vector<Complex> h(f.size());
+    sweep.Run(c, opAmp, f.data(), static_cast<int>(f.size()), h.data());
+    return h;
+  };
+  TCascadeSweep sweep;
+  std::vector<Complex> h(64);
+  const struct {
+    const TCircuit* circuit;
+    const std::vector<double>* points;
+  } runs[] = {{&one, &freq}, {&one, &freq}, {&other, &freq}, {&one, &freq}, {&one, &shifted}};
+  for (const auto& [circuit, points] : runs) {
+    sweep.Run(*circuit, opAmp, points->data(), 64, h.data());
+    EXPECT_EQ(h, fresh(*circuit, *points)) << (circuit == &one ? "one" : "other");
+  }
+}
+
 // Loading: with Ro > 0 the second section's input current flows through the
 // first op amp's Ro (divided by the loop gain, about 100 here), so the cascade
 // is not the product of the sections; with Ro = 0 it is, exactly.
