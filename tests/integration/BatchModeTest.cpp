@@ -579,7 +579,7 @@ const OutputCase kOutputs[] = {
 class BatchOutputFailure : public BatchMode, public ::testing::WithParamInterface<OutputCase> {
  protected:
   void TearDown() override {
-    chmod((dir + "/out").c_str(), 0755);  // else its files outlive the test
+    chmod(Folder().c_str(), 0755);  // else its files outlive the test
     BatchMode::TearDown();
   }
   static std::vector<std::string> Entries(const std::string& folder) {
@@ -589,6 +589,15 @@ class BatchOutputFailure : public BatchMode, public ::testing::WithParamInterfac
     }
     std::sort(names.begin(), names.end());
     return names;
+  }
+  std::string Folder() const { return dir + "/out"; }
+  // A whole file as the program writes it, in the folder made for it.
+  std::string WriteOldFile() {
+    const std::string path = Folder() + "/" + GetParam().file;
+    if (!std::filesystem::exists(Folder())) mkdir(Folder().c_str(), 0755);
+    RunResult r = Write({}, "2", path);
+    EXPECT_EQ(r.status, 0) << r.err;
+    return path;
   }
   // Standard values, so that the error table has rows; F0 as given.
   RunResult Write(const Launch& how, const std::string& f0, const std::string& path) {
@@ -606,34 +615,37 @@ class BatchOutputFailure : public BatchMode, public ::testing::WithParamInterfac
   }
 };
 
-TEST_P(BatchOutputFailure, ExitsWithOneAndKeepsTheOldFile) {
-  const std::string folder = dir + "/out";
-  ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
-  const std::string path = folder + "/" + GetParam().file;
-  RunResult r = Write({}, "2", path);
-  ASSERT_EQ(r.status, 0) << r.err;
+TEST_P(BatchOutputFailure, FullDiskOrMissingFolderExitsWithOne) {
+  const std::string path = WriteOldFile();
   const std::string old = ReadAll(path);
   ASSERT_GT(old.size(), 100u);
-  const std::vector<std::string> before = Entries(folder);
+  const std::vector<std::string> before = Entries(Folder());
 
   // The new file (another F0) is cut at half the old one's size.
   Launch full;
   full.limit = "prlimit --fsize=" + std::to_string(old.size() / 2);
   ExpectFailed(Write(full, "3", path), path, "full disk");
   EXPECT_EQ(ReadAll(path), old) << "full disk";
-  EXPECT_EQ(Entries(folder), before) << "full disk";
+  EXPECT_EQ(Entries(Folder()), before) << "full disk";
 
   const std::string missing = dir + "/missing/" + GetParam().file;
   ExpectFailed(Write({}, "3", missing), missing, "missing folder");
   EXPECT_FALSE(std::filesystem::exists(dir + "/missing"));
+}
 
-  ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
-  if (access(folder.c_str(), W_OK) == 0) {
+TEST_P(BatchOutputFailure, ReadOnlyFolderExitsWithOne) {
+  ASSERT_EQ(mkdir(Folder().c_str(), 0555), 0);
+  if (access(Folder().c_str(), W_OK) == 0) {
     GTEST_SKIP() << "this user may write a read-only folder (root); ctest reruns it as another";
   }
+  ASSERT_EQ(chmod(Folder().c_str(), 0755), 0);
+  const std::string path = WriteOldFile();
+  const std::string old = ReadAll(path);
+  const std::vector<std::string> before = Entries(Folder());
+  ASSERT_EQ(chmod(Folder().c_str(), 0555), 0);
   ExpectFailed(Write({}, "3", path), path, "read-only folder");
-  EXPECT_EQ(ReadAll(path), old) << "read-only folder";
-  EXPECT_EQ(Entries(folder), before) << "read-only folder";
+  EXPECT_EQ(ReadAll(path), old);
+  EXPECT_EQ(Entries(Folder()), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Outputs, BatchOutputFailure, ::testing::ValuesIn(kOutputs),

@@ -88,6 +88,8 @@ class TFileSizeLimit {
   void (*oldSignal_)(int) = nullptr;
 };
 
+const std::string kPrevious = "the file as it was before\r\n";
+
 class WindowWriteFailure : public MainWindowTest,
                            public ::testing::WithParamInterface<TWriterCase> {
  protected:
@@ -120,6 +122,13 @@ class WindowWriteFailure : public MainWindowTest,
     ClearFileDialogAnswers();
   }
 
+  // The file as it was before the command, in the folder the command writes to.
+  std::string WritePrevious() {
+    const std::string path = folder + "/" + GetParam().file;
+    std::ofstream(path, std::ios::binary) << kPrevious;
+    return path;
+  }
+
   void ExpectReported(const char* fault) {
     const auto& messages = RecordedMessages();
     if (!GetParam().reported) {
@@ -136,28 +145,29 @@ class WindowWriteFailure : public MainWindowTest,
   std::error_code ignored;
 };
 
-TEST_P(WindowWriteFailure, FailsWholeAndKeepsThePreviousFile) {
-  const std::string path = folder + "/" + GetParam().file;
-  const std::string previous = "the file as it was before\r\n";
-  std::ofstream(path, std::ios::binary) << previous;
+TEST_P(WindowWriteFailure, FullDisk) {
+  const std::string path = WritePrevious();
   const std::vector<std::string> before = Entries(folder);
-
   {
-    TFileSizeLimit limit(previous.size());
+    TFileSizeLimit limit(kPrevious.size());
     Write(path);
   }
   ExpectReported("full disk");
-  EXPECT_EQ(ReadBytes(path), previous) << "full disk";
-  EXPECT_EQ(Entries(folder), before) << "full disk";
+  EXPECT_EQ(ReadBytes(path), kPrevious);
+  EXPECT_EQ(Entries(folder), before);
+}
 
+TEST_P(WindowWriteFailure, ReadOnlyFolder) {
+  const std::string path = WritePrevious();
+  const std::vector<std::string> before = Entries(folder);
   fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
   if (access(folder.c_str(), W_OK) == 0) {
     GTEST_SKIP() << "this user may write a read-only folder (root); ctest reruns it as another";
   }
   Write(path);
   ExpectReported("read-only folder");
-  EXPECT_EQ(ReadBytes(path), previous) << "read-only folder";
-  EXPECT_EQ(Entries(folder), before) << "read-only folder";
+  EXPECT_EQ(ReadBytes(path), kPrevious);
+  EXPECT_EQ(Entries(folder), before);
 }
 
 // The settings folder is made when it is missing, so only the commands that
