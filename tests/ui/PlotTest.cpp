@@ -435,6 +435,45 @@ TEST_F(PlotRender, PixelRatioTwoGivesTwiceThePixelsOfTheSamePicture) {
   EXPECT_LT(inkHi, 4 * inkLo * 1.3);
 }
 
+// At a ratio of 1.5 a picture pixel covers one or two device pixels by its
+// place; the grid lines on the screen copy keep one width all the same.
+TEST_F(PlotRender, GridLinesKeepOneWidthAtAFractionalPixelRatio) {
+  view.ScreenSize = QSize(700, 600);
+  PlotDesign(s, view, canvas, QImage());
+  TPlotView screen = view;
+  screen.PixelRatio = 1.5;
+  QImage hi;
+  DrawPlotLayers(s, screen, hi, QImage());
+  ASSERT_EQ(hi.devicePixelRatio(), 1.5);
+  // The widths of the grey runs met going from a device pixel along step.
+  auto runWidths = [&hi](QPoint at, QPoint step) {
+    std::vector<int> widths;
+    int run = 0;
+    for (; hi.rect().contains(at); at += step) {
+      if ((hi.pixel(at) & 0xFFFFFF) == 0x808080) {
+        ++run;
+      } else if (run > 0) {
+        widths.push_back(run);
+        run = 0;
+      }
+    }
+    return widths;
+  };
+  // Across the vertical lines above the 0 dB line, where no trace runs, and
+  // down the horizontal lines between the first two vertical lines; the
+  // first vertical line lies under the frame.
+  const std::vector<int> gridX = VerticalGridX(s, s.SweepType);
+  ASSERT_GE(gridX.size(), 2u);
+  const int rowY = int(1.5 * (GridLineY(s, 0) + GridLineY(s, 1)) / 2);
+  const int columnX = int(1.5 * (gridX[0] + gridX[1]) / 2);
+  const std::vector<int> across = runWidths(QPoint(columnX, rowY), QPoint(1, 0));
+  const std::vector<int> down = runWidths(QPoint(columnX, rowY), QPoint(0, 1));
+  ASSERT_GE(across.size(), gridX.size() - 1);
+  ASSERT_GE(down.size(), 8u);
+  for (int w : across) EXPECT_EQ(w, 2);
+  for (int w : down) EXPECT_EQ(w, 2);
+}
+
 TEST_F(PlotRender, NothingIsDrawnBeforeTheBuffersExist) {
   s.MagDb.Free();
   const TPlotResult r = PlotDesign(s, view, canvas, QImage());

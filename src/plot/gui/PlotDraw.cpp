@@ -3,6 +3,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPen>
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "core/CircuitTraits.h"
@@ -26,6 +28,20 @@ const QColor TITLE_COLOUR(READOUT_TITLE_GREY, READOUT_TITLE_GREY, READOUT_TITLE_
 // Text with its top-left corner at (x, top), on the painter's current pen.
 void TextAt(QPainter& p, int x, int top, const QString& text) {
   p.drawText(x, top + p.fontMetrics().ascent(), text);
+}
+
+// A grid line one picture pixel across. At a fractional pixel ratio a picture
+// pixel covers one or two device pixels by its place, so the lines would come
+// out uneven: there each line is as many whole device pixels across as the
+// ratio rounds to, from where its picture pixel starts.
+QRectF GridLine(const QRect& r, bool vertical, double ratio) {
+  if (ratio == std::floor(ratio)) return r;
+  const double thick = std::max(1.0, std::round(ratio));
+  auto device = [ratio](int v) { return std::round(v * ratio); };
+  const double x0 = device(r.left()), y0 = device(r.top());
+  const double x1 = vertical ? x0 + thick : device(r.left() + r.width());
+  const double y1 = vertical ? device(r.top() + r.height()) : y0 + thick;
+  return QRectF(x0 / ratio, y0 / ratio, (x1 - x0) / ratio, (y1 - y0) / ratio);
 }
 
 int TextWidth(const QPainter& p, const QString& text) {
@@ -187,11 +203,12 @@ void DrawPlotFrame(TDesignState& s, const TPlotView& view, QImage& canvas, const
       const int y = GridLineY(s, i);
       // Grid lines are 1-pixel rectangles: the same pixels as a square-capped
       // line, without the line code.
-      p.fillRect(QRect(s.PlotLeft, y, s.PlotRight - s.PlotLeft, 1),
+      p.fillRect(GridLine(QRect(s.PlotLeft, y, s.PlotRight - s.PlotLeft, 1), false, ratio),
                  IsZeroDbGridLine(s, i, view.PlotMag) ? BLACK : GRID_GREY);
     }
     for (int x : VerticalGridX(s, s.SweepType))
-      p.fillRect(QRect(x, s.PlotTop + 1, 1, s.PlotBottom - s.PlotTop), GRID_GREY);
+      p.fillRect(GridLine(QRect(x, s.PlotTop + 1, 1, s.PlotBottom - s.PlotTop), true, ratio),
+                 GRID_GREY);
 
     // Frequency labels under the plot: start, middle point, stop.
     p.setPen(BLACK);
