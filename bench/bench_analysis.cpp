@@ -44,6 +44,11 @@ struct BenchState {
   }
 };
 
+// A pass follows an entry: the first resistor moves between two values, so
+// that no pass repeats the last one's circuit (the circuit-true sweep gives
+// a repeated solve of the same circuit on the same points without solving).
+void NextEntry(TDesignState& s) { s.Parts.R1[0] = s.Parts.R1[0] == 3.3e3 ? 3.31e3 : 3.3e3; }
+
 void NominalPass(TDesignState& s) {
   SimulateCircuitRuns(s, 1, NUM_GRID_POINTS);
   MagnitudeCurve(s.Response, s.MagLin, NUM_GRID_POINTS, MAG_LINEAR);
@@ -73,6 +78,7 @@ void BM_NominalPassSinglePole(benchmark::State& state) {
   b.s.SinglePoleOpAmp = true;
   b.s.OpAmpCin = 5e-12;
   for (auto _ : state) {
+    NextEntry(b.s);
     NominalPass(b.s);
     benchmark::DoNotOptimize(b.s.Pulse[100]);
   }
@@ -88,6 +94,8 @@ void BM_SinglePoleOverSpecifiedPass(benchmark::State& state) {
   singlePole.s.OpAmpCin = 5e-12;
   double specifiedSeconds = 0.0, singlePoleSeconds = 0.0;
   for (auto _ : state) {
+    NextEntry(specified.s);
+    NextEntry(singlePole.s);
     const auto t0 = std::chrono::steady_clock::now();
     NominalPass(specified.s);
     const auto t1 = std::chrono::steady_clock::now();
@@ -133,6 +141,7 @@ void BM_NominalSimulationSinglePole(benchmark::State& state) {
   b.s.SinglePoleOpAmp = true;
   b.s.OpAmpCin = 5e-12;
   for (auto _ : state) {
+    NextEntry(b.s);
     SimulateCircuitRuns(b.s, 1, NUM_GRID_POINTS);
     benchmark::DoNotOptimize(b.s.Response[512]);
   }

@@ -689,24 +689,35 @@ int TCascadeSweep::PlanUpdates() const {
 void TCascadeSweep::Run(const TCircuit& c, const TOpAmpModel& opAmp, const double* freq, int n,
                         Complex* response) {
   built_.Build(c, opAmp);
-  // A pass simulates the design again on the same grid after its pulse
-  // response: that solve is the last one.
-  if (lastRunValid_ && n == static_cast<int>(lastFreq_.size()) && built_.SameAs(system_) &&
-      std::equal(freq, freq + n, lastFreq_.begin())) {
-    std::copy(lastResponse_.begin(), lastResponse_.end(), response);
-    densePoints_ = lastDensePoints_;
-    return;
+  // A pass simulates the design on its grid, on the pulse grid, and on its
+  // grid again: the third solve is the first one.
+  if (!runs_.empty() && built_.SameAs(system_)) {
+    for (const TRun& run : runs_) {
+      if (n != static_cast<int>(run.freq.size()) || !std::equal(freq, freq + n, run.freq.begin()))
+        continue;
+      std::copy(run.response.begin(), run.response.end(), response);
+      densePoints_ = run.densePoints;
+      return;
+    }
+  } else {
+    std::swap(system_, built_);
+    runs_.clear();
   }
-  std::swap(system_, built_);
+  std::vector<TRun> kept;
+  kept.swap(runs_);
   Sweep(freq, n, response);
-  lastFreq_.assign(freq, freq + std::max(n, 0));
-  lastResponse_.assign(response, response + std::max(n, 0));
-  lastDensePoints_ = densePoints_;
-  lastRunValid_ = true;
+  // Sweep forgets the runs; the newest goes first, in the older one's storage.
+  if (kept.size() < 2) kept.emplace_back();
+  std::rotate(kept.begin(), kept.end() - 1, kept.end());
+  TRun& run = kept.front();
+  run.freq.assign(freq, freq + std::max(n, 0));
+  run.response.assign(response, response + std::max(n, 0));
+  run.densePoints = densePoints_;
+  runs_.swap(kept);
 }
 
 void TCascadeSweep::Sweep(const double* freq, int n, Complex* response, Complex* adjoint) {
-  lastRunValid_ = false;
+  runs_.clear();
   densePoints_ = 0;
   if (n <= 0) return;
   const int out = system_.OutputUnknown();

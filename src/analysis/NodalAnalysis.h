@@ -112,7 +112,8 @@ class TCascadeSweep {
   TCascadeSweep& operator=(const TCascadeSweep&) = delete;
 
   // Builds System() from the circuit and sweeps it. The same system on the
-  // same points as the last Run gives that Run's response again unsolved.
+  // same points as one of the last two Runs gives that Run's response again
+  // unsolved.
   void Run(const TCircuit& c, const TOpAmpModel& opAmp, const double* freq, int n,
            Complex* response);
   // Sweeps System() as built. With adjoint (n * System().Size() entries),
@@ -126,7 +127,7 @@ class TCascadeSweep {
   int PlanSlots() const;
   int PlanUpdates() const;
   TNodalSystem& System() {
-    lastRunValid_ = false;  // the caller may build another system
+    runs_.clear();  // the caller may build another system
     return system_;
   }
   const TNodalSystem& System() const { return system_; }
@@ -142,10 +143,12 @@ class TCascadeSweep {
   std::vector<TLaneBlock> steps_;   // the adjoint of a group, step by step
   std::vector<Complex> denseZ_, denseB_;
   int densePoints_ = 0;
-  // The last Run: its system is system_; built_ takes the next one.
+  // The last Runs of system_, newest first; built_ takes the next system.
+  struct TRun {
+    std::vector<double> freq;
+    std::vector<Complex> response;
+    int densePoints = 0;
+  };
   TNodalSystem built_;
-  bool lastRunValid_ = false;
-  std::vector<double> lastFreq_;
-  std::vector<Complex> lastResponse_;
-  int lastDensePoints_ = 0;
+  std::vector<TRun> runs_;
 };

@@ -211,9 +211,9 @@ TEST(TrueModelSystem, TransposedSolveGivesTheSameTransfer) {
   }
 }
 
-// A sweep that runs a circuit again on the same points gives the same
-// response; another circuit of the same shape, or the same circuit on other
-// points, is solved afresh.
+// A sweep that runs a circuit again on the points of one of its last two
+// runs gives the same response; another circuit of the same shape, or the
+// same circuit on other points, is solved afresh.
 TEST(TrueModelSystem, RepeatedRunsFollowTheCircuitAndThePoints) {
   TPartsArrays a, b;
   for (int i = 0; i < 4; ++i) {
@@ -240,7 +240,8 @@ TEST(TrueModelSystem, RepeatedRunsFollowTheCircuitAndThePoints) {
   const struct {
     const TCircuit* circuit;
     const std::vector<double>* points;
-  } runs[] = {{&one, &freq}, {&one, &freq}, {&other, &freq}, {&one, &freq}, {&one, &shifted}};
+  } runs[] = {{&one, &freq},    {&one, &freq}, {&other, &freq},   {&one, &freq},
+              {&one, &shifted}, {&one, &freq}, {&other, &shifted}};
   for (const auto& [circuit, points] : runs) {
     sweep.Run(*circuit, opAmp, points->data(), 64, h.data());
     EXPECT_EQ(h, fresh(*circuit, *points)) << (circuit == &one ? "one" : "other");
