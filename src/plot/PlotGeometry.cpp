@@ -10,44 +10,10 @@
 
 namespace {
 
-// y clamped in 64 bits: NearestInt saturates huge values at +-2^31 - 1.
-int ClampY(int64_t y, int lo, int hi) {
-  if (y < lo) return lo;
-  if (y > hi) return hi;
-  return static_cast<int>(y);
-}
-
-// Picture y of a trace value, unclamped: Base - NearestInt((v - Ref) * Scale),
-// set up once per trace (the value at the frame's top, or 0 at its bottom).
-struct TTraceMap {
-  int64_t Base;
-  double Ref;
-  double Scale;
-
-  TTraceMap(const TDesignState& s, TraceKind kind) : Base(s.PlotTop), Ref(0.0) {
-    Scale = TraceScale(s, kind);
-    switch (kind) {
-      case KindMag1dB:
-        Ref = 0.1 * s.PlotTopDb;
-        break;
-      case KindMag10dB:
-        Ref = s.PlotTopDb;
-        break;
-      case KindPhase:
-        Ref = 180.0;
-        break;
-      case KindGroupDelay:
-      case KindPulse:
-      case KindNoise:
-        Base = s.PlotBottom;  // v - 0 is v, bit for bit
-        break;
-    }
-  }
-  int64_t Y(double v) const { return Base - NearestInt((v - Ref) * Scale); }
-};
+using trace_detail::ClampY;
 
 int64_t RawTraceY(const TDesignState& s, TraceKind kind, double v) {
-  return TTraceMap(s, kind).Y(v);
+  return trace_detail::TTraceMap(s, kind).Y(v);
 }
 
 }  // namespace
@@ -98,47 +64,9 @@ int ClampedTraceY(const TDesignState& s, TraceKind kind, double v) {
 std::vector<TTraceStep> TraceSteps(const TDesignState& s, const double* values, int count,
                                    bool dashed, TraceKind kind, int firstPoint) {
   std::vector<TTraceStep> steps;
-  if (values == nullptr || firstPoint < 0 || firstPoint >= count) return steps;
-  steps.reserve(count - firstPoint);
-  const double xs = double(s.PlotWidth) / count;
-  const bool gaps = kind == KindPhase || kind == KindGroupDelay || kind == KindNoise;
-  const TTraceMap map(s, kind);
-  const int top = kind == KindMag1dB ? s.PlotTop - 10 : s.PlotTop;
-
-  // The first point is held inside the frame for every kind.
-  TTraceStep first;
-  first.X = NearestInt(firstPoint * xs) + s.PlotLeft;
-  first.Y = ClampY(map.Y(values[firstPoint]), s.PlotTop, s.PlotBottom);
-  first.MoveOnly = true;
-  steps.push_back(first);
-  int prevX = first.X;
-  int prevY = first.Y;
-
-  for (int i = firstPoint + 1; i < count; ++i) {
-    TTraceStep st;
-    st.X = NearestInt(i * xs) + s.PlotLeft;
-    st.Y = ClampY(map.Y(values[i]), top, s.PlotBottom);
-    st.Pen = TRACE_PEN_SOLID;
-    if (dashed) {
-      const double dx = st.X - prevX;
-      const double dy = st.Y - prevY;
-      const double d = vm::sqrt(dx * dx + dy * dy);
-      // Close points: four grid points drawn, four left out. Steep stretches
-      // are long single segments and take a dashed pen instead.
-      if (d < 6.0)
-        st.Pen = (i / 4) % 2 == 0 ? TRACE_PEN_CLEAR : TRACE_PEN_SOLID;
-      else
-        st.Pen = TRACE_PEN_DASHED;
-      prevX = st.X;
-      prevY = st.Y;
-    }
-    if (gaps) {
-      // Stop-band stretches leave a gap and the curve restarts cleanly.
-      if (values[i] == NOT_PLOTTED) st.Pen = TRACE_PEN_CLEAR;
-      if (values[i - 1] == NOT_PLOTTED) st.MoveOnly = true;
-    }
-    steps.push_back(st);
-  }
+  if (values != nullptr && firstPoint >= 0 && firstPoint < count) steps.reserve(count - firstPoint);
+  ForEachTraceStep(s, values, count, dashed, kind, firstPoint,
+                   [&steps](const TTraceStep& st) { steps.push_back(st); });
   return steps;
 }
 

@@ -3,11 +3,14 @@
 // the titles.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "core/CheckedMath.h"
 #include "core/CircuitTraits.h"
 #include "core/DesignState.h"
+#include "prototype/Mathfunctions.h"
 
 // The vertical scale of a curve.
 enum TraceKind : int {
@@ -61,6 +64,12 @@ struct TTraceStep {
 std::vector<TTraceStep> TraceSteps(const TDesignState& s, const double* values, int count,
                                    bool dashed, TraceKind kind, int firstPoint = 0);
 
+// The same steps one at a time, fn(const TTraceStep&) for each in order,
+// without building the list: a worst case draws thousands of traces.
+template <class TFn>
+void ForEachTraceStep(const TDesignState& s, const double* values, int count, bool dashed,
+                      TraceKind kind, int firstPoint, TFn&& fn);
+
 // y of horizontal grid line / axis label i (0 at the top .. 10 at the bottom).
 int GridLineY(const TDesignState& s, int i);
 // The black 0 dB line of the 10 dB/division axis.
@@ -88,3 +97,89 @@ double NoiseAxisTop(const double* density, int first, int n);
 // Label i (0 at the top .. 10 at the bottom) of a noise axis, with the
 // decimals its steps need: "22.5" on an axis of 25.
 std::string NoiseAxisLabelText(double top, int i);
+
+namespace trace_detail {
+
+// y clamped in 64 bits: NearestInt saturates huge values at +-2^31 - 1.
+inline int ClampY(int64_t y, int lo, int hi) {
+  if (y < lo) return lo;
+  if (y > hi) return hi;
+  return static_cast<int>(y);
+}
+
+// Picture y of a trace value, unclamped: Base - NearestInt((v - Ref) * Scale),
+// set up once per trace (the value at the frame's top, or 0 at its bottom).
+struct TTraceMap {
+  int64_t Base;
+  double Ref;
+  double Scale;
+
+  TTraceMap(const TDesignState& s, TraceKind kind) : Base(s.PlotTop), Ref(0.0) {
+    Scale = TraceScale(s, kind);
+    switch (kind) {
+      case KindMag1dB:
+        Ref = 0.1 * s.PlotTopDb;
+        break;
+      case KindMag10dB:
+        Ref = s.PlotTopDb;
+        break;
+      case KindPhase:
+        Ref = 180.0;
+        break;
+      case KindGroupDelay:
+      case KindPulse:
+      case KindNoise:
+        Base = s.PlotBottom;  // v - 0 is v, bit for bit
+        break;
+    }
+  }
+  int64_t Y(double v) const { return Base - NearestInt((v - Ref) * Scale); }
+};
+
+}  // namespace trace_detail
+
+template <class TFn>
+void ForEachTraceStep(const TDesignState& s, const double* values, int count, bool dashed,
+                      TraceKind kind, int firstPoint, TFn&& fn) {
+  using trace_detail::ClampY;
+  if (values == nullptr || firstPoint < 0 || firstPoint >= count) return;
+  const double xs = double(s.PlotWidth) / count;
+  const bool gaps = kind == KindPhase || kind == KindGroupDelay || kind == KindNoise;
+  const trace_detail::TTraceMap map(s, kind);
+  const int top = kind == KindMag1dB ? s.PlotTop - 10 : s.PlotTop;
+
+  // The first point is held inside the frame for every kind.
+  TTraceStep first;
+  first.X = NearestInt(firstPoint * xs) + s.PlotLeft;
+  first.Y = ClampY(map.Y(values[firstPoint]), s.PlotTop, s.PlotBottom);
+  first.MoveOnly = true;
+  fn(first);
+  int prevX = first.X;
+  int prevY = first.Y;
+
+  for (int i = firstPoint + 1; i < count; ++i) {
+    TTraceStep st;
+    st.X = NearestInt(i * xs) + s.PlotLeft;
+    st.Y = ClampY(map.Y(values[i]), top, s.PlotBottom);
+    st.Pen = TRACE_PEN_SOLID;
+    if (dashed) {
+      const double dx = st.X - prevX;
+      const double dy = st.Y - prevY;
+      const double d = vm::sqrt(dx * dx + dy * dy);
+      // Close points: four grid points drawn, four left out. Steep stretches
+      // are long single segments and take a dashed pen instead.
+      if (d < 6.0)
+        st.Pen = (i / 4) % 2 == 0 ? TRACE_PEN_CLEAR : TRACE_PEN_SOLID;
+      else
+        st.Pen = TRACE_PEN_DASHED;
+      prevX = st.X;
+      prevY = st.Y;
+    }
+    if (gaps) {
+      // Stop-band stretches leave a gap and the curve restarts cleanly.
+      if (values[i] == NOT_PLOTTED) st.Pen = TRACE_PEN_CLEAR;
+      if (values[i - 1] == NOT_PLOTTED) st.MoveOnly = true;
+    }
+    fn(st);
+  }
+}

@@ -95,24 +95,24 @@ QColor TraceColour(TraceKind kind, bool reference) {
 void DrawTrace(const TDesignState& s, QImage& canvas, const double* values, int count, bool dashed,
                const QColor& colour, TraceKind kind, int firstPoint) {
   if (canvas.isNull()) return;
-  const std::vector<TTraceStep> steps = TraceSteps(s, values, count, dashed, kind, firstPoint);
-  if (steps.empty()) return;
   // Flat caps leave out the end point of each line, so dashes and gaps of a
   // reference trace are equally long and a move does not leave a dot.
   // The solid lines go out in one call, each line with its own caps as if
   // drawn alone (a polyline would join them and fill other pixels); a dashed
   // line is drawn alone so that its pattern starts at its own start.
-  std::vector<QLine> lines, dashes;
-  lines.reserve(steps.size());
-  QPoint pen(steps[0].X, steps[0].Y);
-  for (size_t i = 1; i < steps.size(); ++i) {
-    const TTraceStep& st = steps[i];
+  thread_local std::vector<QLine> lines, dashes;
+  lines.clear();
+  dashes.clear();
+  QPoint pen;
+  // The first step is a move: it only sets the pen.
+  ForEachTraceStep(s, values, count, dashed, kind, firstPoint, [&](const TTraceStep& st) {
     const QPoint to(st.X, st.Y);
     // A move ends a gap: the line that follows it has no length.
     if (!st.MoveOnly && st.Pen != TRACE_PEN_CLEAR && to != pen)
       (st.Pen == TRACE_PEN_DASHED ? dashes : lines).emplace_back(pen, to);
     pen = to;
-  }
+  });
+  if (lines.empty() && dashes.empty()) return;
   if (!dashes.empty()) {
     QPainter p(&canvas);
     p.setPen(QPen(colour, 1, Qt::DashLine, Qt::FlatCap));
