@@ -66,7 +66,10 @@ class TPixelWriter {
   }
 
   // 16.16 step of the minor coordinate per pixel of the major one, truncated.
-  static int Increment(int minor, int major) { return int((int64_t(minor) << 16) / major); }
+  // Most trace lines run straight up, down or across: no division for them.
+  static int Increment(int minor, int major) {
+    return minor == 0 ? 0 : int((int64_t(minor) << 16) / major);
+  }
 
   // The pixels along [from, to) of the major axis, with the minor coordinate
   // starting at start; the ends in 26.6 fixed point, as the painter keeps
