@@ -39,9 +39,9 @@ quit
 .end
 EOC
 
-# The run count first: checking Worst Case starts a pass with the count the
-# box holds then.
-ours=$(seconds "$VELTRANE" --batch "${DESIGN[@]}" --runs "$RUNS" --check WorstButton \
+# Checking Worst Case runs a pass with the box's 100 runs; the batch's closing
+# pass then runs RUNS. (The count first would run RUNS twice.)
+ours=$(seconds "$VELTRANE" --batch "${DESIGN[@]}" --check WorstButton --runs "$RUNS" \
   --bitmap "$TMP/plot.bmp")
 spice=$(seconds ngspice -b "$TMP/runs.cir")
 printf 'veltrane batch, %d-run worst case with the bitmap: %.3f s\n' "$RUNS" "$ours"
