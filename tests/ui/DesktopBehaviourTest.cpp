@@ -288,6 +288,24 @@ TEST_F(DesktopTest, WindowKeepsTheSmallestSizeAtWhichEverythingIsUsable) {
   EXPECT_GE(f->State.PlotHeight, 200);
   EXPECT_LE(f->State.PlotBottom + 20, f->ClientArea->height());
   EXPECT_GE(f->State.PlotWidth, 300);
+  // Every control shown lies whole inside the window, clear of the others,
+  // also the group-delay scale controls with a scale typed in.
+  f->PlotGDBox->click();
+  f->AutoScaleCheckBox->click();
+  ASSERT_TRUE(f->ScaleBox->isVisible());
+  QList<QWidget*> shown;
+  for (QWidget* w : f->ClientArea->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (w->isVisible() && w != f->BitMap) shown << w;
+  }
+  for (QWidget* w : shown) {
+    EXPECT_TRUE(f->ClientArea->rect().contains(w->geometry())) << StdText(w->objectName());
+    for (QWidget* other : shown) {
+      if (other != w) {
+        EXPECT_FALSE(w->geometry().intersects(other->geometry()))
+            << StdText(w->objectName()) << " and " << StdText(other->objectName());
+      }
+    }
+  }
 }
 
 // True when the box shows all of text: with the cursor at its end the text has
