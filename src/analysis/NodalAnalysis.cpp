@@ -282,12 +282,25 @@ struct TNodalPlan {
   // numbers of fills and of updates, then each one's target and source, the
   // fills first. Fill entries need no zeroing that way.
   std::vector<int> program;
+  // The adjoint's backward pass, steps from the second last down: the number
+  // of rows, then per row its multiplier and the adjoint part of the step it
+  // became (offsets in bytes).
+  std::vector<int> back;
+  std::vector<int> pivotRows;  // the equation of each step's pivot row
   int programSlotBytes = 0;
 
   void Compile(int slotBytes) {
     if (programSlotBytes == slotBytes) return;
     programSlotBytes = slotBytes;
-    program.clear();
+    program.clear(), back.clear(), pivotRows.clear();
+    for (int k = static_cast<int>(steps.size()) - 2; k >= 0; --k) {
+      back.push_back(steps[k].rowEnd - steps[k].rowBegin);
+      for (int r = steps[k].rowBegin; r < steps[k].rowEnd; ++r) {
+        back.push_back(rows[r].lower * slotBytes);
+        back.push_back(rows[r].laterStep * slotBytes);
+      }
+    }
+    for (const TStep& step : steps) pivotRows.push_back(step.pivotRow);
     for (const TStep& step : steps) {
       program.push_back(step.pivot * slotBytes);
       program.push_back(step.rowEnd - step.rowBegin);
@@ -528,23 +541,24 @@ struct TGroupKernel {
       // L^T runs back from there: step k's part is minus the sum, over the rows
       // it eliminated, of their multiplier times the part of the step each
       // became.
-      V* last = y + 2 * P * (numSteps - 1);
+      char* const parts = reinterpret_cast<char*>(y);
+      V* last = At(parts, (numSteps - 1) * SLOT_BYTES);
       for (int p = 0; p < P; ++p) last[p] = u[p] * d[p], last[P + p] = zero - u[P + p] * d[p];
-      const TNodalPlan::TStep* const steps = plan.steps.data();
-      const TNodalPlan::TRowOp* const rows = plan.rows.data();
+      const int* __restrict bp = plan.back.data();
       for (int k = numSteps - 2; k >= 0; --k) {
+        const int numRows = *bp++;
         V sr[P], si[P];
         for (int p = 0; p < P; ++p) sr[p] = zero, si[p] = zero;
-        for (int r = steps[k].rowBegin; r < steps[k].rowEnd; ++r) {
-          const V* l = v + 2 * P * rows[r].lower;
-          const V* z = y + 2 * P * rows[r].laterStep;
+        for (const int* end = bp + 2 * numRows; bp != end; bp += 2) {
+          const V* l = At(base, bp[0]);
+          const V* z = At(parts, bp[1]);
           for (int p = 0; p < P; ++p) {
             sr[p] = sr[p] + (l[p] * z[p] - l[P + p] * z[P + p]);
             si[p] = si[p] + (l[p] * z[P + p] + l[P + p] * z[p]);
           }
         }
-        for (int p = 0; p < P; ++p)
-          y[2 * P * k + p] = zero - sr[p], y[2 * P * k + P + p] = zero - si[p];
+        V* out = At(parts, k * SLOT_BYTES);
+        for (int p = 0; p < P; ++p) out[p] = zero - sr[p], out[P + p] = zero - si[p];
       }
     }
     unsigned mask = 0;
@@ -641,10 +655,10 @@ template <class Kernel, class B>
       }
       response[k0 + l] = Complex(hr[l], hi[l]);
       if (z == nullptr) continue;
-      const double* part = reinterpret_cast<const double*>(steps.data());
-      for (size_t k = 0; k < used->steps.size(); ++k) {
-        z[used->steps[k].pivotRow] =
-            Complex(part[(2 * k) * LANES + l], part[(2 * k + 1) * LANES + l]);
+      const double* part = reinterpret_cast<const double*>(steps.data()) + l;
+      const int* const pivotRows = used->pivotRows.data();
+      for (int k = 0; k < size; ++k, part += 2 * LANES) {
+        z[pivotRows[k]] = Complex(part[0], part[LANES]);
       }
     }
   }

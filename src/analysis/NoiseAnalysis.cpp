@@ -81,10 +81,14 @@ void TNoiseAnalysis::Run(const TCircuit& c, const TOpAmpModel& opAmp, const TNoi
   }
 
   const size_t numSources = sources_.size();
-  output_.assign(n, NAN_VALUE);
-  gain_.assign(n, Complex(NAN_VALUE, NAN_VALUE));
-  power_.assign(static_cast<size_t>(n) * numSources, NAN_VALUE);
-  if (!system.Valid() || n <= 0) return;
+  if (!system.Valid() || n <= 0) {
+    output_.assign(n, NAN_VALUE);
+    gain_.assign(n, Complex(NAN_VALUE, NAN_VALUE));
+    power_.assign(static_cast<size_t>(n) * numSources, NAN_VALUE);
+    return;
+  }
+  // Every entry is written below.
+  output_.resize(n), gain_.resize(n), power_.resize(static_cast<size_t>(n) * numSources);
   // Every point's adjoint from one sweep; a point the sweep finds singular
   // has NaN there, and its densities stay NaN.
   const int size = system.Size();
