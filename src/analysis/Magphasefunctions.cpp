@@ -1,6 +1,7 @@
 #include "analysis/Magphasefunctions.h"
 
 #include <numbers>
+#include <vector>
 
 #include "analysis/Circuitanalysis.h"
 #include "core/CheckedMath.h"
@@ -81,11 +82,12 @@ class TDbThreshold {
     }
     return Db(z) < threshold_;
   }
-  bool Above(const Complex& z) const {
+  bool Above(const Complex& z) const { return Above(ClampedPower(z), z); }
+  // The same with power = ClampedPower(z) already at hand.
+  bool Above(double power, const Complex& z) const {
     if (fast_) {
-      const double p = ClampedPower(z);
-      if (p > 0.0 && p < low_) return false;
-      if (p > high_) return true;
+      if (power > 0.0 && power < low_) return false;
+      if (power > high_) return true;
     }
     return Db(z) > threshold_;
   }
@@ -153,15 +155,18 @@ double GroupDelayScale(const Complex* resp, const double* gd, int n) {
   // within a hair of the largest power: any other point is some 4e-9 dB
   // lower, far beyond the rounding of log10, so only those few need it.
   // A zero response counts as -1000 dB, which can top a tiny nonzero one.
+  // Each point's power is worked out once for the three sweeps below.
+  thread_local std::vector<double> power;
+  power.resize(n > 0 ? n : 0);
   double maxPower = 0.0;
   for (int k = 0; k < n; ++k) {
-    const double p = ClampedPower(resp[k]);
+    const double p = power[k] = ClampedPower(resp[k]);
     if (p > maxPower) maxPower = p;  // NaN never wins, as in the dB comparison
   }
   const double nearMax = maxPower * (1.0 - 1e-9);
   double peak = -1e30;
   for (int k = 0; k < n; ++k) {
-    const double p = ClampedPower(resp[k]);
+    const double p = power[k];
     if (!(p >= nearMax || p == 0.0)) continue;
     const double db = Db(resp[k]);
     if (db > peak) peak = db;
@@ -171,8 +176,8 @@ double GroupDelayScale(const Complex* resp, const double* gd, int n) {
   double max20 = -1e30;  // largest delay within 20 dB of the peak
   bool found3 = false, found20 = false;
   for (int k = 1; k < n; ++k) {
-    if (gd[k] < min3 && within3.Above(resp[k])) min3 = gd[k], found3 = true;
-    if (gd[k] > max20 && within20.Above(resp[k])) max20 = gd[k], found20 = true;
+    if (gd[k] < min3 && within3.Above(power[k], resp[k])) min3 = gd[k], found3 = true;
+    if (gd[k] > max20 && within20.Above(power[k], resp[k])) max20 = gd[k], found20 = true;
   }
   // The search leaves out the first point, whose delay repeats the second's.
   // A peak there with nothing else near it (a low pass whose op amps lift its
