@@ -125,16 +125,22 @@ void GroupDelayCurve(const Complex* resp, double* out, const double* freq, int n
 }
 
 void PhaseAndGroupDelayCurves(const Complex* resp, double* phase, double* gd, const double* freq,
-                              int n, double threshold) {
+                              int n, double thresholdDb) {
   if (n < 1) return;
-  const TDbThreshold below(threshold);
-  double prevArg = Arg(resp[0]);
-  if (phase != nullptr) phase[0] = below.Below(resp[0]) ? NOT_PLOTTED : Degrees(prevArg);
+  const TDbThreshold threshold(thresholdDb);
+  thread_local std::vector<char> below;
+  below.resize(n);
+  for (int k = 0; k < n; ++k) below[k] = threshold.Below(resp[k]);
+  // A point below the threshold shows no phase and no delay; its angle is
+  // wanted only for the step to a next point that is not below.
+  auto wanted = [&](int k) { return !below[k] || (k + 1 < n && !below[k + 1]); };
+  double prevArg = wanted(0) ? Arg(resp[0]) : 0.0;
+  if (phase != nullptr) phase[0] = below[0] ? NOT_PLOTTED : Degrees(prevArg);
   for (int k = 1; k < n; ++k) {
-    const double arg = Arg(resp[k]);
+    const double arg = wanted(k) ? Arg(resp[k]) : 0.0;
     const double d = arg - prevArg;
     prevArg = arg;
-    if (below.Below(resp[k])) {
+    if (below[k]) {
       if (phase != nullptr) phase[k] = NOT_PLOTTED;
       gd[k] = NOT_PLOTTED;
       continue;

@@ -98,8 +98,9 @@ class TPixelWriter {
   TStepDir last_ = STEP_NONE;
 };
 
+// A negative coordinate wraps to a large unsigned one: one compare per axis.
 bool Inside(QPoint p, int width, int height) {
-  return p.x() >= 0 && p.y() >= 0 && p.x() < width && p.y() < height;
+  return unsigned(p.x()) < unsigned(width) && unsigned(p.y()) < unsigned(height);
 }
 
 }  // namespace

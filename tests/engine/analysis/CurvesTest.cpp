@@ -89,6 +89,28 @@ TEST(PhaseCurveTest, ThresholdDecisionMatchesDbComparisonAtTheEdge) {
   }
 }
 
+// The group delay as its rule reads, with every point's angle taken: the
+// step from the point before, NOT_PLOTTED below the threshold or for a small
+// positive step or one beyond half a turn back, quarter turns folded away.
+std::vector<double> PlainGroupDelay(const std::vector<Complex>& r, const std::vector<double>& f,
+                                    int n, double threshold) {
+  std::vector<double> gd(r.size(), 7.0);
+  if (n < 2) return gd;
+  for (int k = 1; k < n; ++k) {
+    const double d =
+        ArgRadians(r[k].real(), r[k].imag()) - ArgRadians(r[k - 1].real(), r[k - 1].imag());
+    if (ComplexDb(r[k]) < threshold || d < -kPi || (d > 0 && d < kPi / 4)) {
+      gd[k] = NOT_PLOTTED;
+      continue;
+    }
+    double folded = d;
+    while (folded > 0) folded -= kPi / 4;
+    gd[k] = -folded / ((f[k] - f[k - 1]) * (2 * kPi));
+  }
+  gd[0] = gd[1];
+  return gd;
+}
+
 // Phase and delay in one sweep give the bits of the two curves apart, at
 // wraps, small positive steps, zeros, NaN and points below the threshold.
 TEST(PhaseAndGroupDelayCurvesTest, SameBitsAsEachCurveAlone) {
@@ -115,9 +137,11 @@ TEST(PhaseAndGroupDelayCurvesTest, SameBitsAsEachCurveAlone) {
       PhaseAndGroupDelayCurves(r.data(), ph.data(), gd.data(), f.data(), count, threshold);
       PhaseCurve(r.data(), phAlone.data(), count, threshold);
       GroupDelayCurve(r.data(), gdAlone.data(), f.data(), count, threshold);
+      const std::vector<double> gdPlain = PlainGroupDelay(r, f, count, threshold);
       for (int k = 0; k < n; ++k) {
         ASSERT_EQ(std::memcmp(&ph[k], &phAlone[k], sizeof(double)), 0) << k;
         ASSERT_EQ(std::memcmp(&gd[k], &gdAlone[k], sizeof(double)), 0) << k;
+        ASSERT_EQ(std::memcmp(&gd[k], &gdPlain[k], sizeof(double)), 0) << k;
       }
     }
   }
