@@ -25,8 +25,10 @@ inline int32_t NearestInt(double x) {
   if (!(std::fabs(x) <= 2147483647.0)) return NearestIntOutOfRange(x);
   // ceil(x - 0.5) below 0 and floor(x + 0.5) above, as the conversion's
   // truncation towards zero gives them on either side.
-  if (x < 0) return static_cast<int32_t>(x - 0.5);
-  return static_cast<int32_t>(x + 0.5);
+  // Deliberately floor(x + 0.5), the rounding every stored figure was made
+  // with (0.49999999999999994 gives 1 there too), not lround.
+  if (x < 0) return static_cast<int32_t>(x - 0.5);  // NOLINT(bugprone-incorrect-roundings)
+  return static_cast<int32_t>(x + 0.5);             // NOLINT(bugprone-incorrect-roundings)
 }
 
 // Sorts index[0..n-1] so that keys[index[k]] fall (direction 0) or rise
