@@ -95,9 +95,11 @@ constexpr bool C = false;  // capacitor
 
 // Sallen-Key section with its non-inverting gain stage:
 // IN-s1-X, X-s2-P, X-top-OUT, P-shunt-ground, N-R3-ground, OUT-R4-N.
+// The node N sits high enough for R3 to keep a lead at both ends above its
+// ground, and the amplifier high enough for R4's name to clear it.
 void DrawVcvs(Sheet& s, bool s1, const char* n1, bool s2, const char* n2, bool top,
               const char* nTop, bool shunt, const char* nShunt) {
-  const double y = 90, xX = 110, xP = 190, xAmp = 225, xOut = 300, xN = 212, yN = 154;
+  const double y = 84, xX = 110, xP = 190, xAmp = 225, xOut = 300, xN = 212, yN = 144;
   s.Terminal(24, y, "IN");
   s.Horizontal(s1, n1, 28, xX, y);
   s.Dot(xX, y);
@@ -148,8 +150,9 @@ void DrawMfb(Sheet& s, double x0, bool s1, const char* n1, bool shunt, const cha
   s.Wire(xX, y, xX, 44);
   s.Horizontal(top, nTop, xX, xOut, 44);
   s.Wire(xOut, 44, xOut, out.y());
-  s.Wire(xAmp, y + 30, xAmp - 10, y + 30);
-  s.Ground(xAmp - 10, y + 30);
+  // A lead to the ground, whose bars stay clear of the triangle.
+  s.Wire(xAmp, y + 30, xAmp - 16, y + 30);
+  s.Ground(xAmp - 16, y + 30);
 }
 
 void DrawVcvsLpf(Sheet& s) {
@@ -188,7 +191,8 @@ void DrawMfbHpf(Sheet& s) {
 void DrawBpf(Sheet& s) {
   s.Title("VCVS band pass", 8);
   {
-    const double y = 90, xX = 70, xP = 122, xAmp = 150, xOut = 218, xN = 140, yN = 154;
+    // As in the other VCVS pictures: leads on both ends of the lower R4.
+    const double y = 84, xX = 70, xP = 122, xAmp = 150, xOut = 218, xN = 140, yN = 144;
     s.Terminal(18, y, "IN");
     s.Horizontal(R, "R1", 22, xX, y);
     s.Dot(xX, y);
