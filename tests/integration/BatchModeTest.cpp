@@ -745,7 +745,8 @@ TEST_F(BatchMode, SectionsThatCannotBeBuiltAreNamedOnStandardError) {
 }
 
 // The noise CSV of the fresh-start design: a row per grid point, every
-// output density positive, and the band's total within the sweep's.
+// output density positive, and the band's total within the sweep's; each
+// total is the rows' output density integrated over its own range.
 TEST_F(BatchMode, NoiseCsvToStandardOutput) {
   RunResult r = Run({"--noise", "-"});
   ASSERT_EQ(r.status, 0) << r.err;
@@ -767,6 +768,31 @@ TEST_F(BatchMode, NoiseCsvToStandardOutput) {
   const double band = std::strtod(rows[1026].c_str() + 19, nullptr);
   EXPECT_GT(band, 0.0);
   EXPECT_LE(band, sweep);
+
+  // The band row ends with its edges (the low pass: the sweep's start to F0).
+  const std::string& bandRow = rows[1026];
+  const size_t hiComma = bandRow.rfind(','), loComma = bandRow.rfind(',', hiComma - 1);
+  const double lo = std::strtod(bandRow.c_str() + loComma + 1, nullptr);
+  const double hi = std::strtod(bandRow.c_str() + hiComma + 1, nullptr);
+  ASSERT_LT(lo, hi);
+  std::vector<double> freq, density;
+  for (size_t k = 1; k <= 1024; ++k) {
+    const char* p = rows[k].c_str() + rows[k].find(',') + 1;
+    char* end = nullptr;
+    freq.push_back(std::strtod(p, &end));
+    density.push_back(1e-9 * std::strtod(end + 1, nullptr));
+  }
+  // The trapezoids of the density squared over the grid steps inside [from, to].
+  auto rms = [&](double from, double to) {
+    double power = 0.0;
+    for (size_t k = 1; k < freq.size(); ++k)
+      if (freq[k - 1] >= from && freq[k] <= to)
+        power += 0.5 * (density[k] * density[k] + density[k - 1] * density[k - 1]) *
+                 (freq[k] - freq[k - 1]);
+    return std::sqrt(power);
+  };
+  EXPECT_NEAR(rms(lo, 1e300), sweep, 0.01 * sweep);
+  EXPECT_NEAR(rms(lo, hi), band, 0.01 * band);
 }
 
 // --spice writes the op amps' noise sources and the temperature only when the

@@ -175,6 +175,10 @@ TEST_F(PlotWindowTest, NoiseTraceWithItsOwnAxisAndNothingLeftWhenOff) {
   ASSERT_EQ(s.NoiseDensity.size(), size_t(NUM_GRID_POINTS));
   // A low pass: the density falls from its pass-band level.
   EXPECT_GT(s.NoiseDensity[100], 2.0 * s.NoiseDensity[1000]);
+  // In nV/sqrt(Hz): the op amps' 10 nV/sqrt(Hz) and the kilohm resistors
+  // put the pass band between 10 and 1000.
+  EXPECT_GT(s.NoiseDensity[100], 10.0);
+  EXPECT_LT(s.NoiseDensity[100], 1000.0);
   EXPECT_GT(InPlot(TraceColour(KindNoise, false)), 100);
   // Text is smoothed: its pixels lie between the noise colour and the background.
   auto noiseTinted = [](QRgb p) { return qRed(p) > qGreen(p) + 60 && qBlue(p) > qGreen(p) + 60; };
