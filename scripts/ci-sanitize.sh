@@ -27,4 +27,7 @@ chmod 700 "$XDG_RUNTIME_DIR"
 cd "$BUILD"
 # The 2,000 random designs of the property test run in the plain suite; under
 # the full unwinder they alone would take longer than everything else here.
-ctest --output-on-failure --parallel "$(nproc)" -E RandomDesigns "$@"
+# So do the batch write failures (some 50 starts of the program, 70 s on two
+# cores here); the window's write-failure tests take the same failing writes
+# through the sanitizers in one process.
+ctest --output-on-failure --parallel "$(nproc)" -E "RandomDesigns|BatchOutputFailure|integration_write_failures" "$@"
