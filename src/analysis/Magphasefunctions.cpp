@@ -130,7 +130,7 @@ void PhaseAndGroupDelayCurves(const Complex* resp, double* phase, double* gd, co
   const TDbThreshold threshold(thresholdDb);
   thread_local std::vector<char> below;
   below.resize(n);
-  for (int k = 0; k < n; ++k) below[k] = threshold.Below(resp[k]);
+  for (int k = 0; k < n; ++k) below[k] = static_cast<char>(threshold.Below(resp[k]));
   // A point below the threshold shows no phase and no delay; its angle is
   // wanted only for the step to a next point that is not below.
   auto wanted = [&](int k) { return !below[k] || (k + 1 < n && !below[k + 1]); };

@@ -502,7 +502,7 @@ struct TGroupKernel {
           lower[p] = lr[p], lower[P + p] = li[p];
           good[p] &= lr[p] * lr[p] + li[p] * li[p] <= limit;
         }
-        for (const int* end = op + 2 * numFills; op != end; op += 2) {
+        for (const int* end = op + 2 * std::ptrdiff_t{numFills}; op != end; op += 2) {
           V* t = At(base, op[0]);
           const V* s = At(base, op[1]);
           for (int p = 0; p < P; ++p) {
@@ -511,7 +511,7 @@ struct TGroupKernel {
             t[P + p] = zero - (lr[p] * si + li[p] * sr);
           }
         }
-        for (const int* end = op + 2 * numUpdates; op != end; op += 2) {
+        for (const int* end = op + 2 * std::ptrdiff_t{numUpdates}; op != end; op += 2) {
           V* t = At(base, op[0]);
           const V* s = At(base, op[1]);
           for (int p = 0; p < P; ++p) {
@@ -531,8 +531,8 @@ struct TGroupKernel {
       const V br = b != nullptr ? b[p] : zero, bi = b != nullptr ? b[P + p] : zero;
       d[p] = one / (ur * ur + ui * ui);
       const V hr = (br * ur + bi * ui) * d[p], hi = (bi * ur - br * ui) * d[p];
-      __builtin_memcpy(outRe + p * WIDTH, &hr, sizeof hr);
-      __builtin_memcpy(outIm + p * WIDTH, &hi, sizeof hi);
+      __builtin_memcpy(outRe + std::ptrdiff_t{p} * WIDTH, &hr, sizeof hr);
+      __builtin_memcpy(outIm + std::ptrdiff_t{p} * WIDTH, &hi, sizeof hi);
     }
 
     if (y != nullptr) {
@@ -549,7 +549,7 @@ struct TGroupKernel {
         const int numRows = *bp++;
         V sr[P], si[P];
         for (int p = 0; p < P; ++p) sr[p] = zero, si[p] = zero;
-        for (const int* end = bp + 2 * numRows; bp != end; bp += 2) {
+        for (const int* end = bp + 2 * std::ptrdiff_t{numRows}; bp != end; bp += 2) {
           const V* l = At(base, bp[0]);
           const V* z = At(parts, bp[1]);
           for (int p = 0; p < P; ++p) {
@@ -657,7 +657,7 @@ template <class Kernel, class B>
       if (z == nullptr) continue;
       const double* part = reinterpret_cast<const double*>(steps.data()) + l;
       const int* const pivotRows = used->pivotRows.data();
-      for (int k = 0; k < size; ++k, part += 2 * LANES) {
+      for (int k = 0; k < size; ++k, part += 2 * std::ptrdiff_t{LANES}) {
         z[pivotRows[k]] = Complex(part[0], part[LANES]);
       }
     }
