@@ -162,8 +162,9 @@ void ChooseStdValuesTogether(int circuitType, double F0, int n, const TPartsArra
   size_t failed = 0;
   for (int sweep = 0; sweep < 2; ++sweep) {
     for (int i = 0; i < n; ++i) {
-      double* ratio = &pickedRatio[i * m];
-      const double* mag = &exactMag[i * m];
+      // data(): without pass-band points (m = 0) the vectors are empty.
+      double* ratio = pickedRatio.data() + i * m;
+      const double* mag = exactMag.data() + i * m;
       for (size_t k = 0; k < m; ++k) others[k] = product[k] / ratio[k] / mag[k];
       // The best set, ahead of the one picked, that keeps the pass band:
       // 1 / limit <= others |N|^2 / |D|^2 <= limit at every point.
