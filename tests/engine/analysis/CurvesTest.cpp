@@ -141,7 +141,13 @@ TEST(PhaseAndGroupDelayCurvesTest, SameBitsAsEachCurveAlone) {
       for (int k = 0; k < n; ++k) {
         ASSERT_EQ(std::memcmp(&ph[k], &phAlone[k], sizeof(double)), 0) << k;
         ASSERT_EQ(std::memcmp(&gd[k], &gdAlone[k], sizeof(double)), 0) << k;
-        ASSERT_EQ(std::memcmp(&gd[k], &gdPlain[k], sizeof(double)), 0) << k;
+        // The rule written out here may give a NaN of the other sign (the
+        // compiler may order a commutative operation either way): any NaN.
+        if (std::isnan(gdPlain[k])) {
+          ASSERT_TRUE(std::isnan(gd[k])) << k;
+        } else {
+          ASSERT_EQ(std::memcmp(&gd[k], &gdPlain[k], sizeof(double)), 0) << k;
+        }
       }
     }
   }
