@@ -5,35 +5,11 @@
 #include <sstream>
 #include <vector>
 
+#include "CsvTestText.h"
 #include "core/Initializevars.h"
 #include "io/CurvesCsv.h"
 
 namespace {
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::string line;
-  std::istringstream in(text);
-  while (std::getline(in, line)) {
-    EXPECT_TRUE(!line.empty() && line.back() == '\r') << "line without CR LF";
-    if (line.empty()) continue;
-    line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
-
-std::vector<std::string> Fields(const std::string& line) {
-  std::vector<std::string> f;
-  size_t start = 0;
-  for (;;) {
-    size_t comma = line.find(',', start);
-    f.push_back(line.substr(start, comma - start));
-    if (comma == std::string::npos) break;
-    start = comma + 1;
-  }
-  return f;
-}
 
 struct CurveFixture {
   TDesignState s;
@@ -58,12 +34,12 @@ struct CurveFixture {
 
 TEST(CurvesCsv, ShapeHeaderRowsAndTrailer) {
   CurveFixture f;
-  auto lines = Lines(CurvesCsvText(f.s));
+  auto lines = CsvLines(CurvesCsvText(f.s));
   ASSERT_EQ(lines.size(), 1u + NUM_GRID_POINTS + 2u);
   EXPECT_EQ(lines[0],
             "index,freq_hz,mag_db,mag_lin,phase_deg,hilbert_phase_deg,group_delay_s,pulse");
   for (int k = 0; k < NUM_GRID_POINTS; ++k) {
-    auto fields = Fields(lines[1 + k]);
+    auto fields = CsvFields(lines[1 + k]);
     ASSERT_EQ(fields.size(), 8u) << "row " << k;
     EXPECT_EQ(fields[0], std::to_string(k));
   }
@@ -73,9 +49,9 @@ TEST(CurvesCsv, ShapeHeaderRowsAndTrailer) {
 
 TEST(CurvesCsv, NumbersReadBackExactly) {
   CurveFixture f;
-  auto lines = Lines(CurvesCsvText(f.s));
+  auto lines = CsvLines(CurvesCsvText(f.s));
   for (int k : {0, 1, 511, 1023}) {
-    auto fields = Fields(lines[1 + k]);
+    auto fields = CsvFields(lines[1 + k]);
     EXPECT_EQ(std::strtod(fields[1].c_str(), nullptr), f.s.Freq[k]);
     EXPECT_EQ(std::strtod(fields[3].c_str(), nullptr), f.s.MagLin[k]);
     EXPECT_EQ(std::strtod(fields[6].c_str(), nullptr), f.s.GroupDelay[k]);
@@ -88,11 +64,11 @@ TEST(CurvesCsv, NotPlottedPointsAreEmptyFields) {
   f.s.GroupDelay[7] = NOT_PLOTTED;
   f.s.HilbertPhase[8] = NOT_PLOTTED;
   f.s.Phase[9] = NOT_PLOTTED * 1.0000001;  // not the marker: printed
-  auto lines = Lines(CurvesCsvText(f.s));
-  auto row7 = Fields(lines[1 + 7]);
+  auto lines = CsvLines(CurvesCsvText(f.s));
+  auto row7 = CsvFields(lines[1 + 7]);
   EXPECT_EQ(row7[4], "");
   EXPECT_EQ(row7[6], "");
   EXPECT_NE(row7[5], "");
-  EXPECT_EQ(Fields(lines[1 + 8])[5], "");
-  EXPECT_NE(Fields(lines[1 + 9])[4], "");
+  EXPECT_EQ(CsvFields(lines[1 + 8])[5], "");
+  EXPECT_NE(CsvFields(lines[1 + 9])[4], "");
 }

@@ -8,34 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "CsvTestText.h"
 #include "io/NoiseCsv.h"
 #include "synthesis/SectionNetwork.h"
 
 namespace {
-
-std::vector<std::string> CsvLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::string line;
-  std::istringstream in(text);
-  while (std::getline(in, line)) {
-    EXPECT_TRUE(!line.empty() && line.back() == '\r') << "line without CR LF";
-    if (!line.empty()) line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
-
-std::vector<std::string> Fields(const std::string& line) {
-  std::vector<std::string> f;
-  size_t start = 0;
-  for (;;) {
-    const size_t comma = line.find(',', start);
-    f.push_back(line.substr(start, comma - start));
-    if (comma == std::string::npos) break;
-    start = comma + 1;
-  }
-  return f;
-}
 
 // A follower behind R1 = 10 kohm, whose output R2 = 1 kohm to ground is
 // loaded (the op amp drives it: R2 adds nothing).
@@ -76,7 +53,7 @@ TEST(NoiseCsv, HeaderRowsAndTotals) {
             "index,freq_hz,out_nv_rthz,in_nv_rthz,R1_0,R2_0,op amp 1 en,op amp 1 in+,"
             "op amp 1 in-");
   for (int k = 0; k < 3; ++k) {
-    const std::vector<std::string> f = Fields(lines[1 + k]);
+    const std::vector<std::string> f = CsvFields(lines[1 + k]);
     ASSERT_EQ(f.size(), 9u);
     EXPECT_EQ(f[0], std::to_string(k));
     EXPECT_EQ(std::strtod(f[1].c_str(), nullptr), freq[k]);
@@ -88,7 +65,7 @@ TEST(NoiseCsv, HeaderRowsAndTotals) {
     EXPECT_EQ(f[5], "0");                                 // R2 at the driven output
     EXPECT_GT(std::strtod(f[6].c_str(), nullptr), 9.99);  // en, 10 nV/sqrt(Hz)
   }
-  const std::vector<std::string> s = Fields(lines[4]), b = Fields(lines[5]);
+  const std::vector<std::string> s = CsvFields(lines[4]), b = CsvFields(lines[5]);
   ASSERT_EQ(s.size(), 2u);
   ASSERT_EQ(b.size(), 4u);
   EXPECT_EQ(s[0], "# sweep_noise_v_rms");
