@@ -26,6 +26,14 @@ void SetBoxColour(QWidget* box, TBoxColour colour) {
   QColor base = QPalette().color(QPalette::Base);
   if (colour == TBoxColour::Silver) base = QColor(SILVER_RGB);
   if (colour == TBoxColour::Yellow) base = QColor(YELLOW_RGB);
+  // Every pass colours every box: a box already in its colour is left alone,
+  // as a new palette relays its style and its property sends an event.
+  const QVariant shown = box->property(BOX_COLOUR_PROPERTY);
+  bool same = shown.isValid() && shown.toInt() == static_cast<int>(colour);
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+    same =
+        same && pal.isBrushSet(group, QPalette::Base) && pal.color(group, QPalette::Base) == base;
+  if (same) return;
   pal.setColor(QPalette::Base, base);
   box->setPalette(pal);
   box->setProperty(BOX_COLOUR_PROPERTY, static_cast<int>(colour));
@@ -215,20 +223,36 @@ void TUpDown::changeEvent(QEvent* e) {
 
 // ----- TImage -----
 
-TImage::TImage(QWidget* parent) : QWidget(parent) { setMouseTracking(true); }
+TImage::TImage(QWidget* parent) : QWidget(parent) {
+  setMouseTracking(true);
+  // The picture covers the control, so what lies under it is not painted
+  // first; paintEvent fills what the picture leaves.
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
 
 void TImage::SetPicture(const QImage& image) {
   Picture = image;
   update();
 }
 
-void TImage::paintEvent(QPaintEvent*) {
+void TImage::paintEvent(QPaintEvent* e) {
   QPainter p(this);
+  QRect covered;
   if (!ScreenPicture.isNull() && ScreenPicture.devicePixelRatio() == devicePixelRatioF()) {
     p.drawImage(0, 0, ScreenPicture);
+    covered = QRect(QPoint(0, 0), ScreenPicture.deviceIndependentSize().toSize());
   } else if (!Picture.isNull()) {
     p.drawImage(0, 0, Picture);
+    covered = QRect(QPoint(0, 0), Picture.deviceIndependentSize().toSize());
   }
+  // Beyond the picture (before the first plot): the background of the
+  // control underneath, as a see-through control would show it.
+  const QRegion rest = e->region() - covered;
+  if (rest.isEmpty()) return;
+  const QWidget* under = parentWidget();
+  while (under && !under->autoFillBackground() && !under->isWindow()) under = under->parentWidget();
+  const QBrush background = under ? under->palette().brush(under->backgroundRole()) : QBrush();
+  for (const QRect& r : rest) p.fillRect(r, background);
 }
 
 void TImage::mouseMoveEvent(QMouseEvent* e) {

@@ -130,6 +130,7 @@ class TTopForm : public QMainWindow {
   QLabel* BuildWarningLabel = nullptr;  // sections that cannot be built, under the listing
   QString MemoText;                     // the listing last given to Memo
   QElapsedTimer OverlayPaintClock;      // since the last worst-case run reached the screen
+  QSize PlotClearedSize;                // what the last plot frame cleared of the picture
 
   QCheckBox* AutoScaleCheckBox = nullptr;
   QLineEdit* ScaleBox = nullptr;

@@ -2,6 +2,7 @@
 // listing, and the start-up defaults and buffers of the design state.
 #include <QGuiApplication>
 #include <QScreen>
+#include <QScrollBar>
 #include <algorithm>
 #include <optional>
 
@@ -172,6 +173,7 @@ void TTopForm::RedrawResults(int runIndex, bool lastRun) {
   TPlotView v = PlotViewOf(*this);
   v.OverlayIndex = runIndex;
   v.AllCurves = lastRun;
+  v.LastClearedSize = PlotClearedSize;
 
   const QImage& schematic =
       SchematicBitmaps[std::clamp<int>(State.Design.CircuitType, 0, NUM_CIRCUIT_TYPES - 1)];
@@ -179,6 +181,7 @@ void TTopForm::RedrawResults(int runIndex, bool lastRun) {
   TPlotResult r = PlotDesign(State, v, BitMap->Picture, schematic, PLOT_CURRENT);
   DrawScreenCopy(v, PLOT_CURRENT);
   if (r.FrameDrawn) {
+    PlotClearedSize = r.ClearedSize;
     AutoScaleCheckBox->setVisible(r.AutoScaleVisible);
     ScaleBox->setVisible(r.ScaleBoxVisible);
     if (r.ScaleBoxVisible) ScaleBox->setGeometry(r.ScaleBoxGeometry);
@@ -214,9 +217,14 @@ void TTopForm::RedrawResults(int runIndex, bool lastRun) {
     Memo->setPlainText(text);
     MemoText = text;
   }
+  // The listing shows from its start. A cursor already there in a listing
+  // at the top is left alone: setting it again repaints the listing.
   QTextCursor c = Memo->textCursor();
-  c.movePosition(QTextCursor::Start);
-  Memo->setTextCursor(c);
+  if (c.position() != 0 || c.hasSelection() || Memo->verticalScrollBar()->value() != 0 ||
+      Memo->horizontalScrollBar()->value() != 0) {
+    c.movePosition(QTextCursor::Start);
+    Memo->setTextCursor(c);
+  }
 
   // The values stay as the formulas give them; a line under the listing says
   // which sections cannot be built, without a box at every click.

@@ -389,6 +389,47 @@ TEST_F(PlotRender, ReferenceLabelAndSchematicPlace) {
   EXPECT_FALSE(r.ReferenceLabelVisible);
 }
 
+// The picture is as large as the screen, but a frame clears only the part
+// that can be seen or exported, with what the last frame cleared: frame after
+// frame, growing, shrinking or on a new picture, the whole picture is the one
+// a frame that clears all of it draws.
+TEST_F(PlotRender, AFrameOverEarlierOnesGivesThePictureOfAFullClearing) {
+  struct TStep {
+    int Width, Height;
+    bool Phase, Delay;
+    QSize Screen;
+  };
+  const TStep steps[] = {
+      {900, 700, true, true, {1000, 800}},    // the first picture
+      {652, 580, false, false, {1000, 800}},  // smaller: the larger frame goes
+      {380, 300, true, false, {1000, 800}},   // smaller than the export rectangle
+      {980, 790, false, true, {1000, 800}},   // larger again
+      {652, 580, true, true, {1100, 900}},    // a new picture for a new screen
+  };
+  QSize cleared;
+  for (const TStep& step : steps) {
+    SCOPED_TRACE(testing::Message() << step.Width << "x" << step.Height);
+    view.ClientWidth = step.Width;
+    view.ClientHeight = step.Height;
+    view.PlotPhase = step.Phase;
+    view.PlotGD = step.Delay;
+    view.ScreenSize = step.Screen;
+    view.LastClearedSize = cleared;
+    const TPlotResult r = PlotDesign(s, view, canvas, QImage());
+    ASSERT_TRUE(r.FrameDrawn);
+    cleared = r.ClearedSize;
+    EXPECT_GE(cleared.width(), std::min(step.Width, step.Screen.width()));
+    EXPECT_GE(cleared.height(), std::min(step.Height, step.Screen.height()));
+
+    TPlotView whole = view;
+    whole.LastClearedSize = QSize();
+    QImage full;
+    DrawPlotLayers(s, whole, full, QImage());
+    ASSERT_EQ(full.size(), canvas.size());
+    EXPECT_TRUE(full == canvas);
+  }
+}
+
 TEST_F(PlotRender, PixelRatioTwoGivesTwiceThePixelsOfTheSamePicture) {
   view.PlotPhase = true;
   view.PlotGD = true;

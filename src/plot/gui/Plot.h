@@ -83,6 +83,10 @@ struct TPlotView {
   // false on an overlay run before the last: only the curves shown are
   // derived. The last run derives them all, for the curves export.
   bool AllCurves = true;
+
+  // What the last frame on this picture cleared (TPlotResult::ClearedSize);
+  // empty: the frame clears the whole picture.
+  QSize LastClearedSize;
 };
 
 // Control states the drawing decides and the window applies.
@@ -98,6 +102,11 @@ struct TPlotResult {
   // Auto Scale is checked.
   bool ScaleBoxTextSet = false;
   std::string ScaleBoxText;
+
+  // The frame clears and draws only the picture's part from its top-left
+  // corner that can be seen (the client area) or exported, with what the last
+  // frame cleared; the rest stays background.
+  QSize ClearedSize;
 
   // ReferenceLabel (after a frame).
   bool ReferenceLabelVisible = false;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/CircuitTraits.h"
+#include "io/Exports.h"
 #include "io/Formatfunctions.h"
 #include "platform/Controls.h"
 #include "plot/ReadOut.h"
@@ -169,8 +170,8 @@ void DrawPlotFrame(TDesignState& s, const TPlotView& view, QImage& canvas, const
   // PixelRatio device pixels for each.
   const double ratio = view.PixelRatio > 0 ? view.PixelRatio : 1.0;
   const QSize pixels = ratio == 1.0 ? size : (QSizeF(size) * ratio).toSize();
-  if (canvas.size() != pixels || canvas.format() != QImage::Format_RGB32)
-    canvas = QImage(pixels, QImage::Format_RGB32);
+  const bool fresh = canvas.size() != pixels || canvas.format() != QImage::Format_RGB32;
+  if (fresh) canvas = QImage(pixels, QImage::Format_RGB32);
   canvas.setDevicePixelRatio(ratio);
 
   TPlotLayoutInput layout;
@@ -191,10 +192,24 @@ void DrawPlotFrame(TDesignState& s, const TPlotView& view, QImage& canvas, const
   result.ScaleBoxGeometry =
       QRect(1, s.PlotTop - view.ScaleBoxHeight / 2, s.PlotLeft - 2, view.ScaleBoxHeight);
 
+  // The picture is as large as the screen; clearing all of it was a third
+  // of a pass. Only the part that can be seen or exported (the noise axis
+  // included) is cleared and drawn, and what the last frame cleared, so the
+  // picture outside keeps the background of its first clearing.
+  const TExportRect exported = PlotExportRect(s, NOISE_AXIS_WIDTH);
+  const QSize used = QSize(std::max(view.ClientWidth, exported.Left + exported.Width),
+                           std::max(view.ClientHeight, exported.Top + exported.Height))
+                         .boundedTo(size);
+  const QRect usedRect(QPoint(0, 0), used);
+  result.ClearedSize = used;
+  const QSize cleared =
+      fresh || view.LastClearedSize.isEmpty() ? size : used.expandedTo(view.LastClearedSize);
+
   {
     QPainter p(&canvas);
     p.setFont(PlotFont());
-    p.fillRect(QRect(QPoint(0, 0), size), BACKGROUND);
+    p.fillRect(QRect(QPoint(0, 0), cleared.boundedTo(size)), BACKGROUND);
+    p.setClipRect(usedRect);
     const QFontMetrics fm = p.fontMetrics();
     const int h = fm.height();
 
@@ -265,6 +280,7 @@ void DrawPlotFrame(TDesignState& s, const TPlotView& view, QImage& canvas, const
 
   if (!schematic.isNull()) {
     QPainter p(&canvas);
+    p.setClipRect(usedRect);
     p.drawImage(view.FreqAndSectionPanel.x() + view.FreqAndSectionPanel.width(), 0, schematic);
   }
 }
