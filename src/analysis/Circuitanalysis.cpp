@@ -8,6 +8,7 @@
 #include "core/CircuitTraits.h"
 #include "core/FrequencyGrid.h"
 #include "core/Messages.h"
+#include "core/PointWorkers.h"
 #include "core/Random.h"
 #include "prototype/Mathfunctions.h"
 #include "synthesis/ComponentSettings.h"
@@ -61,8 +62,8 @@ struct TGridPoints {
 
 TGridPoints GridOf(TDesignState& s) { return {s.GridGain, s.GridOmega, s.GridRe, s.GridIm}; }
 
-void FillGridPoints(const double* freq, double gbw, int n, TGridPoints& g) {
-  for (int k = 0; k < n; ++k) {
+void FillGridPoints(const double* freq, double gbw, int from, int to, TGridPoints& g) {
+  for (int k = from; k < to; ++k) {
     g.A[k] = OpAmpGain(gbw, freq[k]);
     g.omega[k] = TWO_PI * freq[k];
   }
@@ -76,22 +77,22 @@ using TPointPair = double __attribute__((vector_size(16)));
 using TPointQuad = double __attribute__((vector_size(32)));
 
 // A run starts from 1 + 0j at every grid point.
-void StartRun(TGridPoints& g, int n) {
+void StartRun(TGridPoints& g, int from, int to) {
   const TPointPair ones = {1.0, 1.0}, zeros = {0.0, 0.0};
-  int k = 0;
-  for (; k + 2 <= n; k += 2) {
+  int k = from;
+  for (; k + 2 <= to; k += 2) {
     __builtin_memcpy(g.re + k, &ones, sizeof ones);
     __builtin_memcpy(g.im + k, &zeros, sizeof zeros);
   }
-  for (; k < n; ++k) g.re[k] = 1.0, g.im[k] = 0.0;
+  for (; k < to; ++k) g.re[k] = 1.0, g.im[k] = 0.0;
 }
 
-// Response[0..n-1] from the grid and 1 + 0j beyond it: all 4096 entries are
-// reset by every run. A complex array may be read as interleaved doubles.
-void StoreRun(const TGridPoints& g, int n, Complex* resp) {
+// Response[from..to-1] from the grid. A complex array may be read as
+// interleaved doubles.
+void StoreRun(const TGridPoints& g, int from, int to, Complex* resp) {
   double* out = reinterpret_cast<double*>(resp);
-  std::ptrdiff_t k = 0;
-  for (; k + 2 <= n; k += 2) {
+  std::ptrdiff_t k = from;
+  for (; k + 2 <= to; k += 2) {
     TPointPair re, im;
     __builtin_memcpy(&re, g.re + k, sizeof re);
     __builtin_memcpy(&im, g.im + k, sizeof im);
@@ -100,9 +101,14 @@ void StoreRun(const TGridPoints& g, int n, Complex* resp) {
     __builtin_memcpy(out + 2 * k, &first, sizeof first);
     __builtin_memcpy(out + 2 * k + 2, &second, sizeof second);
   }
-  for (; k < n; ++k) resp[k] = Complex(g.re[k], g.im[k]);
+  for (; k < to; ++k) resp[k] = Complex(g.re[k], g.im[k]);
+}
+
+// 1 + 0j beyond the grid's n points: all 4096 entries are reset by every run.
+void StoreRunTail(int n, Complex* resp) {
   const TPointPair one = {1.0, 0.0};
-  double* p = out + 2 * k;
+  double* const out = reinterpret_cast<double*>(resp);
+  double* p = out + 2 * std::ptrdiff_t{n};
   double* const end = out + 2 * std::ptrdiff_t{CURVE_BUFFER_SIZE};
   for (; p + 8 <= end; p += 8) {
     __builtin_memcpy(p, &one, sizeof one);
@@ -138,18 +144,18 @@ template <bool CUBIC, class T>
   rIm = (pIm * dRe - pRe * dIm) * inv;
 }
 
-// One section over points 0..n-1, a group of points V at a time, the rest one
-// by one.
+// One section over points from..to-1, a group of points V at a time, the rest
+// one by one.
 template <bool CUBIC, class V>
 [[gnu::always_inline]] inline void SectionOverPoints(const TSectionCoefficients& p0,
-                                                     const TSectionCoefficients& slope, int n,
-                                                     TGridPoints& g) {
+                                                     const TSectionCoefficients& slope, int from,
+                                                     int to, TGridPoints& g) {
   constexpr int LANES = sizeof(V) / sizeof(double);
   // Local copies: the stores to the grid cannot reach them, so the
   // coefficients stay in registers across the loop.
   const TSectionCoefficients c0 = p0, c1 = slope;
-  int k = 0;
-  for (; k + LANES <= n; k += LANES) {
+  int k = from;
+  for (; k + LANES <= to; k += LANES) {
     V A, omega, re, im;
     __builtin_memcpy(&A, g.A + k, sizeof A);
     __builtin_memcpy(&omega, g.omega + k, sizeof omega);
@@ -159,31 +165,38 @@ template <bool CUBIC, class V>
     __builtin_memcpy(g.re + k, &re, sizeof re);
     __builtin_memcpy(g.im + k, &im, sizeof im);
   }
-  for (; k < n; ++k) MultiplyBySection<CUBIC>(c0, c1, g.A[k], g.omega[k], g.re[k], g.im[k]);
+  for (; k < to; ++k) MultiplyBySection<CUBIC>(c0, c1, g.A[k], g.omega[k], g.re[k], g.im[k]);
 }
 
 #if VELTRANE_AVX_LANES
 template <bool CUBIC>
 [[gnu::target("avx")]] void SectionOverPointsAvx(const TSectionCoefficients& p0,
-                                                 const TSectionCoefficients& slope, int n,
-                                                 TGridPoints& g) {
-  SectionOverPoints<CUBIC, TPointQuad>(p0, slope, n, g);
+                                                 const TSectionCoefficients& slope, int from,
+                                                 int to, TGridPoints& g) {
+  SectionOverPoints<CUBIC, TPointQuad>(p0, slope, from, to, g);
 }
 #endif
 
 template <bool CUBIC>
 void SectionOverPointsOnLanes(const TSectionCoefficients& p0, const TSectionCoefficients& slope,
-                              int n, TGridPoints& g) {
+                              int from, int to, TGridPoints& g) {
 #if VELTRANE_AVX_LANES
   if (UseAvxLanes()) {
-    SectionOverPointsAvx<CUBIC>(p0, slope, n, g);
+    SectionOverPointsAvx<CUBIC>(p0, slope, from, to, g);
     return;
   }
 #endif
-  SectionOverPoints<CUBIC, TPointPair>(p0, slope, n, g);
+  SectionOverPoints<CUBIC, TPointPair>(p0, slope, from, to, g);
 }
 
-// Applies one model over points 0..n-1. In every formula of every model, both
+// One section as the grid applies it: the coefficients at A = 0 and their
+// change per unit of gain.
+struct TGridSection {
+  TSectionCoefficients P0, Slope;
+  bool Cubic;
+};
+
+// The grid form of the model for the section in Work. In every formula of every model, both
 // orders, the op-amp gain A enters only to the first power (Ro and the parts
 // are fixed for the section, and the R3 and C2 adjustments do not depend on
 // A), so each coefficient is c(0) + A (c(cap) - c(0)) / cap exactly: the
@@ -191,7 +204,7 @@ void SectionOverPointsOnLanes(const TSectionCoefficients& p0, const TSectionCoef
 // point blends the two with its own A. SectionTransfer is the plain
 // evaluation at one point's A; the tests hold the two together to rounding.
 // The Work adjustments of the VCVS circuits are idempotent and made beforehand.
-void ApplyOverGrid(const TSectionModel& model, TDesignState& s, int n, TGridPoints& g) {
+TGridSection BlendOf(const TSectionModel& model, const TDesignState& s) {
   const double Ro = s.Design.OpAmpRo;
   const TSectionCoefficients p0 = model.Poly(s.Work, 0.0, Ro);
   const TSectionCoefficients pCap = model.Poly(s.Work, GAIN_CAP, Ro);
@@ -200,8 +213,12 @@ void ApplyOverGrid(const TSectionModel& model, TDesignState& s, int n, TGridPoin
                                       (pCap.N2 - p0.N2) * perGain, (pCap.N3 - p0.N3) * perGain,
                                       (pCap.D0 - p0.D0) * perGain, (pCap.D1 - p0.D1) * perGain,
                                       (pCap.D2 - p0.D2) * perGain, (pCap.D3 - p0.D3) * perGain};
-  model.Cubic ? SectionOverPointsOnLanes<true>(p0, slope, n, g)
-              : SectionOverPointsOnLanes<false>(p0, slope, n, g);
+  return {p0, slope, model.Cubic};
+}
+
+void ApplyOverRange(const TGridSection& sec, int from, int to, TGridPoints& g) {
+  sec.Cubic ? SectionOverPointsOnLanes<true>(sec.P0, sec.Slope, from, to, g)
+            : SectionOverPointsOnLanes<false>(sec.P0, sec.Slope, from, to, g);
 }
 
 void ApplyAtPoint(TSectionCoefficients (*poly)(const TComponentSet&, double, double),
@@ -228,14 +245,39 @@ double RandomFactor(double tolerance) {
   return 1.0 + (100 - n) * 0.01 * tolerance;
 }
 
-// The model of circuitType over the grid, with the section in Work; an unknown
-// circuit applies none.
-void ApplyOnGrid(TDesignState& s, CircuitType circuitType, int n, TGridPoints& g) {
+// The model of circuitType with the section in Work, added to the sections of
+// a run; an unknown circuit adds none.
+struct TGridRun {
+  TGridSection Sections[MAX_SECTIONS];
+  int Count = 0;
+};
+
+void AddSection(TDesignState& s, CircuitType circuitType, TGridRun& run) {
   const TCircuitTraits* circuit = FindCircuit(circuitType);
-  if (circuit == nullptr) return;
+  if (circuit == nullptr || run.Count >= MAX_SECTIONS) return;
   const TSectionModel& model = circuit->Model;
   if (model.AdjustWork) model.AdjustWork(s.Work, s.Design.OpAmpRo);
-  ApplyOverGrid(model, s, n, g);
+  run.Sections[run.Count++] = BlendOf(model, s);
+}
+
+// Below this many points per section a range is not worth a hand-over.
+constexpr int MIN_POINT_SECTIONS = 1024;
+
+// The sections of run over points 0..n-1 of the grid into resp, the points
+// shared out over the point workers: each range fills its part of the grid,
+// starts it at 1 + 0j and takes it through every section.
+void SimulateOnGrid(const TDesignState& s, const TGridRun& run, int n, TGridPoints& g,
+                    Complex* resp) {
+  const double* freq = s.Freq;
+  const double gbw = s.Design.OpAmpGBW;
+  const int minPoints = MIN_POINT_SECTIONS / (run.Count > 0 ? run.Count : 1);
+  points::ForPointRanges(n, minPoints, [&](int from, int to) {
+    FillGridPoints(freq, gbw, from, to, g);
+    StartRun(g, from, to);
+    for (int i = 0; i < run.Count; ++i) ApplyOverRange(run.Sections[i], from, to, g);
+    StoreRun(g, from, to, resp);
+  });
+  StoreRunTail(n, resp);
 }
 
 // The circuit-true model: the cascade of the listed parts (each section
@@ -412,10 +454,12 @@ void ApplySectionModel(TDesignState& s, CircuitType circuitType, int numPoints) 
     return;
   numPoints = ClampInt(0, numPoints, CURVE_BUFFER_SIZE);
   TGridPoints grid = GridOf(s);
-  FillGridPoints(s.Freq, s.Design.OpAmpGBW, numPoints, grid);
+  FillGridPoints(s.Freq, s.Design.OpAmpGBW, 0, numPoints, grid);
   for (int k = 0; k < numPoints; ++k)
     grid.re[k] = s.Response[k].real(), grid.im[k] = s.Response[k].imag();
-  ApplyOnGrid(s, circuitType, numPoints, grid);
+  TGridRun run;
+  AddSection(s, circuitType, run);
+  if (run.Count > 0) ApplyOverRange(run.Sections[0], 0, numPoints, grid);
   for (int k = 0; k < numPoints; ++k) s.Response[k] = Complex(grid.re[k], grid.im[k]);
 }
 
@@ -466,17 +510,18 @@ void SimulateCircuitRuns(TDesignState& s, int numRuns, int numPoints, const RunC
   }
   TGridPoints grid = GridOf(s);
   for (int run = 0; run < numRuns; ++run) {
-    // Read the grid afresh every run: the redraw after a run may borrow the
-    // grid (pulse response, nested simulations) or move its first point
-    // (reference re-simulation), and the next run sees the grid as it stands.
-    FillGridPoints(s.Freq, s.Design.OpAmpGBW, numPoints, grid);
-    StartRun(grid, numPoints);
+    // The random draws of every section's parts first, in their order, on
+    // this thread; then the points.
+    TGridRun sections;
     for (int sec = 0; sec < numSections; ++sec) {
       LoadWork(s.Work, s.Parts, sec);
       if (run > 0) RandomizeWork(s.Work, cs.ResTolerance, cs.CapTolerance);
-      ApplyOnGrid(s, CircuitOf(s.Design), numPoints, grid);
+      AddSection(s, CircuitOf(s.Design), sections);
     }
-    StoreRun(grid, numPoints, s.Response);
+    // The grid is filled afresh every run: the redraw after a run may borrow
+    // the grid (pulse response, nested simulations) or move its first point
+    // (reference re-simulation), and the next run sees the grid as it stands.
+    SimulateOnGrid(s, sections, numPoints, grid, s.Response);
     if (afterRun) afterRun(run);
     if (stopRequested && stopRequested()) break;
   }
@@ -492,17 +537,18 @@ void ReSimulateRefDesign(TDesignState& s, int n) {
   // and response stay exactly as its curves and the read-out need them.
   n = ClampInt(0, n, CURVE_BUFFER_SIZE);
   TGridPoints grid = GridOf(s);
-  FillGridPoints(s.Freq, s.Design.OpAmpGBW, n, grid);
-  StartRun(grid, n);
   const int numSections = ClampInt(0, s.RefDesign.NumSections, MAX_SECTIONS);
   if (s.SinglePoleOpAmp) {
+    FillGridPoints(s.Freq, s.Design.OpAmpGBW, 0, n, grid);
+    StartRun(grid, 0, n);
     SimulateWholeCascade(s, s.RefDesign.CircuitType, s.RefParts, numSections, false, n,
                          s.RefResponse.get());
     return;
   }
+  TGridRun sections;
   for (int sec = 0; sec < numSections; ++sec) {
     LoadWork(s.Work, s.RefParts, sec);
-    ApplyOnGrid(s, CircuitOf(s.RefDesign), n, grid);
+    AddSection(s, CircuitOf(s.RefDesign), sections);
   }
-  StoreRun(grid, n, s.RefResponse);
+  SimulateOnGrid(s, sections, n, grid, s.RefResponse);
 }

@@ -5,6 +5,7 @@
 
 #include "analysis/Circuitanalysis.h"
 #include "core/CheckedMath.h"
+#include "core/PointWorkers.h"
 #include "io/Formatfunctions.h"
 #include "prototype/Mathfunctions.h"
 
@@ -12,6 +13,10 @@ namespace {
 
 constexpr double PI = 3.141592653589793;
 constexpr double QUARTER_PI = PI / 4.0;
+
+// Below this many points a range of a curve is not worth a hand-over to a
+// point worker.
+constexpr int MIN_CURVE_POINTS = 256;
 
 inline double Arg(const Complex& z) { return ArgRadians(z.real(), z.imag()); }
 inline double Deg(const Complex& z) { return ArgDegrees(z.real(), z.imag()); }
@@ -32,11 +37,13 @@ inline double DelayOfStep(double d, double f1, double f0) { return -d / ((f1 - f
 void RemoveDelay(const Complex* resp, double* out, const double* freq, int from, int to, double tau,
                  int r) {
   const double fr = freq[r];
-  for (int k = from; k < to; ++k) {
-    const double x = TWO_PI * (freq[k] - fr) * tau;
-    const Complex rotated = resp[k] * Complex(vm::cos(x), vm::sin(x));
-    out[k] = Deg(rotated);
-  }
+  points::ForPointRanges(to - from, MIN_CURVE_POINTS, [&](int first, int last) {
+    for (int k = from + first; k < from + last; ++k) {
+      const double x = TWO_PI * (freq[k] - fr) * tau;
+      const Complex rotated = resp[k] * Complex(vm::cos(x), vm::sin(x));
+      out[k] = Deg(rotated);
+    }
+  });
 }
 
 // ClampDouble(-1e10, x, 1e10), inline: it runs for every point of every curve.
@@ -107,11 +114,14 @@ inline double WrapDegrees(double v) {
 }  // namespace
 
 void MagnitudeCurve(const Complex* resp, double* out, int n, TMagScale mode) {
-  if (mode == MAG_LINEAR) {
-    for (int k = 0; k < n; ++k) out[k] = 9.0 * ComplexAbs(resp[k].real(), resp[k].imag()) - 9.0;
-  } else {
-    for (int k = 0; k < n; ++k) out[k] = Db(resp[k]);
-  }
+  points::ForPointRanges(n, MIN_CURVE_POINTS, [=](int from, int to) {
+    if (mode == MAG_LINEAR) {
+      for (int k = from; k < to; ++k)
+        out[k] = 9.0 * ComplexAbs(resp[k].real(), resp[k].imag()) - 9.0;
+    } else {
+      for (int k = from; k < to; ++k) out[k] = Db(resp[k]);
+    }
+  });
 }
 
 void PhaseCurve(const Complex* resp, double* out, int n, double threshold) {
@@ -128,24 +138,35 @@ void PhaseAndGroupDelayCurves(const Complex* resp, double* phase, double* gd, co
                               int n, double thresholdDb) {
   if (n < 1) return;
   const TDbThreshold threshold(thresholdDb);
-  thread_local std::vector<char> below;
-  below.resize(n);
-  for (int k = 0; k < n; ++k) below[k] = static_cast<char>(threshold.Below(resp[k]));
-  // A point below the threshold shows no phase and no delay; its angle is
-  // wanted only for the step to a next point that is not below.
-  auto wanted = [&](int k) { return !below[k] || (k + 1 < n && !below[k + 1]); };
-  double prevArg = wanted(0) ? Arg(resp[0]) : 0.0;
-  if (phase != nullptr) phase[0] = below[0] ? NOT_PLOTTED : Degrees(prevArg);
+  thread_local std::vector<char> belowOf;
+  thread_local std::vector<double> argOf;
+  belowOf.resize(n);
+  argOf.resize(n);
+  char* const below = belowOf.data();
+  double* const args = argOf.data();
+  // The angle and the phase of every point, shared out over the point
+  // workers; the steps between neighbours follow on this thread.
+  points::ForPointRanges(n, MIN_CURVE_POINTS, [&](int from, int to) {
+    for (int k = from; k < to; ++k) below[k] = static_cast<char>(threshold.Below(resp[k]));
+    // The first point of the next range, for the last of this one.
+    const bool nextBelow = to < n && threshold.Below(resp[to]);
+    // A point below the threshold shows no phase and no delay; its angle is
+    // wanted only for the step to a next point that is not below.
+    for (int k = from; k < to; ++k) {
+      const bool nextShown = k + 1 < n && !(k + 1 < to ? below[k + 1] : nextBelow);
+      args[k] = !below[k] || nextShown ? Arg(resp[k]) : 0.0;
+      if (phase != nullptr) phase[k] = below[k] ? NOT_PLOTTED : Degrees(args[k]);
+    }
+  });
+  double prevArg = args[0];
   for (int k = 1; k < n; ++k) {
-    const double arg = wanted(k) ? Arg(resp[k]) : 0.0;
+    const double arg = args[k];
     const double d = arg - prevArg;
     prevArg = arg;
     if (below[k]) {
-      if (phase != nullptr) phase[k] = NOT_PLOTTED;
       gd[k] = NOT_PLOTTED;
       continue;
     }
-    if (phase != nullptr) phase[k] = Degrees(arg);
     // A small positive step or one beyond half a turn backwards is not a delay.
     if (d < -PI || (d > 0 && d < QUARTER_PI)) {
       gd[k] = NOT_PLOTTED;
@@ -162,13 +183,23 @@ double GroupDelayScale(const Complex* resp, const double* gd, int n) {
   // lower, far beyond the rounding of log10, so only those few need it.
   // A zero response counts as -1000 dB, which can top a tiny nonzero one.
   // Each point's power is worked out once for the three sweeps below.
-  thread_local std::vector<double> power;
-  power.resize(n > 0 ? n : 0);
+  thread_local std::vector<double> powerOf;
+  powerOf.resize(n > 0 ? n : 0);
+  double* const power = powerOf.data();
+  // The largest power of each range of points, keyed by its first point.
+  thread_local std::vector<double> rangeMaxOf;
+  rangeMaxOf.assign(n / points::POINT_RANGE_ALIGN + 1, 0.0);
+  double* const rangeMax = rangeMaxOf.data();
+  points::ForPointRanges(n, MIN_CURVE_POINTS, [&](int from, int to) {
+    double m = 0.0;
+    for (int k = from; k < to; ++k) {
+      const double p = power[k] = ClampedPower(resp[k]);
+      if (p > m) m = p;  // NaN never wins, as in the dB comparison
+    }
+    rangeMax[from / points::POINT_RANGE_ALIGN] = m;
+  });
   double maxPower = 0.0;
-  for (int k = 0; k < n; ++k) {
-    const double p = power[k] = ClampedPower(resp[k]);
-    if (p > maxPower) maxPower = p;  // NaN never wins, as in the dB comparison
-  }
+  for (const double m : rangeMaxOf) maxPower = m > maxPower ? m : maxPower;
   const double nearMax = maxPower * (1.0 - 1e-9);
   double peak = -1e30;
   for (int k = 0; k < n; ++k) {

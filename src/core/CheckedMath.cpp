@@ -6,12 +6,16 @@
 #include "core/CheckedMath.h"
 
 #include "core/MathErrors.h"
+#include "core/PointWorkers.h"
 
 namespace vm::detail {
 
 namespace {
 
 double Report(int kind, const char* name, double arg1, double arg2, double libResult) {
+  // On a point range the fault is only marked; the job runs again on the
+  // caller, where it is reported.
+  if (points::DeferMathFault()) return libResult;
   TMathException e;
   e.type = kind;
   e.name = name;

@@ -9,6 +9,7 @@
 
 #include "AnalysisTestSupport.h"
 #include "analysis/Magphasefunctions.h"
+#include "core/PointWorkers.h"
 #include "io/Formatfunctions.h"
 #include "prototype/Mathfunctions.h"
 
@@ -151,6 +152,55 @@ TEST(PhaseAndGroupDelayCurvesTest, SameBitsAsEachCurveAlone) {
       }
     }
   }
+}
+
+// Every curve shared out over the point workers gives the bits of one thread,
+// with stretches below the threshold that end just before a range of points
+// starts (256, 512, 768 of four ranges; 336, 680 of three): the angle of a
+// range's last point is wanted for the step to the next range's first.
+TEST(PointWorkerCurvesTest, SameBitsAsOneThread) {
+  const int n = 1024;
+  const auto f = LinearGrid(n, 100.0, 10.0);
+  // A band pass centred on point 600 (Q = 2): the peak and the smallest delay
+  // near it, which set the delay scale, lie in a worker's range.
+  std::vector<Complex> r(n);
+  for (int k = 0; k < n; ++k) {
+    const Complex s(0.0, f[k] / f[600]);
+    r[k] = 0.5 * s / (1.0 + 0.5 * s + s * s);
+  }
+  for (int end : {256, 336, 512, 680, 768})
+    for (int k = end - 6; k < end; ++k) r[k] *= 1e-4;
+  struct TCurves {
+    std::vector<double> lin, db, phase, gd, hilbert;
+    double scale;
+  };
+  auto curvesOn = [&](int threads) {
+    points::SetPointThreads(threads);
+    TCurves c{std::vector<double>(n), std::vector<double>(n), std::vector<double>(n),
+              std::vector<double>(n), std::vector<double>(n), 0.0};
+    MagnitudeCurve(r.data(), c.lin.data(), n, MAG_LINEAR);
+    MagnitudeCurve(r.data(), c.db.data(), n, MAG_DB);
+    PhaseAndGroupDelayCurves(r.data(), c.phase.data(), c.gd.data(), f.data(), n, -60.0);
+    c.scale = GroupDelayScale(r.data(), c.gd.data(), n);
+    HilbertPhaseCurve(r.data(), c.hilbert.data(), f.data(), n, -60.0, n / 2, HILBERT_NOTCH);
+    return c;
+  };
+  const TCurves alone = curvesOn(1);
+  ASSERT_NE(alone.gd[256], NOT_PLOTTED);  // the step into 256 is a delay step
+  for (int threads = 2; threads <= points::MAX_POINT_THREADS; ++threads) {
+    SCOPED_TRACE(testing::Message() << threads << " threads");
+    const TCurves c = curvesOn(threads);
+    auto same = [n](const std::vector<double>& a, const std::vector<double>& b) {
+      return std::memcmp(a.data(), b.data(), n * sizeof(double)) == 0;
+    };
+    EXPECT_TRUE(same(c.lin, alone.lin));
+    EXPECT_TRUE(same(c.db, alone.db));
+    EXPECT_TRUE(same(c.phase, alone.phase));
+    EXPECT_TRUE(same(c.gd, alone.gd));
+    EXPECT_TRUE(same(c.hilbert, alone.hilbert));
+    EXPECT_EQ(c.scale, alone.scale);
+  }
+  points::SetPointThreads(0);
 }
 
 TEST(GroupDelayCurveTest, PureDelayAcrossManyPhaseWraps) {

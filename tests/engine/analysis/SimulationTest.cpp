@@ -13,6 +13,7 @@
 #include "analysis/Fftfunctions.h"
 #include "analysis/VectorLanes.h"
 #include "core/FrequencyGrid.h"
+#include "core/PointWorkers.h"
 #include "core/Random.h"
 #include "synthesis/ComponentSettings.h"
 
@@ -418,6 +419,32 @@ TEST_F(SimulationTest, RunsAfterARedrawUseTheGridAsItStands) {
     EXPECT_NE(t.s.Response[0], nominal[0]);
     for (int k = 1; k < 1024; ++k) ASSERT_EQ(t.s.Response[k], nominal[k]) << run << " " << k;
   });
+}
+
+// Worst-case runs shared out over the point workers give the bits of runs on
+// one thread: the response with its tail and the grid the redraw may read.
+TEST_F(SimulationTest, PointWorkersGiveTheBitsOfOneThread) {
+  for (int n : {1024, 2049, 1000}) {
+    std::vector<double> alone;
+    for (int threads = 1; threads <= points::MAX_POINT_THREADS; ++threads) {
+      SCOPED_TRACE(testing::Message() << n << " points, " << threads << " threads");
+      points::SetPointThreads(threads);
+      ResetRandomForTesting();
+      SimulateCircuitRuns(t.s, 3, n);
+      const double* resp = reinterpret_cast<const double*>(t.s.Response.get());
+      std::vector<double> bits(resp, resp + 2 * CURVE_BUFFER_SIZE);
+      for (const double* grid :
+           {t.s.GridGain.get(), t.s.GridOmega.get(), t.s.GridRe.get(), t.s.GridIm.get()})
+        bits.insert(bits.end(), grid, grid + n);
+      if (threads == 1) {
+        alone = bits;
+        continue;
+      }
+      ASSERT_EQ(bits.size(), alone.size());
+      EXPECT_EQ(std::memcmp(bits.data(), alone.data(), bits.size() * sizeof(double)), 0);
+    }
+  }
+  points::SetPointThreads(0);
 }
 
 // Extreme but legal sections (the 1e12 resistors of a low pass without a real
