@@ -13,6 +13,7 @@
 #include "analysis/VectorLanes.h"
 #include "core/FrequencyGrid.h"
 #include "core/Initializevars.h"
+#include "core/PointWorkers.h"
 
 namespace {
 
@@ -216,5 +217,40 @@ void BM_WorstCase1000Runs(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_WorstCase1000Runs)->Unit(benchmark::kMillisecond);
+
+// The point workers, state.range(0) threads with the caller. The hand-over
+// of a job of 1024 points whose ranges do next to nothing: what sharing out a
+// stage costs beyond its work.
+void BM_PointJobHandOver(benchmark::State& state) {
+  points::SetPointThreads(static_cast<int>(state.range(0)));
+  std::vector<double> out(NUM_GRID_POINTS);
+  for (auto _ : state) {
+    points::ForPointRanges(NUM_GRID_POINTS, 8, [&](int from, int to) { out[from] = to; });
+    benchmark::DoNotOptimize(out[0]);
+  }
+  points::SetPointThreads(0);
+}
+BENCHMARK(BM_PointJobHandOver)->DenseRange(1, points::MAX_POINT_THREADS);
+
+// 1000 worst-case runs with the curves an overlay run derives (dB, phase,
+// delay and its scale), on state.range(0) threads.
+void BM_WorstCase1000RunsWithCurves(benchmark::State& state) {
+  points::SetPointThreads(static_cast<int>(state.range(0)));
+  BenchState b(VCVS_LPF);
+  TDesignState& s = b.s;
+  auto curves = [&s](int) {
+    MagnitudeCurve(s.Response, s.MagDb, NUM_GRID_POINTS, MAG_DB);
+    PhaseAndGroupDelayCurves(s.Response, s.Phase, s.GroupDelay, s.Freq, NUM_GRID_POINTS, -30.0);
+    s.PlotTopGd = GroupDelayScale(s.Response, s.GroupDelay, NUM_GRID_POINTS);
+  };
+  for (auto _ : state) {
+    SimulateCircuitRuns(s, 1000, NUM_GRID_POINTS, curves);
+    benchmark::DoNotOptimize(s.PlotTopGd);
+  }
+  points::SetPointThreads(0);
+}
+BENCHMARK(BM_WorstCase1000RunsWithCurves)
+    ->DenseRange(1, points::MAX_POINT_THREADS)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

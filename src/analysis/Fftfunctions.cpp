@@ -9,6 +9,7 @@
 #include "core/CheckedMath.h"
 #include "core/CircuitTraits.h"
 #include "core/Messages.h"
+#include "core/PointWorkers.h"
 #include "prototype/Mathfunctions.h"
 
 namespace {
@@ -248,16 +249,21 @@ void CalcPulseResponse(TDesignState& s, int n) {
   SimulateCircuitRuns(s, 1, PULSE_GRID_POINTS, {});
 
   // Response times the pulse spectrum (1 - e^(-j w tau)) / (j w), mirrored
-  // into a conjugate-symmetric spectrum so that the time signal is real.
+  // into a conjugate-symmetric spectrum so that the time signal is real; the
+  // points are shared out over the point workers.
   Complex* bin = bins.get();
-  for (int k = 0; k < PULSE_GRID_POINTS; ++k) {
-    const double w = TWO_PI * s.Freq[k];
-    const double wt = w * tau;
-    // (1 - cos wt + j sin wt) / (j w); w is never 0 on this grid.
-    const Complex pulse(vm::sin(wt) / w, -(1.0 - vm::cos(wt)) / w);
-    bin[k] = s.Response[k] * pulse;
-    if (k >= 1) bin[PULSE_BINS - k] = std::conj(bin[k]);
-  }
+  const double* freq = s.Freq;
+  const Complex* resp = s.Response;
+  points::ForPointRanges(PULSE_GRID_POINTS, 256, [=](int from, int to) {
+    for (int k = from; k < to; ++k) {
+      const double w = TWO_PI * freq[k];
+      const double wt = w * tau;
+      // (1 - cos wt + j sin wt) / (j w); w is never 0 on this grid.
+      const Complex pulse(vm::sin(wt) / w, -(1.0 - vm::cos(wt)) / w);
+      bin[k] = resp[k] * pulse;
+      if (k >= 1) bin[PULSE_BINS - k] = std::conj(bin[k]);
+    }
+  });
   for (int k : {0, PULSE_BINS / 2}) {
     const double mag = ComplexAbs(bin[k].real(), bin[k].imag());
     bin[k] = Complex(bin[k].real() >= 0 ? mag : -mag, 0.0);

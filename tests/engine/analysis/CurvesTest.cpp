@@ -190,8 +190,9 @@ TEST(PointWorkerCurvesTest, SameBitsAsOneThread) {
   for (int threads = 2; threads <= points::MAX_POINT_THREADS; ++threads) {
     SCOPED_TRACE(testing::Message() << threads << " threads");
     const TCurves c = curvesOn(threads);
-    auto same = [n](const std::vector<double>& a, const std::vector<double>& b) {
-      return std::memcmp(a.data(), b.data(), n * sizeof(double)) == 0;
+    auto same = [](const std::vector<double>& a, const std::vector<double>& b) {
+      return a.size() == b.size() &&
+             std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
     };
     EXPECT_TRUE(same(c.lin, alone.lin));
     EXPECT_TRUE(same(c.db, alone.db));
