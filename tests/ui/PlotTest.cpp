@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <functional>
 #include <tuple>
 #include <vector>
 
@@ -425,6 +426,70 @@ TEST_F(PlotRender, AFrameOverEarlierOnesGivesThePictureOfAFullClearing) {
     whole.LastClearedSize = QSize();
     QImage full;
     DrawPlotLayers(s, whole, full, QImage());
+    ASSERT_EQ(full.size(), canvas.size());
+    EXPECT_TRUE(full == canvas);
+  }
+}
+
+// A frame like the last one on the same picture puts back only what the
+// traces and the read-out drew over; any change to what the frame shows draws
+// it anew. Pass after pass, each with other traces, the picture is the one a
+// new picture gets.
+TEST_F(PlotRender, EachPassGivesThePictureOfANewOne) {
+  QImage schematic(40, 30, QImage::Format_RGB32);
+  schematic.fill(qRgb(1, 2, 3));
+  QImage otherSchematic = schematic.copy();
+  otherSchematic.setPixel(5, 5, qRgb(9, 9, 9));
+  QImage held;  // a copy of the picture that shares its pixels
+  double pole = 5000;
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"first", [] {}},
+      {"other traces only", [] {}},
+      {"a read-out in the strip",
+       [&] { ShowReadOut(s, view, canvas, s.PlotLeft + 50, s.PlotTop + 50); }},
+      {"schematic", [&] { schematic = otherSchematic; }},
+      {"schematic place", [&] { view.FreqAndSectionPanel.translate(10, 0); }},
+      {"picture shared", [&] { held = canvas; }},
+      {"another picture of the same size",
+       [&] {
+         canvas = QImage(canvas.size(), canvas.format());
+         canvas.fill(qRgb(7, 7, 7));
+       }},
+      {"phase", [&] { view.PlotPhase = true; }},
+      {"group delay", [&] { view.PlotGD = true; }},
+      {"manual delay scale",
+       [&] {
+         view.AutoScale = false;
+         view.ReadScaleBox = [](const std::string&, const std::string&, const std::string&) {
+           return 3e-4;
+         };
+       }},
+      {"noise axis", [&] { view.PlotNoise = true; }},
+      {"magnitude off", [&] { view.PlotMag = false; }},
+      {"magnitude on, top of axis",
+       [&] {
+         view.PlotMag = true;
+         s.PlotTopDb = 20;
+       }},
+      {"stop frequency", [&] { s.FStop = 40000; }},
+      {"middle frequency", [&] { freq[NUM_GRID_POINTS / 2] *= 1.5; }},
+      {"sweep", [&] { s.SweepType = SWEEP_TWO_DECADES; }},
+      {"poles in the title", [&] { s.Design.NumPoles = 5; }},
+      {"client width", [&] { view.ClientWidth = 700; }},
+      {"decimal comma", [] { SetDecimalSeparatorForTesting(','); }},
+  };
+  for (const auto& [name, change] : changes) {
+    SCOPED_TRACE(name);
+    change();
+    // Other traces on every pass.
+    pole *= 0.9;
+    for (int k = 0; k < NUM_GRID_POINTS; ++k) resp[k] = 1.0 / Complex(1.0, freq[k] / pole);
+    PlotDesign(s, view, canvas, schematic);
+
+    TPlotView whole = view;
+    whole.LastClearedSize = QSize();
+    QImage full;
+    DrawPlotLayers(s, whole, full, schematic);
     ASSERT_EQ(full.size(), canvas.size());
     EXPECT_TRUE(full == canvas);
   }

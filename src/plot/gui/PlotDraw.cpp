@@ -4,7 +4,9 @@
 #include <QPainter>
 #include <QPen>
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "core/CircuitTraits.h"
@@ -61,6 +63,43 @@ TReadOutView ReadOutViewOf(const TPlotView& v) {
   r.LinearMag = v.LinearMag;
   r.HilbertPhase = v.HilbertPhase;
   return r;
+}
+
+// Everything a frame is drawn from. A picture that still holds the frame of
+// an equal key needs only the area the traces and the read-out draw over.
+struct TFrameKey {
+  qint64 Picture = 0;  // the picture's data: a new or copied picture has another
+  QSize Size, Used;
+  double Ratio = 0;
+  QRect Plot, Panel;
+  bool Mag = false, Phase = false, Delay = false, Noise = false;
+  int ZeroDbLines = 0;
+  std::vector<int> VerticalGrid;
+  QStringList Texts;  // every label and the title, in drawing order
+  qint64 Schematic = 0;
+  bool operator==(const TFrameKey&) const = default;
+};
+
+// The frame's pixels under the traces and the read-out strip (with a pixel
+// around), as the last full frame on a picture left them.
+struct TFrameCopy {
+  TFrameKey Key;
+  QRect Area;  // device pixels
+  QImage Pixels;
+};
+
+std::vector<TFrameCopy>& FrameCopies() {
+  // The picture and its screen copy.
+  thread_local std::vector<TFrameCopy> copies;
+  return copies;
+}
+
+QRect TraceArea(const TDesignState& s, double ratio, const QImage& canvas) {
+  const QRect r(QPoint(s.PlotLeft - 1, s.PlotTop - 21), QPoint(s.PlotRight + 1, s.PlotBottom + 1));
+  const int x0 = int(std::floor(r.left() * ratio)), y0 = int(std::floor(r.top() * ratio));
+  const int x1 = int(std::ceil((r.right() + 1) * ratio)),
+            y1 = int(std::ceil((r.bottom() + 1) * ratio));
+  return QRect(QPoint(x0, y0), QPoint(x1 - 1, y1 - 1)).intersected(canvas.rect());
 }
 
 }  // namespace
@@ -205,6 +244,64 @@ void DrawPlotFrame(TDesignState& s, const TPlotView& view, QImage& canvas, const
   const QSize cleared =
       fresh || view.LastClearedSize.isEmpty() ? size : used.expandedTo(view.LastClearedSize);
 
+  // The labels, as texts: they decide (with the layout) what the frame shows.
+  s.PlotTitle = PlotTitleText(s.Design.NumPoles, FamilyOf(s.Design));
+  const QString fStart = QText(EngFormat(s.FStart, 2, "Hz"));
+  const QString fMid = s.Freq ? QText(EngFormat(s.Freq[NUM_GRID_POINTS / 2], 2, "Hz")) : QString();
+  const QString fStop = QText(EngFormat(s.FStop, 2, "Hz"));
+  struct TAxisLabels {
+    QString Delay, Mag, Phase, Noise;
+  };
+  std::array<TAxisLabels, 11> axis;
+  for (int i = 0; i <= 10; ++i) {
+    if (view.PlotGD) axis[i].Delay = QText(EngFormat((10 - i) * 0.1 * s.PlotTopGd, 2, "s"));
+    if (view.PlotMag) axis[i].Mag = QText(FixedOrSciFormat(s.PlotTopDb - 10.0 * i, 0));
+    if (view.PlotPhase) axis[i].Phase = QText(FixedOrSciFormat(180.0 - 36.0 * i, 0));
+    if (view.PlotNoise) axis[i].Noise = QText(NoiseAxisLabelText(s.PlotTopNoise, i));
+  }
+
+  TFrameKey key;
+  key.Picture = canvas.cacheKey() >> 32;
+  key.Size = size;
+  key.Used = used;
+  key.Ratio = ratio;
+  key.Plot = QRect(QPoint(s.PlotLeft, s.PlotTop), QPoint(s.PlotRight, s.PlotBottom));
+  key.Panel = view.FreqAndSectionPanel;
+  key.Mag = view.PlotMag;
+  key.Phase = view.PlotPhase;
+  key.Delay = view.PlotGD;
+  key.Noise = view.PlotNoise;
+  for (int i = 1; i <= 9; ++i)
+    if (IsZeroDbGridLine(s, i, view.PlotMag)) key.ZeroDbLines |= 1 << i;
+  key.VerticalGrid = VerticalGridX(s, s.SweepType);
+  key.Texts << fStart << fMid << fStop;
+  for (const TAxisLabels& l : axis) key.Texts << l.Delay << l.Mag << l.Phase << l.Noise;
+  key.Texts << QText(s.PlotTitle);
+  key.Schematic = schematic.cacheKey();
+
+  result.ReferenceLabelVisible = view.PlotReference && view.PlotReferenceEnabled;
+  result.ReferenceLabelText =
+      result.ReferenceLabelVisible ? ResponseFamilyText(FamilyOf(s.RefDesign)) : "";
+
+  // The picture still holds this frame: only the traces' area goes back to it.
+  std::vector<TFrameCopy>& copies = FrameCopies();
+  auto copy = std::find_if(copies.begin(), copies.end(),
+                           [&](const TFrameCopy& c) { return c.Key.Picture == key.Picture; });
+  // The pictures drawn last stay; the one unused longest goes first.
+  if (copy != copies.end()) {
+    std::rotate(copy, copy + 1, copies.end());
+    copy = copies.end() - 1;
+  }
+  if (!fresh && copy != copies.end() && copy->Key == key) {
+    const QRect& a = copy->Area;
+    uchar* bits = canvas.bits();
+    const qsizetype line = canvas.bytesPerLine();
+    for (int y = 0; y < a.height(); ++y)
+      std::memcpy(bits + qsizetype(a.y() + y) * line + qsizetype(a.x()) * 4,
+                  copy->Pixels.constScanLine(y), size_t(a.width()) * 4);
+    return;
+  }
+
   {
     QPainter p(&canvas);
     p.setFont(PlotFont());
@@ -219,19 +316,15 @@ void DrawPlotFrame(TDesignState& s, const TPlotView& view, QImage& canvas, const
       // Grid lines are 1-pixel rectangles: the same pixels as a square-capped
       // line, without the line code.
       p.fillRect(GridLine(QRect(s.PlotLeft, y, s.PlotRight - s.PlotLeft, 1), false, ratio),
-                 IsZeroDbGridLine(s, i, view.PlotMag) ? BLACK : GRID_GREY);
+                 (key.ZeroDbLines >> i & 1) != 0 ? BLACK : GRID_GREY);
     }
-    for (int x : VerticalGridX(s, s.SweepType))
+    for (int x : key.VerticalGrid)
       p.fillRect(GridLine(QRect(x, s.PlotTop + 1, 1, s.PlotBottom - s.PlotTop), true, ratio),
                  GRID_GREY);
 
     // Frequency labels under the plot: start, middle point, stop.
     p.setPen(BLACK);
     const int labelTop = s.PlotBottom + 5;
-    const QString fStart = QText(EngFormat(s.FStart, 2, "Hz"));
-    const QString fMid =
-        s.Freq ? QText(EngFormat(s.Freq[NUM_GRID_POINTS / 2], 2, "Hz")) : QString();
-    const QString fStop = QText(EngFormat(s.FStop, 2, "Hz"));
     TextAt(p, s.PlotLeft, labelTop, fStart);
     TextAt(p, s.PlotLeft + s.PlotWidth / 2 - TextWidth(p, fMid) / 2, labelTop, fMid);
     TextAt(p, s.PlotLeft + s.PlotWidth - TextWidth(p, fStop), labelTop, fStop);
@@ -244,43 +337,49 @@ void DrawPlotFrame(TDesignState& s, const TPlotView& view, QImage& canvas, const
     // left side in two columns.
     for (int i = 0; i <= 10; ++i) {
       const int top = GridLineY(s, i) - h + 5;
+      const TAxisLabels& l = axis[i];
       if (view.PlotGD) {
-        const QString t = QText(EngFormat((10 - i) * 0.1 * s.PlotTopGd, 2, "s"));
         const int right = view.PlotMag ? s.PlotLeft - 30 : s.PlotLeft - 8;
         p.setPen(GD_LABEL);
-        TextAt(p, right - TextWidth(p, t), top, t);
+        TextAt(p, right - TextWidth(p, l.Delay), top, l.Delay);
       }
       if (view.PlotMag) {
         p.setPen(MAG_LABEL);
         // Four-character labels ("-100" with a low gain) would touch the
         // frame: they move left just enough to clear it.
-        const QString t = QText(FixedOrSciFormat(s.PlotTopDb - 10.0 * i, 0));
-        TextAt(p, std::min(s.PlotLeft - 22, s.PlotLeft - 3 - TextWidth(p, t)), top, t);
+        TextAt(p, std::min(s.PlotLeft - 22, s.PlotLeft - 3 - TextWidth(p, l.Mag)), top, l.Mag);
       }
       if (view.PlotPhase) {
         p.setPen(PHASE_LABEL);
-        TextAt(p, s.PlotRight + 6, top, QText(FixedOrSciFormat(180.0 - 36.0 * i, 0)));
+        TextAt(p, s.PlotRight + 6, top, l.Phase);
       }
       if (view.PlotNoise) {
         // Right of the phase labels when both are shown; the unit heads the column.
         const int left = s.PlotRight + 6 + (view.PlotPhase ? 30 : 0);
         p.setPen(NOISE_LABEL);
-        TextAt(p, left, top, QText(NoiseAxisLabelText(s.PlotTopNoise, i)));
+        TextAt(p, left, top, l.Noise);
         if (i == 0) TextAt(p, left, top - h, QString::fromUtf8("nV/\u221AHz"));
       }
     }
   }
 
-  s.PlotTitle = PlotTitleText(s.Design.NumPoles, FamilyOf(s.Design));
   ShowReadOut(s, view, canvas, 0, 0);
-
-  result.ReferenceLabelVisible = view.PlotReference && view.PlotReferenceEnabled;
-  result.ReferenceLabelText =
-      result.ReferenceLabelVisible ? ResponseFamilyText(FamilyOf(s.RefDesign)) : "";
 
   if (!schematic.isNull()) {
     QPainter p(&canvas);
     p.setClipRect(usedRect);
     p.drawImage(view.FreqAndSectionPanel.x() + view.FreqAndSectionPanel.width(), 0, schematic);
   }
+
+  // Kept for the next frame on this picture; the picture's data may have
+  // changed by the drawing (a shared picture is copied first).
+  key.Picture = canvas.cacheKey() >> 32;
+  if (copy == copies.end()) {
+    if (copies.size() >= 4) copies.erase(copies.begin());
+    copies.emplace_back();
+    copy = copies.end() - 1;
+  }
+  copy->Key = std::move(key);
+  copy->Area = TraceArea(s, ratio, canvas);
+  copy->Pixels = canvas.copy(copy->Area);
 }
