@@ -20,7 +20,7 @@ using Clock = std::chrono::steady_clock;
 // A worker waits this long for the next job of a worst case (the drawing
 // between two runs takes about a tenth of a millisecond) before it sleeps, so
 // that an idle program burns nothing.
-constexpr auto WORKER_SPIN = std::chrono::microseconds(500);
+constexpr auto WORKER_SPIN = std::chrono::microseconds(200);
 // The caller waits this long for a worker's range before it sleeps (a worker
 // the scheduler put aside).
 constexpr auto CALLER_SPIN = std::chrono::microseconds(200);
@@ -70,15 +70,25 @@ bool RunDeferred(const TPointJob& job, int from, int to) {
   return faulted;
 }
 
-// One worker's hand-over: the caller writes the range and bumps Posted, the
-// worker runs it and copies Posted into Done.
-struct alignas(64) TSlot {
-  std::atomic<uint32_t> Posted{0};
-  std::atomic<uint32_t> Done{0};
-  const TPointJob* Job = nullptr;
-  int From = 0, To = 0;
-  bool Faulted = false;
-  bool Stop = false;
+// One job as the threads share it: the points in chunks that the caller and
+// the workers claim one by one, so that a worker the scheduler wakes late
+// never holds the caller up (the caller then runs the chunks itself).
+struct TJobRun {
+  const TPointJob* Job;
+  int Chunks;
+  int Bounds[MAX_POINT_CHUNKS + 1];
+  std::atomic<int> Seats;  // workers that may still join
+  std::atomic<int> Next{0};
+  std::atomic<bool> Faulted{false};
+
+  void Work() {
+    for (;;) {
+      const int c = Next.fetch_add(1, std::memory_order_relaxed);
+      if (c >= Chunks) return;
+      if (RunDeferred(*Job, Bounds[c], Bounds[c + 1]))
+        Faulted.store(true, std::memory_order_relaxed);
+    }
+  }
 };
 
 int UsableProcessors() {
@@ -106,11 +116,9 @@ int DefaultThreads() {
 class TPool {
  public:
   ~TPool() {
-    for (int i = 0; i < started_; ++i) {
-      slots_[i].Stop = true;
-      slots_[i].Posted.fetch_add(1, std::memory_order_release);
-      slots_[i].Posted.notify_one();
-    }
+    stop_.store(true, std::memory_order_relaxed);
+    posted_.fetch_add(1, std::memory_order_release);
+    posted_.notify_all();
     for (int i = 0; i < started_; ++i) threads_[i].join();
   }
 
@@ -118,50 +126,54 @@ class TPool {
   bool TryTake() { return !busy_.exchange(true, std::memory_order_acquire); }
   void Release() { busy_.store(false, std::memory_order_release); }
 
-  // With the workers taken: runs the ranges of bounds[1..parts] on workers and
-  // the first on the caller; true when any range marked a fault.
-  bool Run(const TPointJob& job, int parts, const int* bounds) {
-    const int workers = parts - 1;
+  // With the workers taken: runs every chunk of run, on this thread and on
+  // up to `workers` others, and returns when all are done.
+  void Run(TJobRun& run, int workers) {
     while (started_ < workers) Start(started_++);
-    uint32_t posted[MAX_POINT_THREADS];
-    for (int i = 0; i < workers; ++i) {
-      TSlot& slot = slots_[i];
-      slot.Job = &job;
-      slot.From = bounds[i + 1];
-      slot.To = bounds[i + 2];
-      posted[i] = slot.Posted.fetch_add(1, std::memory_order_release) + 1;
-      slot.Posted.notify_one();
+    run.Seats.store(workers, std::memory_order_relaxed);
+    current_.store(&run, std::memory_order_seq_cst);
+    posted_.fetch_add(1, std::memory_order_release);
+    posted_.notify_all();
+    run.Work();
+    // A worker that has joined leaves once the chunks it claimed are done;
+    // one that looks after this sees no job.
+    current_.store(nullptr, std::memory_order_seq_cst);
+    int active = active_.load(std::memory_order_seq_cst);
+    const Clock::time_point until = Clock::now() + CALLER_SPIN;
+    for (int i = 1; active != 0; ++i) {
+      if (i % 64 == 0 && Clock::now() > until) {
+        active_.wait(active, std::memory_order_acquire);
+      } else {
+        CpuRelax();
+      }
+      active = active_.load(std::memory_order_seq_cst);
     }
-    bool faulted = RunDeferred(job, bounds[0], bounds[1]);
-    for (int i = 0; i < workers; ++i) {
-      TSlot& slot = slots_[i];
-      uint32_t done = slot.Done.load(std::memory_order_acquire);
-      while (done != posted[i]) done = WaitForChange(slot.Done, done, CALLER_SPIN);
-      faulted = faulted || slot.Faulted;
-    }
-    return faulted;
   }
 
  private:
   void Start(int i) {
-    threads_[i] = std::thread([this, i] { Work(slots_[i]); });
+    threads_[i] = std::thread([this] { Work(); });
   }
 
-  static void Work(TSlot& slot) {
+  void Work() {
     t_onWorker = true;
     uint32_t seen = 0;
     for (;;) {
-      seen = WaitForChange(slot.Posted, seen, WORKER_SPIN);
-      if (slot.Stop) return;
-      slot.Faulted = RunDeferred(*slot.Job, slot.From, slot.To);
-      slot.Done.store(seen, std::memory_order_release);
-      slot.Done.notify_one();
+      seen = WaitForChange(posted_, seen, WORKER_SPIN);
+      if (stop_.load(std::memory_order_relaxed)) return;
+      active_.fetch_add(1, std::memory_order_seq_cst);
+      TJobRun* run = current_.load(std::memory_order_seq_cst);
+      if (run != nullptr && run->Seats.fetch_sub(1, std::memory_order_relaxed) > 0) run->Work();
+      if (active_.fetch_sub(1, std::memory_order_release) == 1) active_.notify_all();
     }
   }
 
   std::atomic<bool> busy_{false};
+  std::atomic<bool> stop_{false};
+  std::atomic<uint32_t> posted_{0};  // bumped for every job
+  std::atomic<TJobRun*> current_{nullptr};
+  std::atomic<int> active_{0};  // workers inside a job
   int started_ = 0;
-  TSlot slots_[MAX_POINT_THREADS - 1];
   std::thread threads_[MAX_POINT_THREADS - 1];
 };
 
@@ -196,19 +208,20 @@ void SplitPoints(int n, int parts, int* bounds) {
 
 void RunPointJob(int n, int minPoints, const TPointJob& job) {
   if (n <= 0) return;
-  const int perRange = std::max(minPoints, POINT_RANGE_ALIGN);
-  const int parts = std::min(PointThreads(), n / perRange);
-  if (parts <= 1 || t_onWorker || !Pool().TryTake()) {
+  const int threads = PointThreads();
+  const int perChunk = std::max(minPoints, POINT_RANGE_ALIGN);
+  const int chunks = std::min(n / perChunk, std::min(2 * threads, MAX_POINT_CHUNKS));
+  if (threads <= 1 || chunks <= 1 || t_onWorker || !Pool().TryTake()) {
     job.Run(job.Context, 0, n);
     return;
   }
-  int bounds[MAX_POINT_THREADS + 1];
-  SplitPoints(n, parts, bounds);
-  const bool faulted = Pool().Run(job, parts, bounds);
+  TJobRun run{&job, chunks, {}, {}};
+  SplitPoints(n, chunks, run.Bounds);
+  Pool().Run(run, std::min(threads, chunks) - 1);
   Pool().Release();
   // Again on this thread alone, in point order, so that the handler sees
   // every fault as it would without workers.
-  if (faulted) job.Run(job.Context, 0, n);
+  if (run.Faulted.load(std::memory_order_relaxed)) job.Run(job.Context, 0, n);
 }
 
 bool DeferMathFault() {

@@ -1,8 +1,8 @@
 // Point workers: the grid points of a run are independent of one another, so a
 // point-wise stage (the simulation over the grid, the dB value, phase angle or
-// power of every point) can be shared out over a few threads. The caller runs
-// the first range of points itself while the workers run the others, and
-// returns when all are done.
+// power of every point) can be shared out over a few threads. The points are
+// cut into ranges that the caller and the workers take one at a time; the
+// caller returns when all are done.
 //
 // Every point is computed by the same code whichever thread runs it, so the
 // results are the same bits for any number of threads. Ranges start at
@@ -24,6 +24,9 @@ namespace points {
 constexpr int POINT_RANGE_ALIGN = 8;
 // Most threads a job is shared over, the caller included.
 constexpr int MAX_POINT_THREADS = 4;
+// Most pieces a job is cut into: two per thread, so that a thread that comes
+// late finds some left and one that comes very late holds nobody up.
+constexpr int MAX_POINT_CHUNKS = 2 * MAX_POINT_THREADS;
 
 // fn(context, from, to) computes points [from, to).
 struct TPointJob {
@@ -31,9 +34,9 @@ struct TPointJob {
   const void* Context;
 };
 
-// Runs job over points [0, n), split into at most PointThreads() ranges of at
-// least minPoints points each. A job started from inside a job, or while
-// another thread's job holds the workers, runs on the calling thread alone.
+// Runs job over points [0, n) on at most PointThreads() threads, cut into at
+// most MAX_POINT_CHUNKS ranges of at least minPoints points each. A job started from inside a job,
+// or while another thread's job holds the workers, runs on the calling thread alone.
 void RunPointJob(int n, int minPoints, const TPointJob& job);
 
 // The same for a callable fn(from, to).
