@@ -3,6 +3,7 @@
 // workers.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -50,6 +51,24 @@ TEST(PointWorkersTest, EveryPointOnceForAnyThreadCount) {
       });
       EXPECT_EQ(hits, std::vector<int>(n, 1)) << threads << " threads, " << n << " points";
     }
+  }
+  SetPointThreads(0);
+}
+
+// A job returns only when the ranges the workers took are done too, however
+// long they take. The caller's ranges are slow enough for the workers to
+// wake and take some; theirs are slower.
+TEST(PointWorkersTest, ReturnsWhenEveryRangeIsDone) {
+  SetPointThreads(points::MAX_POINT_THREADS);
+  const std::thread::id caller = std::this_thread::get_id();
+  for (int job = 1; job <= 2; ++job) {  // the second with the workers started
+    std::vector<int> hits(1024, 0);
+    ForPointRanges(1024, 128, [&](int from, int to) {
+      const bool onCaller = std::this_thread::get_id() == caller;
+      std::this_thread::sleep_for(std::chrono::milliseconds(onCaller ? 5 : 30));
+      for (int k = from; k < to; ++k) ++hits[k];
+    });
+    EXPECT_EQ(hits, std::vector<int>(1024, 1)) << "job " << job;
   }
   SetPointThreads(0);
 }
