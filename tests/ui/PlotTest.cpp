@@ -435,7 +435,10 @@ TEST_F(PlotRender, AFrameOverEarlierOnesGivesThePictureOfAFullClearing) {
 // traces and the read-out drew over; any change to what the frame shows draws
 // it anew. Pass after pass, each with other traces, the picture is the one a
 // new picture gets.
-TEST_F(PlotRender, EachPassGivesThePictureOfANewOne) {
+class PlotRenderAtRatio : public PlotRender, public ::testing::WithParamInterface<double> {};
+
+TEST_P(PlotRenderAtRatio, EachPassGivesThePictureOfANewOne) {
+  view.PixelRatio = GetParam();
   QImage schematic(40, 30, QImage::Format_RGB32);
   schematic.fill(qRgb(1, 2, 3));
   QImage otherSchematic = schematic.copy();
@@ -494,6 +497,9 @@ TEST_F(PlotRender, EachPassGivesThePictureOfANewOne) {
     EXPECT_TRUE(full == canvas);
   }
 }
+
+// The picture, a screen copy at twice its pixels and one at a fractional ratio.
+INSTANTIATE_TEST_SUITE_P(Ratios, PlotRenderAtRatio, ::testing::Values(1.0, 2.0, 1.5));
 
 TEST_F(PlotRender, PixelRatioTwoGivesTwiceThePixelsOfTheSamePicture) {
   view.PlotPhase = true;
