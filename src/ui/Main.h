@@ -129,8 +129,16 @@ class TTopForm : public QMainWindow {
   QPlainTextEdit* Memo = nullptr;       // component listing
   QLabel* BuildWarningLabel = nullptr;  // sections that cannot be built, under the listing
   QString MemoText;                     // the listing last given to Memo
-  QElapsedTimer OverlayPaintClock;      // since the last worst-case run reached the screen
-  QSize PlotClearedSize;                // what the last plot frame cleared of the picture
+  // What CircuitValuesListing made MemoText of: the same gives the same listing.
+  struct TListingSource {
+    TPartsArrays Parts;
+    int NumSections = 0;
+    std::string OhmSign;
+    char Separator = 0;
+  };
+  std::optional<TListingSource> ListedSource;
+  QElapsedTimer OverlayPaintClock;  // since the last worst-case run reached the screen
+  QSize PlotClearedSize;            // what the last plot frame cleared of the picture
 
   QCheckBox* AutoScaleCheckBox = nullptr;
   QLineEdit* ScaleBox = nullptr;

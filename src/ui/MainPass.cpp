@@ -4,6 +4,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <algorithm>
+#include <cstring>
 #include <optional>
 
 #include "analysis/Circuitanalysis.h"
@@ -56,6 +57,13 @@ TPlotView PlotViewOf(TTopForm& f) {
                                                   : QSize(1600, 1000);
   v.ScreenSize = screen.expandedTo(f.ClientArea->size());
   return v;
+}
+
+// Bytes decide for the values: a NaN or a -0 is a change like any other.
+bool SameListingSource(const TTopForm::TListingSource& a, const TTopForm::TListingSource& b) {
+  // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison)
+  return std::memcmp(&a.Parts, &b.Parts, sizeof(TPartsArrays)) == 0 &&
+         a.NumSections == b.NumSections && a.OhmSign == b.OhmSign && a.Separator == b.Separator;
 }
 
 }  // namespace
@@ -209,13 +217,19 @@ void TTopForm::RedrawResults(int runIndex, bool lastRun) {
   }
   BitMap->update();
 
-  QStringList lines;
-  for (const std::string& line : CircuitValuesListing(State)) lines << QText(line);
-  // setPlainText lays the whole text out again: only for a changed listing.
-  const QString text = lines.join('\n');
-  if (text != MemoText) {
-    Memo->setPlainText(text);
-    MemoText = text;
+  // The listing is formatted again only from other values (formatting them
+  // was a tenth of a pass), and setPlainText, which lays the whole text out
+  // again, only for a changed listing.
+  TListingSource source{State.Parts, State.Design.NumSections, State.OhmSign, DecimalSeparator()};
+  if (!ListedSource || !SameListingSource(*ListedSource, source)) {
+    QStringList lines;
+    for (const std::string& line : CircuitValuesListing(State)) lines << QText(line);
+    const QString text = lines.join('\n');
+    if (text != MemoText) {
+      Memo->setPlainText(text);
+      MemoText = text;
+    }
+    ListedSource = std::move(source);
   }
   // The listing shows from its start. A cursor already there in a listing
   // at the top is left alone: setting it again repaints the listing.

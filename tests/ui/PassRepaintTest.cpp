@@ -5,6 +5,7 @@
 #include <QSet>
 
 #include "MainWindowFixture.h"
+#include "io/Formatfunctions.h"
 #include "platform/Controls.h"
 
 namespace {
@@ -101,6 +102,24 @@ TEST_F(PassRepaintTest, ACorrectedBoxTurnsBackWhenItsEntryHolds) {
   EXPECT_TRUE(PaintedBy(f->NumPolesBox, "5").contains("NumPolesBox"));
   EXPECT_EQ(BoxColour(f->NumPolesBox), TBoxColour::Window);
   EXPECT_EQ(f->NumPolesBox->palette().color(QPalette::Base), QPalette().color(QPalette::Base));
+}
+
+// The listing is made again when its values or their format change, and
+// only then is it laid out and shown again.
+TEST_F(PassRepaintTest, TheListingFollowsItsValuesAndTheirFormat) {
+  const QString dot = f->Memo->toPlainText();
+  ASSERT_TRUE(dot.contains("R2 = 0.00 ")) << dot.toStdString();
+  SetDecimalSeparatorForTesting(',');
+  EXPECT_TRUE(PaintedBy(nullptr, {}).contains("Memo"));
+  const QString comma = f->Memo->toPlainText();
+  SetDecimalSeparatorForTesting(0);
+  EXPECT_TRUE(comma.contains("R2 = 0,00 ")) << comma.toStdString();
+  EXPECT_EQ(QString(comma).replace(',', '.'), dot);
+
+  f->NumPolesBox->setText("4");
+  EXPECT_TRUE(PaintedBy(nullptr, {}).contains("Memo"));
+  EXPECT_NE(f->Memo->toPlainText(), dot);
+  EXPECT_FALSE(PaintedBy(nullptr, {}).contains("Memo"));
 }
 
 // The listing shows from its start after a pass, also when it was scrolled
