@@ -1,10 +1,13 @@
 // Noise of the circuit-true model: closed forms of small circuits, the adjoint
-// parts against direct solves of each injected current, and the integration.
+// parts against direct solves of each injected current, the integration and the
+// band a design's noise is integrated over.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
+#include "AnalysisTestSupport.h"
+#include "analysis/DesignNoise.h"
 #include "analysis/NodalAnalysis.h"
 #include "analysis/NoiseAnalysis.h"
 #include "synthesis/SectionNetwork.h"
@@ -209,6 +212,70 @@ TEST(NoiseIntegration, PowerLawsAreExact) {
   for (const auto& c : cases) {
     EXPECT_NEAR(IntegratedNoise(c.freq, c.density, 200, c.lo, c.hi), c.want, 1e-12 * c.want + 1e-30)
         << c.lo << ".." << c.hi;
+  }
+}
+
+// The band the design's noise is integrated over, for every circuit: below
+// F0 for a low pass, above it for a high pass, and the bandwidth centred on F0
+// for a band pass or a notch. F0 = 5 kHz and a 2 kHz bandwidth put every edge
+// well inside the decade either side of F0 that the sweep covers.
+TEST(NoiseBandOfDesign, EdgesOfEveryCircuit) {
+  enum Edge { SWEEP_START, SWEEP_STOP, F0, F0_MINUS_HALF_BW, F0_PLUS_HALF_BW };
+  const struct {
+    CircuitType circuit;
+    Edge low, high;
+  } cases[] = {
+      {VCVS_LPF, SWEEP_START, F0},
+      {MFB_LPF, SWEEP_START, F0},
+      {VCVS_HPF, F0, SWEEP_STOP},
+      {MFB_HPF, F0, SWEEP_STOP},
+      {VCVS_BPF, F0_MINUS_HALF_BW, F0_PLUS_HALF_BW},
+      {MFB_BPF, F0_MINUS_HALF_BW, F0_PLUS_HALF_BW},
+      {NOTCH, F0_MINUS_HALF_BW, F0_PLUS_HALF_BW},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "circuit " << c.circuit);
+    TestDesignState t;
+    TDesignNumbers n;
+    n.Poles = 4;
+    n.F0Hz = 5000.0;
+    n.BandWidthHz = 2000.0;
+    t.Design(c.circuit, BUTTERWORTH, n);
+    const TDesignState& s = t.s;
+    ASSERT_EQ(s.Design.F0, 5000.0);
+    ASSERT_EQ(s.Design.BandWidth, 2000.0);
+    ASSERT_LT(s.FStart, 3000.0);
+    ASSERT_GT(s.FStop, 7000.0);
+    auto at = [&](Edge e) {
+      switch (e) {
+        case SWEEP_START:
+          return s.FStart;
+        case SWEEP_STOP:
+          return s.FStop;
+        case F0:
+          return 5000.0;
+        case F0_MINUS_HALF_BW:
+          return 4000.0;
+        case F0_PLUS_HALF_BW:
+          return 6000.0;
+      }
+      return 0.0;
+    };
+    double low = 0.0, high = 0.0;
+    NoiseBand(s, low, high);
+    EXPECT_EQ(low, at(c.low));
+    EXPECT_EQ(high, at(c.high));
+
+    // The design's noise reports that band and integrates over it.
+    TDesignNoise noise;
+    AnalyseDesignNoise(s, noise);
+    ASSERT_TRUE(noise.Analysis.Valid());
+    EXPECT_EQ(noise.BandLow, at(c.low));
+    EXPECT_EQ(noise.BandHigh, at(c.high));
+    const double* d = noise.Analysis.OutputDensity().data();
+    EXPECT_EQ(noise.BandRms, IntegratedNoise(s.Freq, d, NUM_GRID_POINTS, at(c.low), at(c.high)));
+    EXPECT_GT(noise.BandRms, 0.0);
+    EXPECT_LT(noise.BandRms, noise.SweepRms);
   }
 }
 
