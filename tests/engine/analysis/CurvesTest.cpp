@@ -233,6 +233,42 @@ TEST(GroupDelayCurveTest, StepRules) {
   EXPECT_EQ(gd[5], NOT_PLOTTED);
 }
 
+// The step rules at their edges, one step of 10 Hz each: no step is a delay
+// of 0 (a flat phase, also where the gain changes), so is a step of exactly a
+// quarter turn; any positive step short of it is no delay; a step of exactly
+// half a turn back is one, a hair more is not.
+TEST(GroupDelayCurveTest, StepRulesAtTheirEdges) {
+  const double lag = 1.0 / (10 * 2 * kPi);  // the delay of one radian of lag
+  const struct {
+    const char* name;
+    Complex from, to;
+    double want;  // NOT_PLOTTED, or the delay in seconds
+  } cases[] = {
+      {"NoStep", {1.0, 0.0}, {1.0, 0.0}, 0.0},
+      {"NoStepWithGainChange", {0.3, -0.4}, {0.6, -0.8}, 0.0},
+      {"SmallestPositiveStep", {1.0, 0.0}, {1.0, 1e-300}, NOT_PLOTTED},
+      {"JustShortOfAQuarterTurn", {1.0, 0.0}, {1.0, 1.0 - 1e-9}, NOT_PLOTTED},
+      {"QuarterTurn", {1.0, 0.0}, {1.0, 1.0}, 0.0},
+      // folded twice: a hair less than a quarter turn of lag
+      {"JustBeyondAQuarterTurn", {1.0, 0.0}, {1.0, 1.0 + 1e-9}, (kPi / 4 - 0.5e-9) * lag},
+      {"SmallLag", {1.0, 0.0}, std::polar(1.0, -0.1), 0.1 * lag},
+      {"HalfTurnBack", {-1.0, 0.0}, {1.0, 0.0}, kPi * lag},
+      {"JustBeyondHalfTurnBack", {-1.0, 0.0}, {1.0, -1e-9}, NOT_PLOTTED},
+  };
+  const std::vector<double> f = {100.0, 110.0};
+  for (const auto& c : cases) {
+    const std::vector<Complex> r = {c.from, c.to};
+    std::vector<double> gd(2, 7.0);
+    GroupDelayCurve(r.data(), gd.data(), f.data(), 2, -20.0);
+    if (c.want == NOT_PLOTTED || c.want == 0.0) {
+      EXPECT_EQ(gd[1], c.want) << c.name;
+    } else {
+      EXPECT_NEAR(gd[1], c.want, 1e-12 * c.want) << c.name;
+    }
+    EXPECT_EQ(gd[0], gd[1]) << c.name;
+  }
+}
+
 TEST(GroupDelayScaleTest, FiveTimesSmallestOrQuarterMoreThanLargest) {
   struct Case {
     const char* name;
