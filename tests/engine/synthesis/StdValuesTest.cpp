@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -66,6 +67,76 @@ INSTANTIATE_TEST_SUITE_P(
                       RoundingCase{"Above_9p6_to_next_decade", STEP_20, 9.6e3, 1e4},
                       RoundingCase{"TinyCapacitor", STEP_10, 3.5e-13, 3.3e-13}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Each class at the ends of its decade: the last value below 10 and the first
+// above 1, in a decade of resistors (kilohms) and one of capacitors
+// (nanofarads), either side of each midpoint and across the decade's edge.
+TEST(StdValueDecadeEdges, RoundingAndNeighboursAtTheTopAndTheBottom) {
+  ComponentSettingsGuard guard;
+  const struct {
+    const char* name;
+    int step;
+    double belowTop, top;  // the last two values below 10
+    double first, second;  // the first two above 1
+  } classes[] = {
+      {"20 %", STEP_20, 4.7, 6.8, 1.5, 2.2},     {"10 %", STEP_10, 6.8, 8.2, 1.2, 1.5},
+      {"5 %", STEP_5, 8.2, 9.1, 1.1, 1.2},       {"2 %", STEP_2, 9.1, 9.55, 1.05, 1.1},
+      {"1 %", STEP_1, 9.55, 9.775, 1.025, 1.05},
+  };
+  const struct {
+    StdKind kind;
+    double unit;
+  } kinds[] = {{StdKind::Resistor, 1e3}, {StdKind::Capacitor, 1e-9}};
+  for (const auto& c : classes) {
+    for (const auto& k : kinds) {
+      const StdKind kind = k.kind;
+      const double unit = k.unit;
+      SCOPED_TRACE(testing::Message() << c.name << (kind == StdKind::Resistor ? " R" : " C"));
+      if (kind == StdKind::Resistor) {
+        ComponentSettingsGuard::Set(0.1, STEP_10, 0.01, c.step);
+      } else {
+        ComponentSettingsGuard::Set(0.1, c.step, 0.01, STEP_1);
+      }
+      auto expectNear = [&](double got, double want, double x) {
+        EXPECT_NEAR(got, want * unit, 1e-12 * want * unit) << "x = " << x << " unit";
+      };
+      // Either side of the midpoint between the top and 10, at the top of the
+      // decade and at the bottom of the next (0.1 unit .. 1 unit); and either
+      // side of the midpoint between 1 and the first value.
+      const double topMid = 0.5 * (c.top + 10.0), firstMid = 0.5 * (1.0 + c.first);
+      const struct {
+        double x, want;
+      } rounding[] = {
+          {topMid * (1 - 1e-6), c.top},
+          {topMid * (1 + 1e-6), 10.0},
+          {0.1 * topMid * (1 - 1e-6), 0.1 * c.top},
+          {0.1 * topMid * (1 + 1e-6), 1.0},
+          {firstMid * (1 - 1e-6), 1.0},
+          {firstMid * (1 + 1e-6), c.first},
+          {10.0, 10.0},
+          {1.0, 1.0},
+      };
+      for (const auto& r : rounding) expectNear(NearestStdValue(kind, r.x * unit), r.want, r.x);
+
+      // The two values below and the two from x up, across the decade's edge.
+      const struct {
+        double x;
+        std::array<double, 4> want;
+      } neighbours[] = {
+          {9.99, {c.belowTop, c.top, 10.0, 10.0 * c.first}},
+          {10.0, {c.belowTop, c.top, 10.0, 10.0 * c.first}},
+          {10.01, {c.top, 10.0, 10.0 * c.first, 10.0 * c.second}},
+          {0.999, {0.1 * c.belowTop, 0.1 * c.top, 1.0, c.first}},
+          {1.0, {0.1 * c.belowTop, 0.1 * c.top, 1.0, c.first}},
+          {1.001, {0.1 * c.top, 1.0, c.first, c.second}},
+      };
+      for (const auto& n : neighbours) {
+        const std::array<double, 4> got = StdSeriesNeighbours(kind, n.x * unit);
+        for (int k = 0; k < 4; ++k) expectNear(got[k], n.want[k], n.x);
+      }
+    }
+  }
+}
 
 TEST(NearestStdValue, ExactTieGoesToTheEarlierEntry) {
   ComponentSettingsGuard guard;
