@@ -1,6 +1,7 @@
 // The circuit-true model (the whole cascade by nodal analysis) against the
 // independent nodal analysis of the section circuits, its two solvers against
-// each other, and its ideal limit against the design's target response.
+// each other, its op amp against the closed form of a single stage, and its
+// ideal limit against the design's target response.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -277,6 +278,148 @@ TEST(TrueModelSystem, SectionsLoadThePreviousOutputOnlyThroughRo) {
     }
   }
 }
+
+// One op-amp stage built by hand: the plus input at the source or fed from it
+// through Rs (Rgp to ground), the minus input fed from the source through Rin
+// (Rg to ground, Rf from the output), the op amp's E behind Ro, RL loading the
+// output. A part of 0 ohm is absent.
+struct StageCase {
+  const char* name;
+  bool plusAtInput;
+  double rs, rgp, rin, rg, rf, rl;
+  TOpAmpModel opAmp;
+  enum { NOTHING, POLE, CIN_PLUS, CIN_MINUS } shows;  // what the last frequency makes plain
+};
+
+void PrintTo(const StageCase& c, std::ostream* os) { *os << c.name; }
+
+TCircuit StageCircuit(const StageCase& c) {
+  TCircuit circuit;
+  StartCircuit(circuit);
+  auto node = [&](const char* label) {
+    circuit.NodeSection.push_back(0);
+    circuit.NodeLabel.push_back(label);
+    return circuit.NumNodes++;
+  };
+  auto add = [&](TElementKind kind, const char* part, int a, int b, double value, int out = 0) {
+    TCircuitElement e;
+    e.Kind = kind, e.Part = part, e.A = a, e.B = b, e.Out = out, e.Value = value;
+    circuit.Elements.push_back(e);
+  };
+  const int plus = c.plusAtInput ? INPUT_NODE : node("p");
+  const int minus = node("n"), out = node("out");
+  auto resistor = [&](const char* part, int a, int b, double r) {
+    if (r > 0) add(TElementKind::RESISTOR, part, a, b, r);
+  };
+  if (!c.plusAtInput) {
+    resistor("Rs", INPUT_NODE, plus, c.rs);
+    resistor("Rgp", plus, GROUND_NODE, c.rgp);
+  }
+  resistor("Rin", INPUT_NODE, minus, c.rin);
+  resistor("Rg", minus, GROUND_NODE, c.rg);
+  resistor("Rf", out, minus, c.rf);
+  resistor("RL", out, GROUND_NODE, c.rl);
+  add(TElementKind::OP_AMP, "U1", plus, minus, 0.0, out);
+  circuit.NumOpAmps = 1;
+  circuit.Output = out;
+  FinishCircuit(circuit);
+  return circuit;
+}
+
+// The stage's transfer by hand, with A(s) = A0 / (1 + s A0 / (2 pi GBW)) (or
+// A0 flat) and the capacitances cinP, cinN at the two inputs:
+//   Vp = gs / (gs + ggp + s cinP), or 1 at the source;
+//   Vn Yn = gin + gf Vo,  Yn = gin + gg + gf + s cinN;
+//   E = A (Vp - Vn), and at the output (Vo - E) go + Vo gL + (Vo - Vn) gf = 0,
+// so that Vo = (go A Vp - (go A - gf) gin / Yn) / (go + gL + gf + (go A - gf) gf / Yn);
+// with Ro = 0, Vo = E: Vo = A (Vp - gin / Yn) / (1 + A gf / Yn).
+Complex StageTransfer(const StageCase& c, double f, bool flat, double cinP, double cinN) {
+  using CL = std::complex<long double>;
+  auto g = [](double r) { return r > 0 ? 1.0L / r : 0.0L; };
+  const CL s(0.0L, 2.0L * 3.14159265358979323846L * f);
+  const long double a0 = c.opAmp.A0;
+  const CL a =
+      flat ? CL(a0) : a0 / (1.0L + s * a0 / (2.0L * 3.14159265358979323846L * c.opAmp.GBW));
+  const CL vp = c.plusAtInput ? CL(1.0L) : g(c.rs) / (g(c.rs) + g(c.rgp) + s * (long double)cinP);
+  const long double gin = g(c.rin), gf = g(c.rf), gl = g(c.rl);
+  const CL yn = gin + g(c.rg) + gf + s * (long double)cinN;
+  CL vo;
+  if (c.opAmp.Ro > 0) {
+    const long double go = 1.0L / c.opAmp.Ro;
+    vo = (go * a * vp - (go * a - gf) * gin / yn) / (go + gl + gf + (go * a - gf) * gf / yn);
+  } else {
+    vo = a * (vp - gin / yn) / (1.0L + a * gf / yn);
+  }
+  return Complex(static_cast<double>(vo.real()), static_cast<double>(vo.imag()));
+}
+
+TOpAmpModel StageOpAmp(double gbw, double ro, double cin, bool flat = false) {
+  TOpAmpModel m;
+  m.A0 = 1e5, m.GBW = gbw, m.Ro = ro, m.Cin = cin, m.Flat = flat;
+  return m;
+}
+
+class SinglePoleStage : public ::testing::TestWithParam<StageCase> {};
+
+// The op amp's pole at GBW / A0, its Ro and the capacitance at each input
+// against the stage's closed form, through the dense solve and the sweep;
+// and what the case is there to show makes a difference of more than 1 %.
+TEST_P(SinglePoleStage, MatchesTheClosedForm) {
+  const StageCase& c = GetParam();
+  const TCircuit circuit = StageCircuit(c);
+  const std::vector<double> freq = {100.0, 10e3, 300e3, 2e6};
+  const int n = static_cast<int>(freq.size());
+  std::vector<Complex> swept(n);
+  TCascadeSweep sweep;
+  sweep.Run(circuit, c.opAmp, freq.data(), n, swept.data());
+  ASSERT_TRUE(sweep.System().Valid());
+  TNodalSystem dense;
+  dense.Build(circuit, c.opAmp);
+  const double cin = c.opAmp.Cin;
+  for (int k = 0; k < n; ++k) {
+    const Complex want = StageTransfer(c, freq[k], c.opAmp.Flat, cin, cin);
+    EXPECT_LT(RelativeError(dense.Transfer(kTwoPi * freq[k]), want), 1e-9) << freq[k] << " Hz";
+    EXPECT_LT(RelativeError(swept[k], want), 1e-9) << freq[k] << " Hz";
+  }
+  const double top = freq.back();
+  const Complex want = StageTransfer(c, top, c.opAmp.Flat, cin, cin);
+  Complex without = want;
+  switch (c.shows) {
+    case StageCase::POLE:
+      without = StageTransfer(c, top, true, cin, cin);
+      break;
+    case StageCase::CIN_PLUS:
+      without = StageTransfer(c, top, false, 0.0, cin);
+      break;
+    case StageCase::CIN_MINUS:
+      without = StageTransfer(c, top, false, cin, 0.0);
+      break;
+    case StageCase::NOTHING:
+      break;
+  }
+  if (c.shows != StageCase::NOTHING) {
+    EXPECT_GT(RelativeError(without, want), 0.01);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stages, SinglePoleStage,
+    ::testing::Values(
+        // Unity gain: at 2 MHz the 1 MHz op amp is down to half its gain.
+        StageCase{"Follower", true, 0, 0, 0, 0, 10e3, 2e3, StageOpAmp(1e6, 0, 0), StageCase::POLE},
+        StageCase{"FollowerBehindRo", true, 0, 0, 0, 0, 10e3, 1e3, StageOpAmp(1e6, 100, 0),
+                  StageCase::POLE},
+        // Gain 3 behind 100 kohm: the plus input's 10 pF makes a pole at 159 kHz.
+        StageCase{"NonInvertingHighImpedancePlus", false, 100e3, 0, 0, 1e3, 2e3, 10e3,
+                  StageOpAmp(10e6, 20, 10e-12), StageCase::CIN_PLUS},
+        // Gain -1 with 100 kohm: the minus input's 10 pF doubles the noise gain
+        // near 320 kHz; the plus input at 0 V shows none of its own.
+        StageCase{"InvertingHighImpedanceMinus", false, 0, 10e3, 100e3, 0, 100e3, 10e3,
+                  StageOpAmp(10e6, 50, 10e-12), StageCase::CIN_MINUS},
+        // The ideal setting: A0 at every frequency.
+        StageCase{"InvertingFlat", false, 0, 10e3, 10e3, 0, 22e3, 0, StageOpAmp(1e6, 0, 0, true),
+                  StageCase::NOTHING}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The ideal setting (flat 1e5, Ro = 0, no Cin) reproduces the design's target:
 // a low pass is at its prototype's value at F0 within 0.01 dB. (The finite 1e5
