@@ -104,6 +104,135 @@ TEST(RtfReaderTest, BoldItalicAndSizeFollowGroups) {
   }
 }
 
+// Every character property a page can switch, as the runs of text it gives:
+// each run's text, its marks and its size in points.
+enum Mark : unsigned { PLAIN = 0, BOLD = 1, ITALIC = 2, UNDERLINE = 4, SUPER = 8, SUB = 16 };
+
+struct MarkedRun {
+  const char16_t* text;
+  unsigned marks;
+  double points;
+};
+
+struct FormatCase {
+  const char* name;
+  const char* rtf;
+  std::vector<MarkedRun> runs;
+};
+
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
+
+class RtfFormatTest : public ::testing::TestWithParam<FormatCase> {};
+
+TEST_P(RtfFormatTest, RunsCarryTheirFormatting) {
+  const FormatCase& c = GetParam();
+  QTextDocument doc;
+  QString error;
+  ASSERT_TRUE(ReadRtf(QByteArray(c.rtf), &doc, &error)) << error.toStdString();
+  struct Run {
+    QString text;
+    unsigned marks;
+    double points;
+  };
+  std::vector<Run> got;
+  for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+      const QTextCharFormat f = it.fragment().charFormat();
+      unsigned marks = PLAIN;
+      if (f.fontWeight() >= QFont::Bold) marks |= BOLD;
+      if (f.fontItalic()) marks |= ITALIC;
+      if (f.fontUnderline()) marks |= UNDERLINE;
+      if (f.verticalAlignment() == QTextCharFormat::AlignSuperScript) marks |= SUPER;
+      if (f.verticalAlignment() == QTextCharFormat::AlignSubScript) marks |= SUB;
+      got.push_back({it.fragment().text(), marks, f.fontPointSize()});
+    }
+  }
+  ASSERT_EQ(got.size(), c.runs.size()) << doc.toPlainText().toStdString();
+  for (size_t k = 0; k < got.size(); ++k) {
+    EXPECT_EQ(got[k].text, QString::fromUtf16(c.runs[k].text)) << "run " << k;
+    EXPECT_EQ(got[k].marks, c.runs[k].marks) << "run " << k;
+    EXPECT_DOUBLE_EQ(got[k].points, c.runs[k].points) << "run " << k;
+  }
+}
+
+const FormatCase kFormatCases[] = {
+    {"BoldTurnedOff",
+     R"({\rtf1 \b Bold\b0  plain \b again})",
+     {{u"Bold", BOLD, 12}, {u" plain ", PLAIN, 12}, {u"again", BOLD, 12}}},
+    {"BoldTurnedOffInAGroup",
+     R"({\rtf1\b a{\b0 b}c})",
+     {{u"a", BOLD, 12}, {u"b", PLAIN, 12}, {u"c", BOLD, 12}}},
+    {"ItalicAndUnderlineTurnedOff",
+     R"({\rtf1\i i\i0 \ul u\ul0 v\ul w\ulnone x})",
+     {{u"i", ITALIC, 12},
+      {u"u", UNDERLINE, 12},
+      {u"v", PLAIN, 12},
+      {u"w", UNDERLINE, 12},
+      {u"x", PLAIN, 12}}},
+    {"HalfPointSizes",
+     R"({\rtf1\fs23 a\fs25 b\fs1 c})",
+     {{u"a", PLAIN, 11.5}, {u"b", PLAIN, 12.5}, {u"c", PLAIN, 0.5}}},
+    {"SizeZeroOrNoneIsTheDefault",
+     R"({\rtf1\fs30 a\fs0 b\fs30 c\fs-4 d\fs30 e\fs f})",
+     {{u"a", PLAIN, 15},
+      {u"b", PLAIN, 12},
+      {u"c", PLAIN, 15},
+      {u"d", PLAIN, 12},
+      {u"e", PLAIN, 15},
+      {u"f", PLAIN, 12}}},
+    {"SuperscriptAndSubscript",
+     R"({\rtf1 x\super 2\nosupersub  + y\sub i\nosupersub  z})",
+     {{u"x", PLAIN, 12},
+      {u"2", SUPER, 12},
+      {u" + y", PLAIN, 12},
+      {u"i", SUB, 12},
+      {u" z", PLAIN, 12}}},
+    {"SuperscriptEndsWithItsGroupSubscriptReplacesIt",
+     R"({\rtf1 a{\super 2}b\sub c\super d\plain e})",
+     {{u"a", PLAIN, 12},
+      {u"2", SUPER, 12},
+      {u"b", PLAIN, 12},
+      {u"c", SUB, 12},
+      {u"d", SUPER, 12},
+      {u"e", PLAIN, 12}}},
+    {"PlainResetsEveryMark",
+     R"({\rtf1\b\i\ul\super\fs30 a\plain b})",
+     {{u"a", BOLD | ITALIC | UNDERLINE | SUPER, 15}, {u"b", PLAIN, 12}}},
+    // \* marks a destination only at the start of its group; later in a
+    // group it hides nothing.
+    {"StarInTheMiddleOfAGroupHidesNothing",
+     R"({\rtf1 a{\b b\*\madeup c{\*\madeup hidden}d}e})",
+     {{u"a", PLAIN, 12}, {u"bcd", BOLD, 12}, {u"e", PLAIN, 12}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Subset, RtfFormatTest, ::testing::ValuesIn(kFormatCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Groups may nest 256 deep, the document's own group counted; one more is
+// refused, with the text before it kept. The bold x sits in the deepest group.
+TEST(RtfReaderTest, GroupNestingLimitAtItsEdge) {
+  for (int depth : {255, 256, 257}) {
+    const QByteArray rtf =
+        "{\\rtf1 a" + QByteArray(depth - 1, '{') + "\\b x" + QByteArray(depth - 1, '}') + " y}";
+    QTextDocument doc;
+    QString error;
+    const bool ok = ReadRtf(rtf, &doc, &error);
+    if (depth <= 256) {
+      EXPECT_TRUE(ok) << depth << ": " << error.toStdString();
+      EXPECT_EQ(doc.toPlainText(), "ax y") << depth;
+      // Every group closed restores the state it opened with.
+      const std::vector<TextRun> runs = Runs(doc);
+      ASSERT_EQ(runs.size(), 3u) << depth;
+      EXPECT_TRUE(runs[1].bold) << depth;
+      EXPECT_FALSE(runs[2].bold) << depth;
+    } else {
+      EXPECT_FALSE(ok) << depth;
+      EXPECT_EQ(error, "groups are nested too deeply");
+      EXPECT_EQ(doc.toPlainText(), "a");
+    }
+  }
+}
+
 TEST(RtfReaderTest, CentredParagraphAndPardReset) {
   QTextDocument doc;
   ASSERT_TRUE(ReadRtf(R"({\rtf1\qc Title\par\pard Body})", &doc));
