@@ -51,7 +51,7 @@ TEntryRead<double> ReadBox(const TBoxRule& rule, const std::string& text) {
   TEntryRead<double> r;
   if (rule.Integer) {
     const TEntryRead<int> n = ReadEntryInt(text, rule.Min, rule.Def, rule.Max);
-    r = {static_cast<double>(n.Value), n.Text, n.Silver, n.BadRange};
+    r = {static_cast<double>(n.Value), n.Text, n.Silver, n.BadRange, n.Fix};
     if (r.BadRange) ShowMessage("Invalid String Argument in EditBoxToInt function.");
   } else {
     r = ReadEntryDouble(text, rule.Min, rule.Def, rule.Max);
@@ -62,6 +62,44 @@ TEntryRead<double> ReadBox(const TBoxRule& rule, const std::string& text) {
 
 std::string ShownText(const TBoxRule& rule, double v) {
   return rule.Integer ? IntText(static_cast<int>(v)) : FixedFormat(v, rule.Decimals);
+}
+
+// What a limit depends on, when it is not the same for every design.
+std::string LimitContext(TDesignBox box, TEntryFix fix, const FILT_STRUCT& d) {
+  const auto count = [](int n, const char* one, const char* many) {
+    return IntText(n) + " " + (n == 1 ? one : many);
+  };
+  const TCircuitTraits* circuit = FindCircuit(CircuitOf(d));
+  std::string forCircuit =
+      circuit != nullptr ? std::string(" for the ") + circuit->MenuCaption : std::string();
+  switch (box) {
+    case TDesignBox::NumPoles:
+      if (fix == TEntryFix::AboveMax) return forCircuit;
+      break;
+    case TDesignBox::Ripple:
+      if (fix == TEntryFix::AboveMax && FamilyOf(d) == CHEBYSHEV) {
+        return " at " + count(d.NumPoles, "pole", "poles");
+      }
+      break;
+    case TDesignBox::FilterGain:
+      if (fix == TEntryFix::BelowMin) return forCircuit;
+      break;
+    case TDesignBox::Section:
+      if (fix == TEntryFix::AboveMax) return " with " + count(d.NumSections, "section", "sections");
+      break;
+    default:
+      break;
+  }
+  return {};
+}
+
+// A corrected read in words; the limit is the value used, as the box shows it.
+std::optional<TEntryCorrection> CorrectionOf(TDesignBox box, const std::string& entered,
+                                             const TEntryRead<double>& r, const std::string& used,
+                                             const FILT_STRUCT& d) {
+  if (r.Fix == TEntryFix::None) return std::nullopt;
+  return EntryCorrectionOf(DesignBoxName(box), entered, r.Fix, used, used,
+                           LimitContext(box, r.Fix, d));
 }
 
 // The value of a box into the design; returns it as the box shows it.
@@ -102,6 +140,13 @@ double Store(TDesignBox box, double v, TDesignState& s) {
 
 }  // namespace
 
+const char* DesignBoxName(TDesignBox box) {
+  static constexpr const char* NAMES[NUM_DESIGN_BOXES] = {
+      "NumPolesBox",   "RippleBox", "F0Box",      "BandWidthBox",
+      "FilterGainBox", "GammaBox",  "SectionBox", "UpDownBox"};
+  return NAMES[static_cast<int>(box)];
+}
+
 TDesignInputs DesignInputsOf(const TDesignNumbers& n) {
   TDesignInputs in;
   in.Text(TDesignBox::NumPoles) = IntText(n.Poles);
@@ -126,6 +171,9 @@ TAppliedInputs ApplyDesignInputs(const TDesignInputs& in, TDesignState& s) {
     const TEntryRead<double> r = ReadBox(rule, in.Texts[i]);
     out.Texts[i] = ShownText(rule, Store(box, r.Value, s));
     out.Silver[i] = r.Silver;
+    if (auto c = CorrectionOf(box, in.Texts[i], r, out.Texts[i], d)) {
+      out.Corrections.push_back(std::move(*c));
+    }
   }
   out.GammaLabel = GammaFamilyText(d.Gamma, in.GammaEnabled);
   const int sel = d.SelectedSection;
@@ -142,6 +190,10 @@ TAppliedInputs ApplyDesignInputs(const TDesignInputs& in, TDesignState& s) {
     if (r.BadRange) ShowMessage("Invalid String Argument in EditBoxToDouble function.");
     out.ThresholdText = r.Text;
     out.ThresholdSilver = r.Silver;
+    if (r.Fix != TEntryFix::None) {
+      out.Corrections.push_back(
+          EntryCorrectionOf("GDPhaseThresholdBox", *in.ThresholdText, r.Fix, r.Text, r.Text));
+    }
     s.GdPhaseThresholdDb = r.Value > 0 ? -r.Value : r.Value;  // never above 0 dB
   }
 
@@ -166,7 +218,9 @@ TBoxStep StepDesignBox(TDesignBox box, const std::string& text, bool up, bool co
     v = ClampInt(0, static_cast<int>(v), s.Design.NumSections - 1);
     v = ClampInt(0, static_cast<int>(v), MAX_SECTIONS - 1);
   }
-  return {ShownText(rule, v), r.Silver};
+  // The correction is of the text as read, before the step.
+  return {ShownText(rule, v), r.Silver,
+          CorrectionOf(box, text, r, ShownText(rule, r.Value), s.Design)};
 }
 
 void CalculateDesign(TDesignState& s, const std::function<void()>& afterValues) {

@@ -8,14 +8,19 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/DesignState.h"
+#include "core/EntryRules.h"
 
 // The design boxes of the main window, in the order the pass reads them: the
 // ripple limit, the gain's axis top and the section limit use the pole and
 // section counts read before them.
 enum class TDesignBox { NumPoles, Ripple, F0, BandWidth, FilterGain, Gamma, Section, Test };
 constexpr int NUM_DESIGN_BOXES = 8;
+
+// The box's component name in the main window ("RippleBox").
+const char* DesignBoxName(TDesignBox box);
 
 // What the controls hold at the moment of the pass, as plain values.
 struct TDesignInputs {
@@ -57,6 +62,8 @@ struct TAppliedInputs {
   std::string GammaLabel;                // the family the exponent approximates
   std::string C1ValueText, C2ValueText;  // the selected section's capacitors
   std::string Caption;                   // the window title
+  // Every silver box in words, in reading order (the threshold box last).
+  std::vector<TEntryCorrection> Corrections;
 
   bool IsSilver(TDesignBox box) const { return Silver[static_cast<int>(box)]; }
   const std::string& Text(TDesignBox box) const { return Texts[static_cast<int>(box)]; }
@@ -74,7 +81,8 @@ TAppliedInputs ApplyDesignInputs(const TDesignInputs& in, TDesignState& s);
 // the pass that follows reads it again.
 struct TBoxStep {
   std::string Text;
-  bool Silver = false;  // the text read had to be corrected first
+  bool Silver = false;                         // the text read had to be corrected first
+  std::optional<TEntryCorrection> Correction;  // that correction in words
 };
 TBoxStep StepDesignBox(TDesignBox box, const std::string& text, bool up, bool coarse,
                        const TDesignState& s);

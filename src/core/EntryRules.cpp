@@ -18,16 +18,20 @@ TEntryRead<T> ReadEntry(const std::string& text, const std::string& minText,
     r.Text = defText;
     r.Value = def;
     r.Silver = true;
+    r.Fix = TEntryFix::NotANumber;
   }
+  // A default outside the range is the rule's own: the entry was still no number.
   if (r.Value < lo) {
     r.Text = minText;
     r.Value = lo;
     r.Silver = true;
+    if (r.Fix == TEntryFix::None) r.Fix = TEntryFix::BelowMin;
   }
   if (r.Value > hi) {
     r.Text = maxText;
     r.Value = hi;
     r.Silver = true;
+    if (r.Fix == TEntryFix::None) r.Fix = TEntryFix::AboveMax;
   }
   return r;
 }
@@ -47,6 +51,31 @@ TEntryRead<int> ReadEntryInt(const std::string& text, const std::string& minText
                              const std::string& defText, const std::string& maxText) {
   return ReadEntry<int>(text, minText, defText, maxText,
                         [](const std::string& t, int& v) { return TryParseInt(t, v); });
+}
+
+TEntryCorrection EntryCorrectionOf(const std::string& box, const std::string& entered,
+                                   TEntryFix fix, const std::string& limitText,
+                                   const std::string& used, const std::string& context) {
+  TEntryCorrection c{box, entered, {}, used};
+  switch (fix) {
+    case TEntryFix::None:
+      break;
+    case TEntryFix::NotANumber:
+      c.Reason = entered.empty() ? "nothing entered" : "is not a number";
+      break;
+    case TEntryFix::BelowMin:
+      c.Reason = "is below " + limitText + context;
+      break;
+    case TEntryFix::AboveMax:
+      c.Reason = "is above " + limitText + context;
+      break;
+  }
+  return c;
+}
+
+std::string CorrectionText(const TEntryCorrection& c) {
+  const std::string entered = c.Entered.empty() ? "" : c.Entered + " ";
+  return c.Box + ": " + entered + c.Reason + "; " + c.Used + " used";
 }
 
 double RippleMaximum(ResponseType family, int numPoles) {

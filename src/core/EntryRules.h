@@ -9,17 +9,40 @@
 
 #include "core/DesignState.h"
 
+// What a read did to the entry: kept it, or put the default in place of a
+// text that is no number, or a limit in place of a value beyond it.
+enum class TEntryFix { None, NotANumber, BelowMin, AboveMax };
+
 // A box read under its rule: the value it stands for, the text it shows
 // corrected (the range text that replaced it, or the text as it was), whether
-// it turns silver (corrected), and whether a range text itself failed to
-// parse (the rule is wrong; the value is then read against 1).
+// it turns silver (corrected) and why, and whether a range text itself failed
+// to parse (the rule is wrong; the value is then read against 1).
 template <class T>
 struct TEntryRead {
   T Value = 0;
   std::string Text;
   bool Silver = false;
   bool BadRange = false;
+  TEntryFix Fix = TEntryFix::None;  // a text that is no number stays NotANumber
 };
+
+// A corrected entry in words, for a reader who cannot see the silver box: the
+// box's name, the text entered, why it could not stand ("is above 0.100 at 20
+// poles") and the text of the value used.
+struct TEntryCorrection {
+  std::string Box, Entered, Reason, Used;
+  bool operator==(const TEntryCorrection&) const = default;
+};
+
+// The correction of a read whose fix is not None. limitText is the limit
+// passed, as the box shows it; context says what the limit depends on
+// (" at 20 poles"), after it.
+TEntryCorrection EntryCorrectionOf(const std::string& box, const std::string& entered,
+                                   TEntryFix fix, const std::string& limitText,
+                                   const std::string& used, const std::string& context = {});
+
+// One line: "RippleBox: 2 is above 0.100 at 20 poles; 0.100 used".
+std::string CorrectionText(const TEntryCorrection& c);
 
 // The range texts are parsed in order, stopping at the first that fails (the
 // rest keep 1); a text that does not parse reads as the default, one below the

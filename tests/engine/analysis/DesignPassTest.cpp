@@ -3,6 +3,7 @@
 // runs with their callback.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,155 @@ INSTANTIATE_TEST_SUITE_P(
         TEntryCase{"TestBoxAboveItsRange", VCVS_LPF, BUTTERWORTH, TDesignBox::Test, "101",
                    "100.000", true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Every correction in words, each rule just either side of its edge: an entry
+// at the limit stands, one just beyond it is said with the box, the text, the
+// limit (and what it depends on) and the value used.
+struct TCorrectionCase {
+  const char* name;
+  int circuit;
+  int response;
+  const char* poles;
+  TDesignBox box;
+  const char* typed;
+  const char* said;  // "" when the entry stands
+};
+void PrintTo(const TCorrectionCase& c, std::ostream* os) { *os << c.name; }
+
+class DesignCorrection : public DesignPass,
+                         public ::testing::WithParamInterface<TCorrectionCase> {};
+
+TEST_P(DesignCorrection, SaysWhatWasUsedInstead) {
+  const TCorrectionCase& c = GetParam();
+  D().CircuitType = c.circuit;
+  D().ResponseType = c.response;
+  in.Text(TDesignBox::NumPoles) = c.poles;
+  in.Text(TDesignBox::Ripple) = "0.050";  // within every family's limit
+  in.Text(c.box) = c.typed;
+  const TAppliedInputs r = Apply();
+  std::vector<std::string> said;
+  for (const TEntryCorrection& e : r.Corrections) said.push_back(CorrectionText(e));
+  if (*c.said == 0) {
+    EXPECT_TRUE(said.empty()) << said.front();
+  } else {
+    EXPECT_EQ(said, std::vector<std::string>{c.said});
+  }
+  // A box is said exactly when it turns silver, with the text it shows.
+  for (int i = 0; i < NUM_DESIGN_BOXES; ++i) {
+    const auto box = static_cast<TDesignBox>(i);
+    const auto found =
+        std::find_if(r.Corrections.begin(), r.Corrections.end(),
+                     [&](const TEntryCorrection& e) { return e.Box == DesignBoxName(box); });
+    EXPECT_EQ(found != r.Corrections.end(), r.IsSilver(box)) << DesignBoxName(box);
+    if (found != r.Corrections.end()) {
+      EXPECT_EQ(found->Used, r.Text(box));
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, DesignCorrection,
+    ::testing::Values(
+        TCorrectionCase{"TwentyPolesStand", VCVS_LPF, BUTTERWORTH, "20", TDesignBox::NumPoles, "20",
+                        ""},
+        TCorrectionCase{"TwentyOnePoles", VCVS_LPF, BUTTERWORTH, "21", TDesignBox::NumPoles, "21",
+                        "NumPolesBox: 21 is above 20 for the VCVS Low Pass; 20 used"},
+        TCorrectionCase{"TenBandPassPolesStand", VCVS_BPF, BUTTERWORTH, "10", TDesignBox::NumPoles,
+                        "10", ""},
+        TCorrectionCase{"ElevenNotchPoles", NOTCH, BUTTERWORTH, "11", TDesignBox::NumPoles, "11",
+                        "NumPolesBox: 11 is above 10 for the VCVS Notch; 10 used"},
+        TCorrectionCase{"OnePoleStands", VCVS_LPF, BUTTERWORTH, "1", TDesignBox::NumPoles, "1", ""},
+        TCorrectionCase{"NoPoles", VCVS_LPF, BUTTERWORTH, "0", TDesignBox::NumPoles, "0",
+                        "NumPolesBox: 0 is below 1; 1 used"},
+        TCorrectionCase{"PolesNotANumber", VCVS_LPF, BUTTERWORTH, "x", TDesignBox::NumPoles, "x",
+                        "NumPolesBox: x is not a number; 3 used"},
+        TCorrectionCase{"ChebyshevRippleAtTwentyPolesStands", VCVS_LPF, CHEBYSHEV, "20",
+                        TDesignBox::Ripple, "0.1", ""},
+        TCorrectionCase{"ChebyshevRippleAboveItsTwentyPoleLimit", VCVS_LPF, CHEBYSHEV, "20",
+                        TDesignBox::Ripple, "0.101",
+                        "RippleBox: 0.101 is above 0.100 at 20 poles; 0.100 used"},
+        TCorrectionCase{"ChebyshevTwoDbAtTwentyPoles", MFB_LPF, CHEBYSHEV, "20", TDesignBox::Ripple,
+                        "2", "RippleBox: 2 is above 0.100 at 20 poles; 0.100 used"},
+        TCorrectionCase{"ChebyshevRippleOneDbAtFifteenPolesStands", VCVS_LPF, CHEBYSHEV, "15",
+                        TDesignBox::Ripple, "1.0", ""},
+        TCorrectionCase{"ChebyshevRippleAboveOneDbAtOnePole", VCVS_LPF, CHEBYSHEV, "1",
+                        TDesignBox::Ripple, "1.001",
+                        "RippleBox: 1.001 is above 1.000 at 1 pole; 1.000 used"},
+        TCorrectionCase{"ButterworthRippleTwoDbStands", VCVS_LPF, BUTTERWORTH, "20",
+                        TDesignBox::Ripple, "2", ""},
+        TCorrectionCase{"ButterworthRippleAboveTwoDb", VCVS_LPF, BUTTERWORTH, "20",
+                        TDesignBox::Ripple, "2.001", "RippleBox: 2.001 is above 2.000; 2.000 used"},
+        TCorrectionCase{"RippleZeroStands", VCVS_LPF, CHEBYSHEV, "3", TDesignBox::Ripple, "0", ""},
+        TCorrectionCase{"RippleBelowZero", VCVS_LPF, CHEBYSHEV, "3", TDesignBox::Ripple, "-0.001",
+                        "RippleBox: -0.001 is below 0.000; 0.000 used"},
+        TCorrectionCase{"F0OneHertzStands", VCVS_LPF, BUTTERWORTH, "3", TDesignBox::F0, ".001", ""},
+        TCorrectionCase{"F0BelowOneHertz", VCVS_LPF, BUTTERWORTH, "3", TDesignBox::F0, "0.0009",
+                        "F0Box: 0.0009 is below 0.001; 0.001 used"},
+        TCorrectionCase{"F0HundredMegahertzStands", VCVS_LPF, BUTTERWORTH, "3", TDesignBox::F0,
+                        "1.0E5", ""},
+        TCorrectionCase{"F0AboveHundredMegahertz", VCVS_LPF, BUTTERWORTH, "3", TDesignBox::F0,
+                        "100000.1", "F0Box: 100000.1 is above 100000.000; 100000.000 used"},
+        TCorrectionCase{"BandWidthTenHertzStands", VCVS_BPF, BUTTERWORTH, "3",
+                        TDesignBox::BandWidth, "0.01", ""},
+        TCorrectionCase{"BandWidthTwoHertz", VCVS_BPF, BUTTERWORTH, "3", TDesignBox::BandWidth,
+                        "0.002", "BandWidthBox: 0.002 is below 0.010; 0.010 used"},
+        TCorrectionCase{"MfbGainMinusTwentyStands", MFB_HPF, BUTTERWORTH, "3",
+                        TDesignBox::FilterGain, "-20", ""},
+        TCorrectionCase{"MfbGainBelowMinusTwenty", MFB_LPF, BUTTERWORTH, "3",
+                        TDesignBox::FilterGain, "-20.01",
+                        "FilterGainBox: -20.01 is below -20.000 for the MFB Low Pass; -20.000 "
+                        "used"},
+        TCorrectionCase{"VcvsGainZeroStands", VCVS_LPF, BUTTERWORTH, "3", TDesignBox::FilterGain,
+                        "0", ""},
+        TCorrectionCase{"MfbBandPassGainBelowZero", MFB_BPF, BUTTERWORTH, "3",
+                        TDesignBox::FilterGain, "-0.01",
+                        "FilterGainBox: -0.01 is below 0.000 for the MFB Band Pass; 0.000 used"},
+        TCorrectionCase{"GainTwentyStands", VCVS_HPF, BUTTERWORTH, "3", TDesignBox::FilterGain,
+                        "20", ""},
+        TCorrectionCase{"GainAboveTwenty", VCVS_HPF, BUTTERWORTH, "3", TDesignBox::FilterGain,
+                        "20.01", "FilterGainBox: 20.01 is above 20.000; 20.000 used"},
+        TCorrectionCase{"GammaMinusOneStands", VCVS_LPF, ADJ_GAUSS, "3", TDesignBox::Gamma, "-1",
+                        ""},
+        TCorrectionCase{"GammaBelowMinusOne", VCVS_LPF, ADJ_GAUSS, "3", TDesignBox::Gamma, "-1.01",
+                        "GammaBox: -1.01 is below -1.00; -1.00 used"},
+        TCorrectionCase{"GammaAboveOne", VCVS_LPF, ADJ_GAUSS, "3", TDesignBox::Gamma, "1.01",
+                        "GammaBox: 1.01 is above 1.00; 1.00 used"},
+        TCorrectionCase{"LastOfTwoSectionsStands", VCVS_LPF, BUTTERWORTH, "3", TDesignBox::Section,
+                        "1", ""},
+        TCorrectionCase{"PastTheLastOfTwoSections", VCVS_LPF, BUTTERWORTH, "3", TDesignBox::Section,
+                        "2", "SectionBox: 2 is above 1 with 2 sections; 1 used"},
+        TCorrectionCase{"PastTheOnlySection", VCVS_LPF, BUTTERWORTH, "1", TDesignBox::Section, "1",
+                        "SectionBox: 1 is above 0 with 1 section; 0 used"},
+        TCorrectionCase{"SectionBelowZero", VCVS_LPF, BUTTERWORTH, "3", TDesignBox::Section, "-1",
+                        "SectionBox: -1 is below 0; 0 used"},
+        // The default (1) is past the only section: the entry was still no number.
+        TCorrectionCase{"SectionNotANumberWithOneSection", VCVS_LPF, BUTTERWORTH, "1",
+                        TDesignBox::Section, "abc", "SectionBox: abc is not a number; 0 used"},
+        TCorrectionCase{"EmptyBox", VCVS_LPF, BUTTERWORTH, "3", TDesignBox::F0, "",
+                        "F0Box: nothing entered; 1.000 used"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The options window's threshold box, either side of its two limits; its
+// sign is not a correction (the stored threshold is never above 0 dB).
+TEST_F(DesignPass, ThresholdCorrectionsAreSaid) {
+  const struct {
+    const char* typed;
+    const char* said;
+  } cases[] = {{"200", ""},
+               {"-200", ""},
+               {"200.1", "GDPhaseThresholdBox: 200.1 is above 200.0; 200.0 used"},
+               {"-200.1", "GDPhaseThresholdBox: -200.1 is below -200.0; -200.0 used"},
+               {"dB", "GDPhaseThresholdBox: dB is not a number; 20.0 used"}};
+  for (const auto& c : cases) {
+    in.ThresholdText = c.typed;
+    const TAppliedInputs r = Apply();
+    std::vector<std::string> said;
+    for (const TEntryCorrection& e : r.Corrections) said.push_back(CorrectionText(e));
+    EXPECT_EQ(said, *c.said ? std::vector<std::string>{c.said} : std::vector<std::string>{})
+        << c.typed;
+    EXPECT_EQ(r.ThresholdSilver, *c.said != 0) << c.typed;
+  }
+}
 
 // The limits that depend on the design use the poles and sections read in the
 // same pass, before the boxes that need them.
@@ -259,9 +409,15 @@ TEST_F(DesignPass, StepsPastALimitAreClampedByThePass) {
   EXPECT_EQ(D().NumPoles, 20);
   EXPECT_EQ(D().NumSections, 10);
 
+  EXPECT_FALSE(step.Correction);
+
+  // The step starts from the limit, and says the text it could not take.
   step = StepDesignBox(TDesignBox::NumPoles, "25", true, false, t.s);
   EXPECT_EQ(step.Text, "21");
   EXPECT_TRUE(step.Silver);
+  ASSERT_TRUE(step.Correction);
+  EXPECT_EQ(CorrectionText(*step.Correction),
+            "NumPolesBox: 25 is above 20 for the VCVS Low Pass; 20 used");
 
   D().NumSections = 2;
   EXPECT_EQ(StepDesignBox(TDesignBox::Section, "0", true, false, t.s).Text, "1");
