@@ -1,6 +1,10 @@
 #include "io/Settings.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -76,6 +80,23 @@ std::string NumberFieldText(std::string text) {
     std::replace(text.begin(), text.end(), ',', '.');
   }
   return text;
+}
+
+bool IsSettingsIdentifier(int identifier) {
+  switch (identifier) {
+    case SETTINGS_VERSION:
+    case SETTINGS_SAMPLING_FREQ:
+    case SETTINGS_PLOT_THRESHOLD:
+    case SETTINGS_READ_OUT_MODE:
+    case SETTINGS_OP_AMP_MODEL:
+    case SETTINGS_OP_AMP_INPUT_C:
+    case SETTINGS_JOINT_STD_VALUES:
+    case SETTINGS_PREVIOUS_FILE:
+      return true;
+    default:
+      return identifier >= SETTINGS_NOISE_FIRST &&
+             identifier < SETTINGS_NOISE_FIRST + NUM_NOISE_SETTINGS;
+  }
 }
 
 }  // namespace
@@ -169,6 +190,39 @@ bool ApplySettingsText(const std::string& text, TSettings& settings,
     }
   }
   return true;
+}
+
+std::string SettingsTextProblem(const std::string& text) {
+  const std::vector<std::string> lines = SplitLines(text);
+  if (lines.size() < 5) {
+    return "has " + IntText(static_cast<int>(lines.size())) + " lines, fewer than five";
+  }
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::vector<std::string> pieces = SplitAtCommas(lines[i]);
+    if (pieces.size() < 2) continue;  // the reader skips it too
+    const std::string id = TrimBlanks(pieces[0]);
+    int identifier = 0;
+    if (!ReadInteger(id, identifier) || !IsSettingsIdentifier(identifier)) {
+      return "line " + IntText(static_cast<int>(i + 1)) + " has the unknown identifier \"" + id +
+             "\"";
+    }
+  }
+  return {};
+}
+
+std::string SettingsFileProblem(const std::string& path) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) {
+    return errno == ENOENT ? "does not exist"
+                           : std::string("cannot be read (") + std::strerror(errno) + ")";
+  }
+  if (S_ISDIR(st.st_mode)) return "is a folder";
+  if (!S_ISREG(st.st_mode)) return "is not a regular file";
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::string("cannot be read (") + std::strerror(errno) + ")";
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return "cannot be read";
+  return SettingsTextProblem(text);
 }
 
 bool ReadSettingsFile(const std::string& path, TSettings& settings) {

@@ -60,6 +60,14 @@ std::string SettingsText(const TSettings& settings);
 bool ApplySettingsText(const std::string& text, TSettings& settings,
                        const std::function<bool(const std::string&)>& fileExists);
 
+// Why a settings text cannot be taken as it stands, or "" when it can: fewer
+// than five lines, or a line whose identifier the program does not know (the
+// two cases the reader says in a message box and reads past).
+std::string SettingsTextProblem(const std::string& text);
+// The same for a file named by the user, who must hear why it is not read:
+// missing, a folder or another non-regular file, unreadable, or its text.
+std::string SettingsFileProblem(const std::string& path);
+
 // Missing file: false, nothing shown.
 bool ReadSettingsFile(const std::string& path, TSettings& settings);
 // Replaces the file only once the new content is completely written.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -442,4 +443,58 @@ TEST_F(SettingsTest, NoiseLinesRoundTripAndMayBeAbsent) {
   EXPECT_EQ(settings.OpAmpCinText, std::optional<std::string>("3.3"));
   EXPECT_TRUE(settings.JointStdValues);
   EXPECT_TRUE(messages.empty());
+}
+
+// A text is a problem exactly when the reader would say so in a message box:
+// too few lines, or a line of an identifier it does not know. Every line the
+// writer makes is known; the identifiers around the known ones are not.
+TEST_F(SettingsTest, ProblemsAreWhatTheReaderSays) {
+  TSettings full;
+  full.VersionText = "Version 2.2";
+  full.ThresholdText = "20";
+  full.JointStdValues = true;
+  full.SinglePoleOpAmp = true;
+  full.OpAmpCinText = "2";
+  full.NoiseTexts = {"4.5", "0.8", "100", "1000", "40"};
+  const std::string written = SettingsText(full);
+  const std::string four = "1 , a , x\r\n10 , b , x\r\n12 , 20 , x\r\n30 , 0 , x\r\n";
+  const struct {
+    const char* name;
+    std::string text;
+    const char* problem;
+  } cases[] = {
+      {"every line the writer makes", written, ""},
+      {"five lines", four + "50 ,  , x\r\n", ""},
+      {"a line without a comma is skipped", four + "just a note\r\n50 ,  , x\r\n", ""},
+      {"four lines", four, "has 4 lines, fewer than five"},
+      {"identifier 9", four + "9 , 1 , x\r\n", "line 5 has the unknown identifier \"9\""},
+      {"identifier 11", "11 , 1 , x\r\n" + four, "line 1 has the unknown identifier \"11\""},
+      {"identifier 48, after the last noise line", four + "48 , 1 , x\r\n",
+       "line 5 has the unknown identifier \"48\""},
+      {"identifier 51", four + "51 , 1 , x\r\n", "line 5 has the unknown identifier \"51\""},
+      {"no number", four + " x1 , 1 , x\r\n", "line 5 has the unknown identifier \"x1\""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(SettingsTextProblem(c.text), c.problem) << c.name;
+    messages.clear();
+    settings = TSettings{};
+    Apply(c.text);
+    EXPECT_EQ(messages.empty(), *c.problem == 0) << c.name;
+  }
+}
+
+// A file named by the user: what it is, when it is not a settings file.
+TEST_F(SettingsFileTest, ProblemsOfANamedFile) {
+  EXPECT_EQ(SettingsFileProblem(path), "does not exist");
+  EXPECT_EQ(SettingsFileProblem(dir), "is a folder");
+  const std::string fifo = dir + "/fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_EQ(SettingsFileProblem(fifo), "is not a regular file");
+  std::ofstream(path, std::ios::binary) << "1 , a , x\r\n10 , b , x\r\n";
+  EXPECT_EQ(SettingsFileProblem(path), "has 2 lines, fewer than five");
+  TSettings s;
+  s.SinglePoleOpAmp = true;
+  std::ofstream(path, std::ios::binary) << SettingsText(s);
+  EXPECT_EQ(SettingsFileProblem(path), "");
+  EXPECT_TRUE(messages.empty()) << "checking a file says nothing itself";
 }
