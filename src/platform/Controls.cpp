@@ -18,7 +18,8 @@
 
 namespace {
 const char* const BOX_COLOUR_PROPERTY = "veltraneBoxColour";
-}
+std::function<void(const TEntryCorrection&)> g_correctionSink;
+}  // namespace
 
 void SetBoxColour(QWidget* box, TBoxColour colour) {
   if (!box) return;
@@ -101,8 +102,14 @@ namespace {
 
 // The box read under its entry rule, then corrected and coloured.
 template <typename T>
-T ApplyEntryRead(QLineEdit* box, const TEntryRead<T>& r, const char* badArgumentText) {
+T ApplyEntryRead(QLineEdit* box, const TEntryRead<T>& r, const std::string& minText,
+                 const std::string& maxText, const char* badArgumentText) {
   if (r.BadRange) ShowMessageBox(badArgumentText);
+  if (r.Fix != TEntryFix::None) {
+    const std::string& limit = r.Fix == TEntryFix::BelowMin ? minText : maxText;
+    ReportEntryCorrection(
+        EntryCorrectionOf(StdText(box->objectName()), StdText(box->text()), r.Fix, limit, r.Text));
+  }
   if (r.Silver) box->setText(QString::fromStdString(r.Text));
   SetBoxColour(box, r.Silver ? TBoxColour::Silver : TBoxColour::Window);
   return r.Value;
@@ -113,13 +120,21 @@ T ApplyEntryRead(QLineEdit* box, const TEntryRead<T>& r, const char* badArgument
 double EditBoxToDouble(QLineEdit* box, const std::string& minText, const std::string& defText,
                        const std::string& maxText) {
   return ApplyEntryRead(box, ReadEntryDouble(box->text().toStdString(), minText, defText, maxText),
-                        "Invalid String Argument in EditBoxToDouble function.");
+                        minText, maxText, "Invalid String Argument in EditBoxToDouble function.");
 }
 
 int EditBoxToInt(QLineEdit* box, const std::string& minText, const std::string& defText,
                  const std::string& maxText) {
   return ApplyEntryRead(box, ReadEntryInt(box->text().toStdString(), minText, defText, maxText),
-                        "Invalid String Argument in EditBoxToInt function.");
+                        minText, maxText, "Invalid String Argument in EditBoxToInt function.");
+}
+
+void SetEntryCorrectionSink(std::function<void(const TEntryCorrection&)> sink) {
+  g_correctionSink = std::move(sink);
+}
+
+void ReportEntryCorrection(const TEntryCorrection& c) {
+  if (g_correctionSink) g_correctionSink(c);
 }
 
 QFont DesktopWindowFont() {

@@ -8,10 +8,12 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QWidget>
+#include <functional>
 #include <string>
 
 class QAbstractButton;
 class QLabel;
+struct TEntryCorrection;
 
 // Box colours the program uses: the system window colour, silver for a
 // corrected entry, yellow for a hint on the C1 box.
@@ -42,6 +44,12 @@ double EditBoxToDouble(QLineEdit* box, const std::string& minText, const std::st
                        const std::string& maxText);
 int EditBoxToInt(QLineEdit* box, const std::string& minText, const std::string& defText,
                  const std::string& maxText);
+
+// Every corrected entry of every window goes to one sink: batch mode, where no
+// one sees a silver box, says each one; the window sets none. The two readers
+// above report theirs; the main window reports those of the design pass.
+void SetEntryCorrectionSink(std::function<void(const TEntryCorrection&)> sink);
+void ReportEntryCorrection(const TEntryCorrection& c);
 
 // The windows' default font: "MS Sans Serif" at 11 pixels, Liberation Sans here.
 QFont DesktopWindowFont();

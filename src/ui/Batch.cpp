@@ -17,7 +17,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <set>
 
+#include "core/EntryRules.h"
 #include "io/AtomicFile.h"
 #include "io/CurvesCsv.h"
 #include "io/Exports.h"
@@ -32,6 +34,9 @@
 #include "ui/Main.h"
 
 namespace {
+
+// The entries corrected since the run began (said on standard error).
+int g_correctedEntries = 0;
 
 // The main window's outer size after its start-up sequence.
 constexpr int BATCH_DEFAULT_WIDTH = 725;
@@ -255,6 +260,8 @@ std::string BatchUsageText() {
          "  --noise FILE        noise densities and totals as CSV ('-' for standard output)\n"
          "  --bitmap FILE       plot bitmap (24-bit BMP)\n"
          "  --save FILE         design file, as \"Save As\" writes it\n"
+         "  --strict            exit 4 after the outputs when an entry was corrected or a\n"
+         "                      section cannot be built (each is said on standard error)\n"
          "  --help, --version\n";
 }
 
@@ -344,6 +351,8 @@ bool ParseBatchCommandLine(const QStringList& args, TBatchRequest& request, std:
       if (!value(request.bitmapPath)) return false;
     } else if (a == "--save") {
       if (!value(request.savePath)) return false;
+    } else if (a == "--strict") {
+      request.strict = true;
     } else if (a.startsWith("-") && a != "-") {
       error = "unknown option " + a.toStdString();
       return false;
@@ -365,6 +374,17 @@ bool ParseBatchCommandLine(const QStringList& args, TBatchRequest& request, std:
         &request.bitmapPath, &request.savePath, &request.stdErrorsPath, &request.noisePath}) {
     if (!path->isEmpty() && *path != "-") *path = QFileInfo(*path).absoluteFilePath();
   }
+  return true;
+}
+
+bool BeginBatchRun(const TBatchRequest& /*request*/) {
+  g_correctedEntries = 0;
+  // Each correction once: an arrow clicked past a limit N times is one line.
+  SetEntryCorrectionSink([said = std::set<std::string>()](const TEntryCorrection& c) mutable {
+    ++g_correctedEntries;
+    const std::string line = CorrectionText(c);
+    if (said.insert(line).second) std::fprintf(stderr, "%s\n", line.c_str());
+  });
   return true;
 }
 
@@ -437,7 +457,8 @@ int RunBatch(const TBatchRequest& request) {
   form.CalcButtonClick(form.CalcButton);
   // The listing and the values stay as the formulas give them; what cannot be
   // built is said beside them.
-  for (const std::string& text : UnbuildableSectionTexts(form.State)) {
+  const std::vector<std::string> unbuildable = UnbuildableSectionTexts(form.State);
+  for (const std::string& text : unbuildable) {
     std::fprintf(stderr, "veltrane: %s\n", text.c_str());
   }
 
@@ -488,6 +509,11 @@ int RunBatch(const TBatchRequest& request) {
       !SaveThroughDialog(request.savePath, [](TTopForm& f) { SaveDesignAs(f); })) {
     ReportWriteFailure("the design file", request.savePath);
     status = BATCH_FAILED;
+  }
+  // A failed output says more than a corrected entry: it keeps its status.
+  if (request.strict && status == BATCH_OK && (g_correctedEntries > 0 || !unbuildable.empty())) {
+    std::fputs("veltrane: --strict: an entry was corrected or a section cannot be built\n", stderr);
+    status = BATCH_CORRECTED;
   }
   return status;
 }

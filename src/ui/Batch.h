@@ -13,6 +13,7 @@ enum BatchExitCode {
   BATCH_FAILED = 1,      // an output could not be written
   BATCH_BAD_USAGE = 2,   // bad command line
   BATCH_BAD_DESIGN = 3,  // the design file cannot be opened
+  BATCH_CORRECTED = 4,   // with --strict: an entry corrected or a section unbuildable
 };
 
 // One option as given, in order.
@@ -31,6 +32,9 @@ struct TBatchRequest {
   QString valuesPath, curvesPath, spicePath, bitmapPath, savePath;  // "-" is standard output
   QString stdErrorsPath;  // the "Standard Value Errors" table; "-" too
   QString noisePath;      // the noise densities and totals as CSV; "-" too
+
+  // A corrected entry or a section that cannot be built fails the run.
+  bool strict = false;
 };
 
 // True when the program was started as "veltrane --batch ...".
@@ -53,6 +57,10 @@ bool WriteStandardOutput(const std::string& bytes);
 // The last flush of standard output before the run ends: a failure there
 // turns status into BATCH_FAILED, with a message.
 int FinishStandardOutput(int status);
+
+// Before the start-up: every corrected entry from then on is said on
+// standard error.
+bool BeginBatchRun(const TBatchRequest& request);
 
 // Runs a parsed request on the windows created by the start-up (none shown).
 int RunBatch(const TBatchRequest& request);

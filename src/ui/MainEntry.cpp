@@ -31,6 +31,7 @@ void StepBox(TTopForm& f, TDesignBox box, QObject* sender, TUpDownDirection butt
   const TBoxStep step = StepDesignBox(box, StdText(edit->text()), button == TUpDownDirection::Up,
                                       IsCtrlKeyDown(), f.State);
   ShowBoxText(edit, step.Text, step.Silver);
+  if (step.Correction) ReportEntryCorrection(*step.Correction);
   f.CalcButtonClick(sender);
 }
 
@@ -119,6 +120,7 @@ void TTopForm::ReadDesignInputs(QObject* /*sender*/) {
   const TAppliedInputs r = ApplyDesignInputs(DesignInputsOf(*this), State);
   const auto boxes = DesignBoxes(*this);
   for (int i = 0; i < NUM_DESIGN_BOXES; ++i) ShowBoxText(boxes[i], r.Texts[i], r.Silver[i]);
+  for (const TEntryCorrection& c : r.Corrections) ReportEntryCorrection(c);
   GammaLabel->setText(QText(r.GammaLabel));
   C1ValueBox->setText(QText(r.C1ValueText));
   C2ValueBox->setText(QText(r.C2ValueText));

@@ -92,6 +92,7 @@ int main(int argc, char** argv) {
       TopForm->OpenCommandLineFile = false;
       // Whatever a batch run clicks, the settings file stays as it was.
       TopForm->WritesSettingsOnClose = false;
+      if (!BeginBatchRun(request)) return BATCH_BAD_USAGE;
       TopForm->FormShow();
       if (ApplicationTerminateRequested()) return BATCH_FAILED;
       return FinishStandardOutput(RunBatch(request));

@@ -744,6 +744,87 @@ TEST_F(BatchMode, SectionsThatCannotBeBuiltAreNamedOnStandardError) {
   EXPECT_EQ(plain.err, "") << "a buildable design gets no word";
 }
 
+// Every corrected entry is said once on standard error, from the design file
+// as from the command line; with --strict the run then ends with 4, after
+// writing the outputs as it would without; a section that cannot be built
+// does the same. Without --strict the status stays 0. An entry at its limit
+// is no correction.
+TEST_F(BatchMode, CorrectionsAreSaidAndFailAStrictRun) {
+  FILT_STRUCT cheb = Record(VCVS_LPF, CHEBYSHEV, 20);
+  cheb.Ripple = 2.0;
+  const std::string chebFile = WriteDesign("cheb20.kv_opamp", cheb);
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    const char* said;  // nullptr: nothing to say
+  };
+  const Case cases[] = {
+      {"ripple from the file",
+       {chebFile},
+       "RippleBox: 2.000 is above 0.100 at 20 poles; 0.100 used"},
+      {"ripple typed",
+       {"--check", "ChebyshevMenu", "--set", "NumPolesBox=20", "--set", "RippleBox=2"},
+       "RippleBox: 2 is above 0.100 at 20 poles; 0.100 used"},
+      {"bandwidth",
+       {"--check", "VCVSBandPass", "--set", "BandWidthBox=0.002"},
+       "BandWidthBox: 0.002 is below 0.010; 0.010 used"},
+      {"poles",
+       {"--set", "NumPolesBox=25"},
+       "NumPolesBox: 25 is above 20 for the VCVS Low Pass; 20 used"},
+      {"three clicks past the limit",
+       {"--set", "NumPolesBox=20", "--up", "NumPolesUpDown:3"},
+       "NumPolesBox: 21 is above 20 for the VCVS Low Pass; 20 used"},
+      {"an arrow on a corrected entry",
+       {"--set", "NumPolesBox=25", "--down", "NumPolesUpDown"},
+       "NumPolesBox: 25 is above 20 for the VCVS Low Pass; 20 used"},
+      {"runs",
+       {"--check", "WorstButton", "--runs", "1001"},
+       "WorstCaseMaxBox: 1001 is above 1000; 1000 used"},
+      {"op-amp bandwidth",
+       {"--uncheck", "IdealOpAmpCheckBox", "--gbw", "0.0009"},
+       "GainBWBox: 0.0009 is below 0.001; 0.001 used"},
+      {"a section that cannot be built",
+       {"--check", "VCVSBandPass", "--set", "NumPolesBox=1", "--set", "F0Box=1", "--set",
+        "BandWidthBox=100"},
+       "veltrane: Section 0 cannot be built: R2 negative"},
+      {"poles, ripple and gain at their limits",
+       {"--set", "NumPolesBox=20", "--set", "RippleBox=2", "--set", "FilterGainBox=20"},
+       nullptr},
+      {"frequency, op amp and runs at their limits",
+       {"--set", "F0Box=.001", "--uncheck", "IdealOpAmpCheckBox", "--gbw", "0.001", "--ro", "1.0E4",
+        "--check", "WorstButton", "--runs", "1000"},
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> plainArgs = c.args, strictArgs = c.args;
+    plainArgs.insert(plainArgs.end(), {"--values", dir + "/plain.txt"});
+    strictArgs.insert(strictArgs.end(), {"--strict", "--values", dir + "/strict.txt"});
+    const RunResult plain = Run(plainArgs);
+    const RunResult strict = Run(strictArgs);
+    EXPECT_EQ(plain.status, 0) << plain.err;
+    if (c.said == nullptr) {
+      EXPECT_EQ(plain.err, "");
+      EXPECT_EQ(strict.status, 0) << strict.err;
+      EXPECT_EQ(strict.err, "");
+    } else {
+      const auto lines = Lines(plain.err);
+      EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                              [&](const std::string& l) { return l.rfind(c.said, 0) == 0; }),
+                1)
+          << plain.err;
+      EXPECT_EQ(strict.status, 4) << strict.err;
+      EXPECT_NE(strict.err.find(c.said), std::string::npos) << strict.err;
+    }
+    const std::string values = ReadAll(dir + "/plain.txt");
+    EXPECT_NE(values.find("Section 0"), std::string::npos);
+    EXPECT_EQ(ReadAll(dir + "/strict.txt"), values) << "the outputs are written all the same";
+  }
+  // An output that cannot be written says more than a correction.
+  RunResult r = Run({"--strict", "--set", "NumPolesBox=25", "--values", dir + "/no/such/x.txt"});
+  EXPECT_EQ(r.status, 1) << r.err;
+}
+
 // The noise CSV of the fresh-start design: a row per grid point, every
 // output density positive, and the band's total within the sweep's; each
 // total is the rows' output density integrated over its own range.
