@@ -23,7 +23,9 @@
 #include "io/AtomicFile.h"
 #include "io/CurvesCsv.h"
 #include "io/Exports.h"
+#include "io/Filesaveread.h"
 #include "io/NoiseCsv.h"
+#include "io/Settings.h"
 #include "io/SpiceNetlist.h"
 #include "io/gui/FileCommands.h"
 #include "platform/Controls.h"
@@ -260,6 +262,8 @@ std::string BatchUsageText() {
          "  --noise FILE        noise densities and totals as CSV ('-' for standard output)\n"
          "  --bitmap FILE       plot bitmap (24-bit BMP)\n"
          "  --save FILE         design file, as \"Save As\" writes it\n"
+         "  --settings FILE     read this settings file instead of the program's own\n"
+         "  --no-settings       read no settings file: the first-start state\n"
          "  --strict            exit 4 after the outputs when an entry was corrected or a\n"
          "                      section cannot be built (each is said on standard error)\n"
          "  --help, --version\n";
@@ -353,6 +357,21 @@ bool ParseBatchCommandLine(const QStringList& args, TBatchRequest& request, std:
       if (!value(request.savePath)) return false;
     } else if (a == "--strict") {
       request.strict = true;
+    } else if (a == "--settings" || a == "--no-settings") {
+      if (request.noSettings || !request.settingsPath.isEmpty()) {
+        error = "one --settings FILE or --no-settings only";
+        return false;
+      }
+      if (a == "--no-settings") {
+        request.noSettings = true;
+      } else {
+        if (!value(v)) return false;
+        if (v.isEmpty()) {
+          error = "--settings needs a file name";
+          return false;
+        }
+        request.settingsPath = QFileInfo(v).absoluteFilePath();
+      }
     } else if (a.startsWith("-") && a != "-") {
       error = "unknown option " + a.toStdString();
       return false;
@@ -377,7 +396,30 @@ bool ParseBatchCommandLine(const QStringList& args, TBatchRequest& request, std:
   return true;
 }
 
-bool BeginBatchRun(const TBatchRequest& /*request*/) {
+bool BeginBatchRun(const TBatchRequest& request) {
+  TTopForm& form = *TopForm;
+  if (request.noSettings) {
+    form.SettingsFileChoice = std::string();
+    std::fputs("Settings: none (first-start state)\n", stderr);
+  } else if (!request.settingsPath.isEmpty()) {
+    const std::string path = StdText(request.settingsPath);
+    const std::string problem = SettingsFileProblem(path);
+    if (!problem.empty()) {
+      std::fprintf(stderr, "veltrane: the settings file %s %s\n", path.c_str(), problem.c_str());
+      return false;
+    }
+    form.SettingsFileChoice = path;
+    std::fprintf(stderr, "Settings: %s\n", path.c_str());
+  } else {
+    // The program's own, fixed here so that the line names the file read.
+    const std::string path = SettingsFilePath(form);
+    form.SettingsFileChoice = path;
+    if (FileExists(path)) {
+      std::fprintf(stderr, "Settings: %s\n", path.c_str());
+    } else {
+      std::fprintf(stderr, "Settings: none (%s does not exist; first-start state)\n", path.c_str());
+    }
+  }
   g_correctedEntries = 0;
   // Each correction once: an arrow clicked past a limit N times is one line.
   SetEntryCorrectionSink([said = std::set<std::string>()](const TEntryCorrection& c) mutable {

@@ -35,6 +35,10 @@ struct TBatchRequest {
 
   // A corrected entry or a section that cannot be built fails the run.
   bool strict = false;
+  // The settings file read instead of the program's own; or none at all
+  // (the first-start state).
+  QString settingsPath;
+  bool noSettings = false;
 };
 
 // True when the program was started as "veltrane --batch ...".
@@ -58,8 +62,9 @@ bool WriteStandardOutput(const std::string& bytes);
 // turns status into BATCH_FAILED, with a message.
 int FinishStandardOutput(int status);
 
-// Before the start-up: every corrected entry from then on is said on
-// standard error.
+// Before the start-up: the settings file it reads (a named one checked, with
+// the reason said and false when it cannot be used), said on standard error,
+// and every corrected entry from then on said there too.
 bool BeginBatchRun(const TBatchRequest& request);
 
 // Runs a parsed request on the windows created by the start-up (none shown).

@@ -305,6 +305,9 @@ class TTopForm : public QMainWindow {
   bool OpenCommandLineFile = true;
   // Closing writes the settings file; a batch run promises never to.
   bool WritesSettingsOnClose = true;
+  // The settings file the start-up reads instead of the program's own (batch
+  // runs choose it); empty: none, the first-start state.
+  std::optional<std::string> SettingsFileChoice;
   // Set by the first FormShow, so that later showings do nothing.
   bool StartupDone = false;
 

@@ -19,6 +19,7 @@
 
 #include "core/CircuitTraits.h"
 #include "core/DesignState.h"
+#include "io/Settings.h"
 
 namespace {
 
@@ -49,6 +50,7 @@ std::string Quote(const std::string& s) {
 struct RunResult {
   int status = -1;
   std::string out, err;
+  std::string settingsLine;  // the first line of standard error, taken out of err
 };
 
 class BatchMode : public ::testing::Test {
@@ -98,6 +100,16 @@ class BatchMode : public ::testing::Test {
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     r.out = how.stdOut.empty() ? ReadAll(dir + "/stdout") : "";
     r.err = ReadAll(dir + "/stderr");
+    // Every run names the settings file it read, first.
+    if (r.err.rfind("Settings: ", 0) == 0) {
+      const size_t end = r.err.find('\n');
+      r.settingsLine = r.err.substr(0, end == std::string::npos ? end : end + 1);
+      r.err.erase(0, r.settingsLine.size());
+      while (!r.settingsLine.empty() &&
+             (r.settingsLine.back() == '\n' || r.settingsLine.back() == '\r')) {
+        r.settingsLine.pop_back();
+      }
+    }
     return r;
   }
 
@@ -544,12 +556,12 @@ TEST_F(BatchMode, FailedStandardOutputExitsWithOne) {
 TEST_F(BatchMode, ClosedPipeEndsQuietly) {
   const std::string cmd = "env HOME=" + Quote(dir) + " XDG_RUNTIME_DIR=" + Quote(dir) +
                           " QT_QPA_PLATFORM=offscreen " + Quote(VELTRANE_EXE) +
-                          " --batch --curves - 2>" + Quote(dir + "/stderr") +
+                          " --batch --no-settings --curves - 2>" + Quote(dir + "/stderr") +
                           " | head -c 10 >/dev/null; exit ${PIPESTATUS[0]}";
   int raw = std::system(("bash -c " + Quote(cmd)).c_str());
   ASSERT_TRUE(WIFEXITED(raw));
   EXPECT_EQ(WEXITSTATUS(raw), 128 + SIGPIPE);
-  EXPECT_EQ(ReadAll(dir + "/stderr"), "");
+  EXPECT_EQ(ReadAll(dir + "/stderr"), "Settings: none (first-start state)\n");
 }
 
 // Every output of a batch run, when it cannot be written: a full disk, a
@@ -599,9 +611,11 @@ class BatchOutputFailure : public BatchMode, public ::testing::WithParamInterfac
     EXPECT_EQ(r.status, 0) << r.err;
     return path;
   }
-  // Standard values, so that the error table has rows; F0 as given.
+  // Standard values, so that the error table has rows; F0 as given. Standard
+  // error is a file under the same size limit: the short settings line.
   RunResult Write(const Launch& how, const std::string& f0, const std::string& path) {
-    return RunWith(how, {"--check", "StdButton", "--set", "F0Box=" + f0, GetParam().option, path});
+    return RunWith(how, {"--no-settings", "--check", "StdButton", "--set", "F0Box=" + f0,
+                         GetParam().option, path});
   }
   void ExpectFailed(const RunResult& r, const std::string& path, const char* fault) {
     const OutputCase& c = GetParam();
@@ -694,6 +708,89 @@ TEST_F(BatchOwnProgram, ExitMenuDoesNotWriteTheSettingsFile) {
   EXPECT_EQ(ReadAll(programDir + "/Settings.txt"), settings);
 }
 
+// The settings file a run reads is the program's own by default, a named one
+// with --settings, none with --no-settings; the first line of standard error
+// names it, and no run writes one. A settings file with "Single-Pole Op Amp
+// Model" ticked changes the curves of a real op amp.
+TEST_F(BatchOwnProgram, SettingsFileReadIsChosenAndNamed) {
+  TSettings ticked;
+  ticked.VersionText = "Version 2.2";
+  ticked.ThresholdText = "20";
+  ticked.SinglePoleOpAmp = true;
+  TSettings plain = ticked;
+  plain.SinglePoleOpAmp = false;
+  const std::string own = programDir + "/Settings.txt";
+  const std::string other = dir + "/other settings.txt";
+  Launch how;
+  how.exe = exe;
+  const std::vector<std::string> curves = {"--uncheck", "IdealOpAmpCheckBox", "--gbw",
+                                           "1",         "--curves",           "-"};
+  auto with = [&](std::vector<std::string> first) {
+    first.insert(first.end(), curves.begin(), curves.end());
+    RunResult r = RunWith(how, first);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    return r;
+  };
+
+  const RunResult fresh = with({});
+  EXPECT_EQ(fresh.settingsLine, "Settings: none (" + own + " does not exist; first-start state)");
+
+  std::ofstream(own, std::ios::binary) << SettingsText(ticked);
+  const RunResult ownTicked = with({});
+  EXPECT_EQ(ownTicked.settingsLine, "Settings: " + own);
+  EXPECT_NE(ownTicked.out, fresh.out) << "the ticked model is not read";
+
+  const RunResult none = with({"--no-settings"});
+  EXPECT_EQ(none.settingsLine, "Settings: none (first-start state)");
+  EXPECT_EQ(none.out, fresh.out);
+
+  std::ofstream(other, std::ios::binary) << SettingsText(plain);
+  const RunResult named = with({"--settings", other});
+  EXPECT_EQ(named.settingsLine, "Settings: " + other);
+  EXPECT_EQ(named.out, fresh.out) << "the program's own file is read instead";
+
+  std::ofstream(other, std::ios::binary) << SettingsText(ticked);
+  std::filesystem::remove(own);
+  EXPECT_EQ(with({"--settings", other}).out, ownTicked.out);
+  EXPECT_FALSE(std::filesystem::exists(own));
+  EXPECT_EQ(ReadAll(other), SettingsText(ticked));
+}
+
+// A settings file named on the command line that cannot be read as it stands
+// ends the run before anything is computed, with the reason; so does asking
+// for two settings choices.
+TEST_F(BatchMode, NamedSettingsFileThatCannotBeReadIsABadCommandLine) {
+  const std::string folder = dir + "/Documents";
+  const std::string shortFile = dir + "/short.txt";
+  std::ofstream(shortFile, std::ios::binary) << "1 , Version 2.2 , Version String\r\n";
+  const std::string unknown = dir + "/unknown.txt";
+  std::ofstream(unknown, std::ios::binary)
+      << "1 , a , x\r\n10 , b , x\r\n12 , 20 , x\r\n30 , 0 , x\r\n99 , 1 , x\r\n";
+  const struct {
+    std::vector<std::string> args;
+    std::string said;
+  } cases[] = {
+      {{"--settings", dir + "/missing.txt"},
+       "veltrane: the settings file " + dir + "/missing.txt does not exist"},
+      {{"--settings", folder}, "veltrane: the settings file " + folder + " is a folder"},
+      {{"--settings", shortFile},
+       "veltrane: the settings file " + shortFile + " has 1 lines, fewer than five"},
+      {{"--settings", unknown},
+       "veltrane: the settings file " + unknown + " line 5 has the unknown identifier \"99\""},
+      {{"--settings", unknown, "--no-settings"}, "one --settings FILE or --no-settings only"},
+      {{"--no-settings", "--no-settings"}, "one --settings FILE or --no-settings only"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--values", "-"});
+    const RunResult r = Run(args);
+    EXPECT_EQ(r.status, 2) << c.said;
+    EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "") << c.said;
+  }
+}
+
 // Capacitors outside what the entry reaches are refused like an unknown
 // circuit type: the listing never shows negative or absurd parts from them.
 TEST_F(BatchMode, DesignCapacitorOutsideTheEntryRangeIsRefused) {
@@ -753,6 +850,11 @@ TEST_F(BatchMode, CorrectionsAreSaidAndFailAStrictRun) {
   FILT_STRUCT cheb = Record(VCVS_LPF, CHEBYSHEV, 20);
   cheb.Ripple = 2.0;
   const std::string chebFile = WriteDesign("cheb20.kv_opamp", cheb);
+  TSettings noisy;
+  noisy.ThresholdText = "20";
+  noisy.NoiseTexts[0] = "5000";  // nV/sqrt(Hz)
+  const std::string noisyFile = dir + "/noisy.txt";
+  std::ofstream(noisyFile, std::ios::binary) << SettingsText(noisy);
   struct Case {
     const char* name;
     std::vector<std::string> args;
@@ -777,6 +879,9 @@ TEST_F(BatchMode, CorrectionsAreSaidAndFailAStrictRun) {
       {"an arrow on a corrected entry",
        {"--set", "NumPolesBox=25", "--down", "NumPolesUpDown"},
        "NumPolesBox: 25 is above 20 for the VCVS Low Pass; 20 used"},
+      {"a noise box from the settings file",
+       {"--settings", noisyFile},
+       "NoiseEnBox: 5000 is above 1000.0; 1000.0 used"},
       {"runs",
        {"--check", "WorstButton", "--runs", "1001"},
        "WorstCaseMaxBox: 1001 is above 1000; 1000 used"},

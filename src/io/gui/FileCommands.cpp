@@ -165,7 +165,8 @@ bool ReadSettings(TTopForm& form) {
   s.GraphPositionReadOut = form.GraphPositionReadOutMenu->isChecked();
   s.JointStdValues = form.JointStdValuesMenu->isChecked();
   s.RecentFiles = form.State.RecentFiles;
-  if (!ReadSettingsFile(SettingsFilePath(form), s)) return false;
+  const std::string path = form.SettingsFileChoice.value_or(SettingsFilePath(form));
+  if (path.empty() || !ReadSettingsFile(path, s)) return false;
   if (s.SinglePoleOpAmp) form.SinglePoleOpAmpMenu->setChecked(*s.SinglePoleOpAmp);
   if (s.OpAmpCinText && CompSelectForm)
     CompSelectForm->OpAmpCinBox->setText(QText(*s.OpAmpCinText));
