@@ -13,7 +13,8 @@ export LC_ALL=C.UTF-8
 design() {
   local name="$1"
   shift
-  "$VELTRANE" --batch "$@" --save "$OUT/$name.kv_opamp"
+  # The first-start state: no settings file left by the window changes them.
+  "$VELTRANE" --batch --no-settings "$@" --save "$OUT/$name.kv_opamp"
 }
 
 # The capacitor arrows of every section, as the user clicks them: C1 up C1

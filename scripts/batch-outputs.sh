@@ -17,6 +17,13 @@ export LC_ALL=C.UTF-8 TZ=UTC QT_QPA_PLATFORM=offscreen
 HOME_DIR="$(mktemp -d)"
 trap 'rm -rf "$HOME_DIR"' EXIT
 export HOME="$HOME_DIR" XDG_CONFIG_HOME="$HOME_DIR/.config"
+# No settings file, where the build can be told so: what the window did last
+# (beside an older build, the file there is read) is no part of the outputs.
+# grep reads all of the usage: under pipefail, an early exit would fail the test.
+NO_SETTINGS=()
+if "$VELTRANE" --batch --help | grep -- --no-settings >/dev/null; then
+  NO_SETTINGS=(--no-settings)
+fi
 
 run() {
   local name="$1"
@@ -24,9 +31,9 @@ run() {
   local dir="$OUT/$name"
   mkdir -p "$dir"
   local status=0
-  "$VELTRANE" --batch "$@" --values "$dir/values.txt" --curves "$dir/curves.csv" \
-    --bitmap "$dir/plot.bmp" --spice "$dir/netlist.cir" --noise "$dir/noise.csv" \
-    --std-errors "$dir/std-errors.txt" >"$dir/stdout.txt" 2>"$dir/stderr.txt" || status=$?
+  "$VELTRANE" --batch "${NO_SETTINGS[@]}" "$@" --values "$dir/values.txt" \
+    --curves "$dir/curves.csv" --bitmap "$dir/plot.bmp" --spice "$dir/netlist.cir" \
+    --noise "$dir/noise.csv" --std-errors "$dir/std-errors.txt" >"$dir/stdout.txt" 2>"$dir/stderr.txt" || status=$?
   echo "$status" >"$dir/status.txt"
   # The netlist names its data file by the folder it was written to.
   for f in "$dir"/*; do sed -i "s|$OUT|OUT|g" "$f"; done
