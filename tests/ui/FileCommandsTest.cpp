@@ -18,6 +18,7 @@
 #include <iterator>
 #include <limits>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -530,6 +531,39 @@ INSTANTIATE_TEST_SUITE_P(Lines, SettingsLinesTest,
                            return std::string(
                                SettingsLines({}, [] { return QString(); })[info.param].name);
                          });
+
+// Each recent-file entry opens the file it shows, wherever the list has
+// moved it: four designs saved, then every entry opened in turn.
+TEST_F(FileCommandsTest, EachRecentFileEntryOpensTheFileItShows) {
+  std::vector<std::pair<std::string, double>> saved;
+  for (int i = 0; i < 4; ++i) {
+    form().F0Box->setText(QString::number(i + 1));
+    Calc();
+    saved.emplace_back(Path("recent" + std::to_string(i) + ".kv_opamp"), 1000.0 * (i + 1));
+    PushFileDialogAnswer(QString::fromStdString(saved.back().first));
+    ASSERT_TRUE(SaveDesignAs(form()));
+  }
+  form().F0Box->setText("9");
+  Calc();
+  QAction* const items[4] = {form().PrevFile0Menu, form().PrevFile1Menu, form().PrevFile2Menu,
+                             form().PrevFile3Menu};
+  for (int entry : {2, 3, 1, 0, 3}) {
+    SCOPED_TRACE(testing::Message() << "entry " << entry);
+    const QString shown = items[entry]->text();
+    auto file = std::find_if(saved.begin(), saved.end(), [&](const auto& s) {
+      return QString::fromStdString(ShortPathText(s.first)) == shown;
+    });
+    ASSERT_NE(file, saved.end()) << shown.toStdString();
+    items[entry]->trigger();
+    EXPECT_EQ(form().State.DesignFilePath, file->first);
+    EXPECT_EQ(form().State.Design.F0, file->second);
+    EXPECT_EQ(form().State.RecentFiles[0], file->first);  // the opened file heads the list
+    EXPECT_EQ(form().PrevFile0Menu->text(), shown);
+    std::set<std::string> listed(form().State.RecentFiles.begin(), form().State.RecentFiles.end());
+    EXPECT_EQ(listed.size(), 4u);
+  }
+  EXPECT_TRUE(Messages().empty());
+}
 
 TEST_F(FileCommandsTest, CircuitValuesExportHoldsTheTwoLinesAndTheListing) {
   EnterFirstDesign();  // three sections
