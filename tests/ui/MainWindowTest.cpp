@@ -2,11 +2,14 @@
 // entry and its limits, keys, menus, the option rule, the listing.
 #include <QMenuBar>
 #include <QSignalSpy>
+#include <functional>
+#include <vector>
 
 #include "MainWindowFixture.h"
 #include "core/Initializevars.h"
 #include "io/Formatfunctions.h"
 #include "platform/Controls.h"
+#include "platform/Platform.h"
 
 namespace {
 
@@ -393,6 +396,55 @@ TEST_F(MainWindowTest, WorstCaseReadsTheRunCountExceptForSteppers) {
   EXPECT_EQ(CompSelectForm->WorstCaseMaxBox->text(), "abc");
   f->ExactButton->click();
   EXPECT_TRUE(f->PlotPulseBox->isEnabled());
+}
+
+// In worst case the C1, C2 and section steppers, by their arrows or by the
+// keys, recompute the nominal response only; every other control runs the
+// whole count.
+TEST_F(MainWindowTest, WorstCaseRunsAllButForTheCapacitorAndSectionSteppers) {
+  Enter(f->NumPolesBox, "6");
+  f->SectionUpDown->Press(TUpDownDirection::Up);  // a second-order section between two others
+  ASSERT_EQ(D().SelectedSection, 1);
+  CompSelectForm->WorstCaseMaxBox->setText("3");
+  SetCheckedQuietly(f->WorstButton, true);
+  struct Case {
+    const char* name;
+    std::function<void()> act;
+    std::vector<int> runsDone;  // as the progress counts them; none for a single run
+  };
+  const std::vector<int> all = {1, 2, 3};
+  const Case cases[] = {
+      {"C1 arrow", [this] { f->C1UpDown->Press(TUpDownDirection::Up); }, {}},
+      {"C2 arrow", [this] { f->C2UpDown->Press(TUpDownDirection::Up); }, {}},
+      {"section arrow", [this] { f->SectionUpDown->Press(TUpDownDirection::Down); }, {}},
+      {"F2 on C2",
+       [this] {
+         f->MouseDownBoxSelect(f->C2ValueBox);
+         f->FormKeyDown(Qt::Key_F2, Qt::NoModifier);
+       },
+       {}},
+      {"F1 on the section",
+       [this] {
+         f->MouseDownBoxSelect(f->SectionBox);
+         f->FormKeyDown(Qt::Key_F1, Qt::NoModifier);
+       },
+       {}},
+      {"F0 arrow", [this] { f->F0UpDown->Press(TUpDownDirection::Up); }, all},
+      {"gain arrow", [this] { f->GainUpDown->Press(TUpDownDirection::Up); }, all},
+      {"poles arrow", [this] { f->NumPolesUpDown->Press(TUpDownDirection::Down); }, all},
+      {"Calc", [this] { f->CalcButton->click(); }, all},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    std::vector<int> done;
+    auto watch = QObject::connect(f, &TTopForm::WorstCaseRunDone, f,
+                                  [&](int runsDone, int) { done.push_back(runsDone); });
+    k.act();
+    QObject::disconnect(watch);
+    EXPECT_EQ(done, k.runsDone);
+    EXPECT_FALSE(f->RunsInProgress);
+    EXPECT_FALSE(WaitCursorShown());
+  }
 }
 
 // A stepper's repeat that fires while worst-case runs let events through
