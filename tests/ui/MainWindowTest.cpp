@@ -447,6 +447,45 @@ TEST_F(MainWindowTest, WorstCaseRunsAllButForTheCapacitorAndSectionSteppers) {
   }
 }
 
+// F1 and the up arrow step the box clicked last up, F2 and the down arrow
+// down; other function keys step nothing.
+TEST_F(MainWindowTest, FunctionKeysStepLikeTheArrowKeys) {
+  Enter(f->NumPolesBox, "6");
+  f->SectionUpDown->Press(TUpDownDirection::Up);
+  f->show();
+  f->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+  struct Target {
+    QLineEdit* box;
+    TUpDown* arrows;
+    std::function<double()> value;
+  };
+  const Target targets[] = {
+      {f->SectionBox, f->SectionUpDown, [this] { return double(D().SelectedSection); }},
+      {f->C1ValueBox, f->C1UpDown, [this] { return D().C1Value[D().SelectedSection]; }},
+      {f->C2ValueBox, f->C2UpDown, [this] { return D().C2Value[D().SelectedSection]; }},
+  };
+  const std::pair<Qt::Key, int> keys[] = {{Qt::Key_F1, 1},    {Qt::Key_Up, 1}, {Qt::Key_F2, -1},
+                                          {Qt::Key_Down, -1}, {Qt::Key_F3, 0}, {Qt::Key_F6, 0}};
+  for (const Target& t : targets) {
+    QTest::mouseClick(t.box, Qt::LeftButton);
+    for (auto [key, direction] : keys) {
+      SCOPED_TRACE(t.box->objectName().toStdString() + " " +
+                   QKeySequence(key).toString().toStdString());
+      ASSERT_EQ(D().SelectedSection, 1);
+      const double before = t.value();
+      QTest::keyClick(QApplication::focusWidget(), key);
+      const double after = t.value();
+      EXPECT_EQ((after > before) - (after < before), direction);
+      // Back where it was, for the next key.
+      if (direction != 0)
+        t.arrows->Press(direction > 0 ? TUpDownDirection::Down : TUpDownDirection::Up);
+      EXPECT_DOUBLE_EQ(t.value(), before);
+    }
+  }
+  f->hide();
+}
+
 // A stepper's repeat that fires while worst-case runs let events through
 // changes its box only: the runs keep the design the pass read, and the next
 // pass reads the stepped box.
