@@ -1,6 +1,7 @@
 // The main window driven through its real handlers: fresh start, parameter
 // entry and its limits, keys, menus, the option rule, the listing.
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QSignalSpy>
 #include <functional>
 #include <vector>
@@ -482,6 +483,39 @@ TEST_F(MainWindowTest, FunctionKeysStepLikeTheArrowKeys) {
         t.arrows->Press(direction > 0 ? TUpDownDirection::Down : TUpDownDirection::Up);
       EXPECT_DOUBLE_EQ(t.value(), before);
     }
+  }
+  f->hide();
+}
+
+// The progress panel comes with every worst case of more than one run.
+TEST_F(MainWindowTest, ProgressPanelFromTwoRunsOn) {
+  struct Case {
+    const char* count;
+    std::vector<int> runsDone;
+  };
+  const Case cases[] = {{"1", {}}, {"2", {1, 2}}};
+  f->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(f));
+  SetCheckedQuietly(f->WorstButton, true);
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.count);
+    CompSelectForm->WorstCaseMaxBox->setText(k.count);
+    std::vector<int> done;
+    bool panelShown = true;
+    int maximum = 0;
+    auto watch = QObject::connect(f, &TTopForm::WorstCaseRunDone, f, [&](int runsDone, int) {
+      done.push_back(runsDone);
+      panelShown = panelShown && f->RunProgress.Panel->isVisible();
+      maximum = f->RunProgress.Bar->maximum();
+    });
+    f->CalcButtonClick(f->CalcButton);
+    QObject::disconnect(watch);
+    EXPECT_EQ(done, k.runsDone);
+    if (!k.runsDone.empty()) {
+      EXPECT_TRUE(panelShown);
+      EXPECT_EQ(maximum, 2);
+    }
+    EXPECT_FALSE(f->RunProgress.Panel->isVisible());
   }
   f->hide();
 }
