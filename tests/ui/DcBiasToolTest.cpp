@@ -97,6 +97,41 @@ TEST_F(DcBiasToolTest, DividerOutputAboveV1IsLimitedAndMarkedSilver) {
   EXPECT_EQ(BoxColour(form->V1Box), TBoxColour::Window);
 }
 
+// Both far ends of the divider may come close to V1 but not reach it: Vout
+// and V2 are read up to 0.9999 x V1, just below the limit as typed, just
+// above it as the limit, in silver.
+TEST_F(DcBiasToolTest, DividerVoutAndV2StopJustBelowV1) {
+  struct Case {
+    const char* name;
+    QLineEdit* TDCBiasForm::*box;
+    double TDividerValues::*value;
+    void (TDCBiasForm::*button)();  // one that computes another quantity
+    const char* typed;
+    double read;
+    bool silver;
+  };
+  const Case cases[] = {
+      {"Vout below", &TDCBiasForm::VoutBox, &TDividerValues::Vout, &TDCBiasForm::RxButtonClick,
+       "9.9989", 9.9989, false},
+      {"Vout above", &TDCBiasForm::VoutBox, &TDividerValues::Vout, &TDCBiasForm::RxButtonClick,
+       "9.9991", 9.999, true},
+      {"V2 below", &TDCBiasForm::V2Box, &TDividerValues::V2, &TDCBiasForm::RyButtonClick, "9.9989",
+       9.9989, false},
+      {"V2 above", &TDCBiasForm::V2Box, &TDividerValues::V2, &TDCBiasForm::RyButtonClick, "9.9991",
+       9.999, true},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    form = std::make_unique<TDCBiasForm>();
+    form->V1Box->setText("10");
+    (form.get()->*k.box)->setText(k.typed);
+    (form.get()->*k.button)();
+    EXPECT_DOUBLE_EQ(form->Divider.*k.value, k.read);
+    EXPECT_EQ(BoxColour(form.get()->*k.box), k.silver ? TBoxColour::Silver : TBoxColour::Window);
+    EXPECT_DOUBLE_EQ(form->Divider.V1, 10.0);
+  }
+}
+
 TEST_F(DcBiasToolTest, DividerEntryThatIsNoNumberBecomesTheDefault) {
   form->RyBox->setText("1k");
   form->VoutButtonClick();
