@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -129,6 +130,54 @@ TEST_F(DcBiasToolTest, DividerVoutAndV2StopJustBelowV1) {
     EXPECT_DOUBLE_EQ(form->Divider.*k.value, k.read);
     EXPECT_EQ(BoxColour(form.get()->*k.box), k.silver ? TBoxColour::Silver : TBoxColour::Window);
     EXPECT_DOUBLE_EQ(form->Divider.V1, 10.0);
+  }
+}
+
+// Every box of both calculators: a text that is no number reads as the box's
+// own default, in silver.
+TEST_F(DcBiasToolTest, EachBoxReadsItsOwnDefaultForANonNumber) {
+  struct Case {
+    const char* name;
+    QLineEdit* TDCBiasForm::*box;
+    std::function<double(const TDCBiasForm&)> value;
+    void (TDCBiasForm::*button)();  // one that computes another quantity
+    double defaultValue;
+  };
+  auto divider = [](double TDividerValues::*v) {
+    return [v](const TDCBiasForm& f) { return f.Divider.*v; };
+  };
+  auto bias = [](double TBiasValues::*v) {
+    return [v](const TDCBiasForm& f) { return f.Bias.*v; };
+  };
+  const Case cases[] = {
+      {"V1", &TDCBiasForm::V1Box, divider(&TDividerValues::V1), &TDCBiasForm::VoutButtonClick, 3.3},
+      {"Rx", &TDCBiasForm::RxBox, divider(&TDividerValues::Rx), &TDCBiasForm::V1ButtonClick,
+       1000.0},
+      {"Vout", &TDCBiasForm::VoutBox, divider(&TDividerValues::Vout), &TDCBiasForm::V1ButtonClick,
+       0.0},
+      {"Ry", &TDCBiasForm::RyBox, divider(&TDividerValues::Ry), &TDCBiasForm::V1ButtonClick,
+       1000.0},
+      {"V2", &TDCBiasForm::V2Box, divider(&TDividerValues::V2), &TDCBiasForm::V1ButtonClick, 0.0},
+      {"V1 2", &TDCBiasForm::V1Box2, bias(&TBiasValues::V1), &TDCBiasForm::VoutButton2Click, 1.0},
+      {"Vin 2", &TDCBiasForm::VinBox2, bias(&TBiasValues::Vin), &TDCBiasForm::VoutButton2Click,
+       1.0},
+      {"R1 2", &TDCBiasForm::R1Box2, bias(&TBiasValues::R1), &TDCBiasForm::VoutButton2Click,
+       1000.0},
+      {"R2 2", &TDCBiasForm::R2Box2, bias(&TBiasValues::R2), &TDCBiasForm::VoutButton2Click,
+       1000.0},
+      {"R3 2", &TDCBiasForm::R3Box2, bias(&TBiasValues::R3), &TDCBiasForm::VoutButton2Click,
+       1000.0},
+      {"Vout 2", &TDCBiasForm::VoutBox2, bias(&TBiasValues::Vout), &TDCBiasForm::V1Button2Click,
+       0.0},
+      {"V2 2", &TDCBiasForm::V2Box2, bias(&TBiasValues::V2), &TDCBiasForm::VoutButton2Click, 0.0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    form = std::make_unique<TDCBiasForm>();
+    (form.get()->*k.box)->setText("x");
+    (form.get()->*k.button)();
+    EXPECT_DOUBLE_EQ(k.value(*form), k.defaultValue);
+    EXPECT_EQ(BoxColour(form.get()->*k.box), TBoxColour::Silver);
   }
 }
 
