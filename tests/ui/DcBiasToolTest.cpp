@@ -237,6 +237,74 @@ TEST_F(DcBiasToolTest, NegativeR3TurnsYellowWithGainError) {
   EXPECT_TRUE(form->NegResistanceLabel->isHidden());
 }
 
+// Each resistor that comes out below 0.01 ohm turns its own box yellow, and
+// only its own; 0.01 ohm itself is still a part. Typed resistors are read
+// from 0.01 on, so only a computed one goes below it.
+TEST_F(DcBiasToolTest, EachResistorBelowTheHundredthOfAnOhmIsMarkedOnItsOwn) {
+  struct Case {
+    const char* name;
+    const char* v1;
+    const char* vin;
+    const char* r1;
+    const char* r2;
+    const char* r3;
+    const char* vout;
+    void (TDCBiasForm::*button)();
+    double TBiasValues::*value;
+    QLineEdit* TDCBiasForm::*yellow;  // nullptr: a good network
+  };
+  const Case cases[] = {
+      // (Vin - V1) R2 R3 over a denominator turned positive by a high Vout.
+      {"R1 negative", "3.3", "1.65", "1000", "833", "3000", "10", &TDCBiasForm::R1Button2Click,
+       &TBiasValues::R1, &TDCBiasForm::R1Box2},
+      // (Vin - V2) R1 R3 over a denominator turned negative by a low Vout.
+      {"R2 negative", "3.3", "1.65", "1000", "833", "3000", "-5", &TDCBiasForm::R2Button2Click,
+       &TBiasValues::R2, &TDCBiasForm::R2Box2},
+      {"R3 negative", "3.3", "1.65", "1000", "833", "3000", "1.0", &TDCBiasForm::R3Button2Click,
+       &TBiasValues::R3, &TDCBiasForm::R3Box2},
+      // R3 = (Vin - Vout) R1 R2 / (R2 V1 - R2 Vin - R1 Vin) = (1 - Vout) x 1000.
+      {"R3 just below", "3", "1", "1000", "1000", "3000", "0.999991", &TDCBiasForm::R3Button2Click,
+       &TBiasValues::R3, &TDCBiasForm::R3Box2},
+      {"R3 just above", "3", "1", "1000", "1000", "3000", "0.999989", &TDCBiasForm::R3Button2Click,
+       &TBiasValues::R3, nullptr},
+      {"R1 at the edge", "3.3", "1.65", "0.01", "833", "3000", "1.65", &TDCBiasForm::V1Button2Click,
+       &TBiasValues::R1, nullptr},
+      {"R2 at the edge", "3.3", "1.65", "1000", "0.01", "3000", "1.65",
+       &TDCBiasForm::V1Button2Click, &TBiasValues::R2, nullptr},
+      {"R3 at the edge", "3.3", "1.65", "1000", "833", "0.01", "1.65", &TDCBiasForm::V1Button2Click,
+       &TBiasValues::R3, nullptr},
+  };
+  QLineEdit* TDCBiasForm::*const resistors[] = {&TDCBiasForm::R1Box2, &TDCBiasForm::R2Box2,
+                                                &TDCBiasForm::R3Box2};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    form = std::make_unique<TDCBiasForm>();
+    form->V1Box2->setText(k.v1);
+    form->VinBox2->setText(k.vin);
+    form->R1Box2->setText(k.r1);
+    form->R2Box2->setText(k.r2);
+    form->R3Box2->setText(k.r3);
+    form->VoutBox2->setText(k.vout);
+    form->V2Box2->setText("0");
+    (form.get()->*k.button)();
+    const double r = form->Bias.*k.value;
+    if (k.yellow) {
+      EXPECT_LT(r, 0.01);
+    } else {
+      EXPECT_GE(r, 0.01);
+      EXPECT_LT(r, 0.012);
+    }
+    for (QLineEdit* TDCBiasForm::*box : resistors) {
+      EXPECT_EQ(BoxColour(form.get()->*box),
+                box == k.yellow ? TBoxColour::Yellow : TBoxColour::Window)
+          << (form.get()->*box)->objectName().toStdString();
+    }
+    EXPECT_EQ(form->GainLabel->text().startsWith("AC Gain = "), k.yellow == nullptr)
+        << form->GainLabel->text().toStdString();
+    EXPECT_EQ(form->NegResistanceLabel->isHidden(), k.yellow == nullptr);
+  }
+}
+
 TEST_F(DcBiasToolTest, InfiniteR2UsesFourDecadesAboveTheLargerResistor) {
   const QString voutBefore = form->VoutBox2->text();
   form->InfiniteR2Box->click();
