@@ -1,11 +1,13 @@
 // The component selection window: its defaults, the labels it writes on the
 // main window, the corrected boxes and the series it selects.
 #include <QPlainTextEdit>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "MainWindowFixture.h"
 #include "analysis/NoiseAnalysis.h"
+#include "core/Random.h"
 #include "platform/Controls.h"
 #include "synthesis/ComponentSettings.h"
 #include "synthesis/StdValues.h"
@@ -162,6 +164,72 @@ TEST_F(ComponentformTest, EveryClassPinsItsToleranceAndItsSeries) {
   EXPECT_NEAR(NearestStdValue(StdKind::Capacitor, 2.8e-9), 3.3e-9, 1e-21);
   c->TwoPercentCapacitorButton->click();
   EXPECT_NEAR(NearestStdValue(StdKind::Capacitor, 1.06e-9), 1.05e-9, 1e-21);
+  c->OnePercentResistorButton->click();
+  c->TenPercentCapacitorButton->click();
+}
+
+// Each group's class reaches the parts of its own kind: a capacitor steps by
+// twice the capacitor tolerance, and the worst-case runs spread the resistors
+// by theirs. An MFB low pass shows both apart: its gain far below F0 is
+// -R2/R1 per section, the resistors' alone; far above F0 it falls as
+// 1/(R1 C1) and 1/(R1 R3 C1 C2), where the capacitors count as much. With
+// every part at 1 % the low end cannot move by more than 0.35 dB (four
+// resistors) nor the high end by more than 0.53 dB (six parts).
+TEST_F(ComponentformTest, EachGroupsToleranceReachesItsOwnParts) {
+  TCompSelectForm* c = CompSelectForm;
+  struct Case {
+    const char* name;
+    QRadioButton* res;
+    QRadioButton* cap;
+    double resTolerance, capTolerance;
+    double lowDbMin, lowDbMax;    // largest departure of the low end from the nominal run
+    double highDbMin, highDbMax;  // the same at the high end
+    double steppedC1;             // 100 pF one step up
+  };
+  const Case cases[] = {
+      {"R 1 %, C 10 %", c->OnePercentResistorButton, c->TenPercentCapacitorButton, 0.01, 0.1, 0.01,
+       0.35, 0.6, 6.0, 120e-12},
+      {"R 10 %, C 1 %", c->TenPercentResistorButton, c->OnePercentCapacitorButton, 0.1, 0.01, 0.6,
+       3.5, 0.6, 6.0, 102.5e-12},
+      {"R 1 %, C 1 %", c->OnePercentResistorButton, c->OnePercentCapacitorButton, 0.01, 0.01, 0.01,
+       0.35, 0.0, 0.53, 102.5e-12},
+  };
+  f->FilterMenuClick(f->MFBLowPass);
+  c->WorstCaseMaxBox->setText("20");
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    SetCheckedQuietly(f->ExactButton, true);
+    k.res->click();
+    k.cap->click();
+    EXPECT_EQ(ComponentSettings().ResTolerance, k.resTolerance);
+    EXPECT_EQ(ComponentSettings().CapTolerance, k.capTolerance);
+
+    std::vector<double> low, high;
+    auto watch = QObject::connect(f, &TTopForm::WorstCaseRunDone, f, [&](int, int) {
+      low.push_back(20 * std::log10(std::abs(f->State.Response[0])));
+      high.push_back(20 * std::log10(std::abs(f->State.Response[NUM_GRID_POINTS - 1])));
+    });
+    ResetRandomForTesting();
+    f->WorstButton->click();
+    QObject::disconnect(watch);
+    ASSERT_EQ(low.size(), 20u);
+    double lowSpread = 0, highSpread = 0;
+    for (size_t run = 1; run < low.size(); ++run) {
+      lowSpread = std::max(lowSpread, std::abs(low[run] - low[0]));
+      highSpread = std::max(highSpread, std::abs(high[run] - high[0]));
+    }
+    EXPECT_GT(lowSpread, k.lowDbMin);
+    EXPECT_LT(lowSpread, k.lowDbMax);
+    EXPECT_GT(highSpread, k.highDbMin);
+    EXPECT_LT(highSpread, k.highDbMax);
+
+    const int section = D().SelectedSection;
+    ASSERT_NEAR(D().C1Value[section], 100e-12, 1e-24);
+    f->C1UpDown->Press(TUpDownDirection::Up);
+    EXPECT_NEAR(D().C1Value[section], k.steppedC1, 1e-24);
+    f->C1UpDown->Press(TUpDownDirection::Down);  // and back onto 100 pF
+    EXPECT_NEAR(D().C1Value[section], 100e-12, 1e-24);
+  }
   c->OnePercentResistorButton->click();
   c->TenPercentCapacitorButton->click();
 }

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -97,6 +98,89 @@ TEST_F(DcBiasToolTest, DividerOutputAboveV1IsLimitedAndMarkedSilver) {
   EXPECT_EQ(BoxColour(form->V1Box), TBoxColour::Window);
 }
 
+// Both far ends of the divider may come close to V1 but not reach it: Vout
+// and V2 are read up to 0.9999 x V1, just below the limit as typed, just
+// above it as the limit, in silver.
+TEST_F(DcBiasToolTest, DividerVoutAndV2StopJustBelowV1) {
+  struct Case {
+    const char* name;
+    QLineEdit* TDCBiasForm::*box;
+    double TDividerValues::*value;
+    void (TDCBiasForm::*button)();  // one that computes another quantity
+    const char* typed;
+    double read;
+    bool silver;
+  };
+  const Case cases[] = {
+      {"Vout below", &TDCBiasForm::VoutBox, &TDividerValues::Vout, &TDCBiasForm::RxButtonClick,
+       "9.9989", 9.9989, false},
+      {"Vout above", &TDCBiasForm::VoutBox, &TDividerValues::Vout, &TDCBiasForm::RxButtonClick,
+       "9.9991", 9.999, true},
+      {"V2 below", &TDCBiasForm::V2Box, &TDividerValues::V2, &TDCBiasForm::RyButtonClick, "9.9989",
+       9.9989, false},
+      {"V2 above", &TDCBiasForm::V2Box, &TDividerValues::V2, &TDCBiasForm::RyButtonClick, "9.9991",
+       9.999, true},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    form = std::make_unique<TDCBiasForm>();
+    form->V1Box->setText("10");
+    (form.get()->*k.box)->setText(k.typed);
+    (form.get()->*k.button)();
+    EXPECT_DOUBLE_EQ(form->Divider.*k.value, k.read);
+    EXPECT_EQ(BoxColour(form.get()->*k.box), k.silver ? TBoxColour::Silver : TBoxColour::Window);
+    EXPECT_DOUBLE_EQ(form->Divider.V1, 10.0);
+  }
+}
+
+// Every box of both calculators: a text that is no number reads as the box's
+// own default, in silver.
+TEST_F(DcBiasToolTest, EachBoxReadsItsOwnDefaultForANonNumber) {
+  struct Case {
+    const char* name;
+    QLineEdit* TDCBiasForm::*box;
+    std::function<double(const TDCBiasForm&)> value;
+    void (TDCBiasForm::*button)();  // one that computes another quantity
+    double defaultValue;
+  };
+  auto divider = [](double TDividerValues::*v) {
+    return [v](const TDCBiasForm& f) { return f.Divider.*v; };
+  };
+  auto bias = [](double TBiasValues::*v) {
+    return [v](const TDCBiasForm& f) { return f.Bias.*v; };
+  };
+  const Case cases[] = {
+      {"V1", &TDCBiasForm::V1Box, divider(&TDividerValues::V1), &TDCBiasForm::VoutButtonClick, 3.3},
+      {"Rx", &TDCBiasForm::RxBox, divider(&TDividerValues::Rx), &TDCBiasForm::V1ButtonClick,
+       1000.0},
+      {"Vout", &TDCBiasForm::VoutBox, divider(&TDividerValues::Vout), &TDCBiasForm::V1ButtonClick,
+       0.0},
+      {"Ry", &TDCBiasForm::RyBox, divider(&TDividerValues::Ry), &TDCBiasForm::V1ButtonClick,
+       1000.0},
+      {"V2", &TDCBiasForm::V2Box, divider(&TDividerValues::V2), &TDCBiasForm::V1ButtonClick, 0.0},
+      {"V1 2", &TDCBiasForm::V1Box2, bias(&TBiasValues::V1), &TDCBiasForm::VoutButton2Click, 1.0},
+      {"Vin 2", &TDCBiasForm::VinBox2, bias(&TBiasValues::Vin), &TDCBiasForm::VoutButton2Click,
+       1.0},
+      {"R1 2", &TDCBiasForm::R1Box2, bias(&TBiasValues::R1), &TDCBiasForm::VoutButton2Click,
+       1000.0},
+      {"R2 2", &TDCBiasForm::R2Box2, bias(&TBiasValues::R2), &TDCBiasForm::VoutButton2Click,
+       1000.0},
+      {"R3 2", &TDCBiasForm::R3Box2, bias(&TBiasValues::R3), &TDCBiasForm::VoutButton2Click,
+       1000.0},
+      {"Vout 2", &TDCBiasForm::VoutBox2, bias(&TBiasValues::Vout), &TDCBiasForm::V1Button2Click,
+       0.0},
+      {"V2 2", &TDCBiasForm::V2Box2, bias(&TBiasValues::V2), &TDCBiasForm::VoutButton2Click, 0.0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    form = std::make_unique<TDCBiasForm>();
+    (form.get()->*k.box)->setText("x");
+    (form.get()->*k.button)();
+    EXPECT_DOUBLE_EQ(k.value(*form), k.defaultValue);
+    EXPECT_EQ(BoxColour(form.get()->*k.box), TBoxColour::Silver);
+  }
+}
+
 TEST_F(DcBiasToolTest, DividerEntryThatIsNoNumberBecomesTheDefault) {
   form->RyBox->setText("1k");
   form->VoutButtonClick();
@@ -151,6 +235,74 @@ TEST_F(DcBiasToolTest, NegativeR3TurnsYellowWithGainError) {
   EXPECT_EQ(form->GainLabel->text(), "AC Gain = 7.6");
   EXPECT_EQ(TextColour(form->GainLabel), QColor(Qt::black));
   EXPECT_TRUE(form->NegResistanceLabel->isHidden());
+}
+
+// Each resistor that comes out below 0.01 ohm turns its own box yellow, and
+// only its own; 0.01 ohm itself is still a part. Typed resistors are read
+// from 0.01 on, so only a computed one goes below it.
+TEST_F(DcBiasToolTest, EachResistorBelowTheHundredthOfAnOhmIsMarkedOnItsOwn) {
+  struct Case {
+    const char* name;
+    const char* v1;
+    const char* vin;
+    const char* r1;
+    const char* r2;
+    const char* r3;
+    const char* vout;
+    void (TDCBiasForm::*button)();
+    double TBiasValues::*value;
+    QLineEdit* TDCBiasForm::*yellow;  // nullptr: a good network
+  };
+  const Case cases[] = {
+      // (Vin - V1) R2 R3 over a denominator turned positive by a high Vout.
+      {"R1 negative", "3.3", "1.65", "1000", "833", "3000", "10", &TDCBiasForm::R1Button2Click,
+       &TBiasValues::R1, &TDCBiasForm::R1Box2},
+      // (Vin - V2) R1 R3 over a denominator turned negative by a low Vout.
+      {"R2 negative", "3.3", "1.65", "1000", "833", "3000", "-5", &TDCBiasForm::R2Button2Click,
+       &TBiasValues::R2, &TDCBiasForm::R2Box2},
+      {"R3 negative", "3.3", "1.65", "1000", "833", "3000", "1.0", &TDCBiasForm::R3Button2Click,
+       &TBiasValues::R3, &TDCBiasForm::R3Box2},
+      // R3 = (Vin - Vout) R1 R2 / (R2 V1 - R2 Vin - R1 Vin) = (1 - Vout) x 1000.
+      {"R3 just below", "3", "1", "1000", "1000", "3000", "0.999991", &TDCBiasForm::R3Button2Click,
+       &TBiasValues::R3, &TDCBiasForm::R3Box2},
+      {"R3 just above", "3", "1", "1000", "1000", "3000", "0.999989", &TDCBiasForm::R3Button2Click,
+       &TBiasValues::R3, nullptr},
+      {"R1 at the edge", "3.3", "1.65", "0.01", "833", "3000", "1.65", &TDCBiasForm::V1Button2Click,
+       &TBiasValues::R1, nullptr},
+      {"R2 at the edge", "3.3", "1.65", "1000", "0.01", "3000", "1.65",
+       &TDCBiasForm::V1Button2Click, &TBiasValues::R2, nullptr},
+      {"R3 at the edge", "3.3", "1.65", "1000", "833", "0.01", "1.65", &TDCBiasForm::V1Button2Click,
+       &TBiasValues::R3, nullptr},
+  };
+  QLineEdit* TDCBiasForm::*const resistors[] = {&TDCBiasForm::R1Box2, &TDCBiasForm::R2Box2,
+                                                &TDCBiasForm::R3Box2};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    form = std::make_unique<TDCBiasForm>();
+    form->V1Box2->setText(k.v1);
+    form->VinBox2->setText(k.vin);
+    form->R1Box2->setText(k.r1);
+    form->R2Box2->setText(k.r2);
+    form->R3Box2->setText(k.r3);
+    form->VoutBox2->setText(k.vout);
+    form->V2Box2->setText("0");
+    (form.get()->*k.button)();
+    const double r = form->Bias.*k.value;
+    if (k.yellow) {
+      EXPECT_LT(r, 0.01);
+    } else {
+      EXPECT_GE(r, 0.01);
+      EXPECT_LT(r, 0.012);
+    }
+    for (QLineEdit* TDCBiasForm::*box : resistors) {
+      EXPECT_EQ(BoxColour(form.get()->*box),
+                box == k.yellow ? TBoxColour::Yellow : TBoxColour::Window)
+          << (form.get()->*box)->objectName().toStdString();
+    }
+    EXPECT_EQ(form->GainLabel->text().startsWith("AC Gain = "), k.yellow == nullptr)
+        << form->GainLabel->text().toStdString();
+    EXPECT_EQ(form->NegResistanceLabel->isHidden(), k.yellow == nullptr);
+  }
 }
 
 TEST_F(DcBiasToolTest, InfiniteR2UsesFourDecadesAboveTheLargerResistor) {

@@ -14,9 +14,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -402,6 +404,165 @@ TEST_F(FileCommandsTest, NoiseBoxesRoundTripThroughTheSettingsFile) {
   EXPECT_TRUE(Messages().empty());
   for (int i = 0; i < 5; ++i) boxes[i]->setText(QStringList{"10", "1", "0", "0", "25"}[i]);
   Calc();
+}
+
+// Every line of the settings file, as the control it comes from and goes
+// back to. Each changed value differs from its default and from the other
+// lines' values of its kind, so that a line written from another control
+// comes back wrong.
+struct TSettingsLine {
+  const char* name;
+  std::function<void(TTopForm&)> change;  // as the user would
+  std::function<QString(TTopForm&)> shown;
+  QString changed;
+};
+
+QString Checked(const QAction* item) { return item->isChecked() ? "on" : "off"; }
+
+std::vector<TSettingsLine> SettingsLines(const std::function<void(TTopForm&)>& saveFour,
+                                         const std::function<QString()>& fourSaved) {
+  auto box = [](const char* name, const char* text,
+                std::function<QLineEdit*(TTopForm&)> of) -> TSettingsLine {
+    return {name, [of, text](TTopForm& f) { of(f)->setText(text); },
+            [of](TTopForm& f) { return of(f)->text(); }, text};
+  };
+  auto noise = [](int i) { return [i](TTopForm&) { return CompSelectForm->NoiseBoxes()[i]; }; };
+  std::vector<TSettingsLine> lines = {
+      box("SamplingFrequency", "held as it is", [](TTopForm& f) { return f.SamplingFreqBox; }),
+      box("PlotThreshold", "-37", [](TTopForm&) { return OptionsForm->GDPhaseThresholdBox; }),
+      {"MouseReadOut", [](TTopForm& f) { f.ValueAtFrquencyReadOutMenu->trigger(); },
+       [](TTopForm& f) {
+         return Checked(f.GraphPositionReadOutMenu) + "/" + Checked(f.ValueAtFrquencyReadOutMenu);
+       },
+       "off/on"},
+      {"ChooseStandardValuesTogether", [](TTopForm& f) { f.JointStdValuesMenu->trigger(); },
+       [](TTopForm& f) { return Checked(f.JointStdValuesMenu); }, "on"},
+      {"PreviousFiles", saveFour,
+       [](TTopForm& f) {
+         QStringList entries;
+         const QAction* items[4] = {f.PrevFile0Menu, f.PrevFile1Menu, f.PrevFile2Menu,
+                                    f.PrevFile3Menu};
+         for (int i = 0; i < 4; ++i)
+           entries << QString::fromStdString(f.State.RecentFiles[i]) + " as " + items[i]->text();
+         return entries.join("; ");
+       },
+       fourSaved()},
+      {"OpAmpModel", [](TTopForm& f) { f.SinglePoleOpAmpMenu->trigger(); },
+       [](TTopForm& f) { return Checked(f.SinglePoleOpAmpMenu); }, "on"},
+      box("OpAmpInputC", "4.7", [](TTopForm&) { return CompSelectForm->OpAmpCinBox; }),
+      box("NoiseEn", "3.2", noise(0)),
+      box("NoiseIn", "0.4", noise(1)),
+      box("EnCorner", "50", noise(2)),
+      box("InCorner", "800", noise(3)),
+      box("NoiseTemperature", "60", noise(4)),
+  };
+  return lines;
+}
+
+// -1: every line changed at once; otherwise that line alone.
+class SettingsLinesTest : public FileCommandsTest, public ::testing::WithParamInterface<int> {
+ protected:
+  // Four designs saved in turn, 1 to 4 kHz; the recent files list the last first.
+  void SaveFour(TTopForm& f) {
+    for (int i = 0; i < 4; ++i) {
+      f.F0Box->setText(QString::number(i + 1));
+      Calc();
+      PushFileDialogAnswer(QString::fromStdString(SavedPath(i)));
+      ASSERT_TRUE(SaveDesignAs(f));
+    }
+  }
+  std::string SavedPath(int i) const { return Path("design" + std::to_string(i) + ".kv_opamp"); }
+  QString FourSaved() const {
+    QStringList entries;
+    for (int i = 3; i >= 0; --i) {
+      const std::string path = SavedPath(i);
+      entries << QString::fromStdString(path) + " as " +
+                     QString::fromStdString(ShortPathText(path));
+    }
+    return entries.join("; ");
+  }
+  std::vector<TSettingsLine> Lines() {
+    return SettingsLines([this](TTopForm& f) { SaveFour(f); }, [this] { return FourSaved(); });
+  }
+  // Closes the program as the user does and starts it again, reading the
+  // settings the close wrote.
+  void Restart() {
+    ASSERT_TRUE(form().close());
+    DestroyApplicationWindows();
+    CreateApplicationWindows();
+    TopForm->resize(725, 619);
+    TopForm->show();
+    QApplication::processEvents();
+    form().State.ProgramDir = dir;
+    ASSERT_TRUE(ReadSettings(form()));
+  }
+};
+
+TEST_P(SettingsLinesTest, EachLineComesBackIntoItsOwnControl) {
+  const std::vector<TSettingsLine> lines = Lines();
+  std::vector<QString> defaults;
+  for (const TSettingsLine& line : lines) {
+    defaults.push_back(line.shown(form()));
+    ASSERT_NE(defaults.back(), line.changed) << line.name;
+  }
+  const int only = GetParam();
+  for (int i = 0; i < int(lines.size()); ++i)
+    if (only < 0 || i == only) lines[i].change(form());
+  for (int i = 0; i < int(lines.size()); ++i)
+    ASSERT_EQ(lines[i].shown(form()), only < 0 || i == only ? lines[i].changed : defaults[i])
+        << lines[i].name << " before the close";
+
+  Restart();
+  for (int i = 0; i < int(lines.size()); ++i)
+    EXPECT_EQ(lines[i].shown(form()).toStdString(),
+              (only < 0 || i == only ? lines[i].changed : defaults[i]).toStdString())
+        << lines[i].name;
+  const std::string text = ReadBytes(Path("Settings.txt"));
+  EXPECT_EQ(text.substr(0, text.find("\r\n") + 2),
+            "1 , " + form().State.VersionText + " , Version String\r\n");
+  EXPECT_TRUE(Messages().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, SettingsLinesTest,
+                         ::testing::Range(-1,
+                                          int(SettingsLines({}, [] { return QString(); }).size())),
+                         [](const auto& info) {
+                           if (info.param < 0) return std::string("All");
+                           return std::string(
+                               SettingsLines({}, [] { return QString(); })[info.param].name);
+                         });
+
+// Each recent-file entry opens the file it shows, wherever the list has
+// moved it: four designs saved, then every entry opened in turn.
+TEST_F(FileCommandsTest, EachRecentFileEntryOpensTheFileItShows) {
+  std::vector<std::pair<std::string, double>> saved;
+  for (int i = 0; i < 4; ++i) {
+    form().F0Box->setText(QString::number(i + 1));
+    Calc();
+    saved.emplace_back(Path("recent" + std::to_string(i) + ".kv_opamp"), 1000.0 * (i + 1));
+    PushFileDialogAnswer(QString::fromStdString(saved.back().first));
+    ASSERT_TRUE(SaveDesignAs(form()));
+  }
+  form().F0Box->setText("9");
+  Calc();
+  QAction* const items[4] = {form().PrevFile0Menu, form().PrevFile1Menu, form().PrevFile2Menu,
+                             form().PrevFile3Menu};
+  for (int entry : {2, 3, 1, 0, 3}) {
+    SCOPED_TRACE(testing::Message() << "entry " << entry);
+    const QString shown = items[entry]->text();
+    auto file = std::find_if(saved.begin(), saved.end(), [&](const auto& s) {
+      return QString::fromStdString(ShortPathText(s.first)) == shown;
+    });
+    ASSERT_NE(file, saved.end()) << shown.toStdString();
+    items[entry]->trigger();
+    EXPECT_EQ(form().State.DesignFilePath, file->first);
+    EXPECT_EQ(form().State.Design.F0, file->second);
+    EXPECT_EQ(form().State.RecentFiles[0], file->first);  // the opened file heads the list
+    EXPECT_EQ(form().PrevFile0Menu->text(), shown);
+    std::set<std::string> listed(form().State.RecentFiles.begin(), form().State.RecentFiles.end());
+    EXPECT_EQ(listed.size(), 4u);
+  }
+  EXPECT_TRUE(Messages().empty());
 }
 
 TEST_F(FileCommandsTest, CircuitValuesExportHoldsTheTwoLinesAndTheListing) {

@@ -1,12 +1,16 @@
 // The main window driven through its real handlers: fresh start, parameter
 // entry and its limits, keys, menus, the option rule, the listing.
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QSignalSpy>
+#include <functional>
+#include <vector>
 
 #include "MainWindowFixture.h"
 #include "core/Initializevars.h"
 #include "io/Formatfunctions.h"
 #include "platform/Controls.h"
+#include "platform/Platform.h"
 
 namespace {
 
@@ -393,6 +397,127 @@ TEST_F(MainWindowTest, WorstCaseReadsTheRunCountExceptForSteppers) {
   EXPECT_EQ(CompSelectForm->WorstCaseMaxBox->text(), "abc");
   f->ExactButton->click();
   EXPECT_TRUE(f->PlotPulseBox->isEnabled());
+}
+
+// In worst case the C1, C2 and section steppers, by their arrows or by the
+// keys, recompute the nominal response only; every other control runs the
+// whole count.
+TEST_F(MainWindowTest, WorstCaseRunsAllButForTheCapacitorAndSectionSteppers) {
+  Enter(f->NumPolesBox, "6");
+  f->SectionUpDown->Press(TUpDownDirection::Up);  // a second-order section between two others
+  ASSERT_EQ(D().SelectedSection, 1);
+  CompSelectForm->WorstCaseMaxBox->setText("3");
+  SetCheckedQuietly(f->WorstButton, true);
+  struct Case {
+    const char* name;
+    std::function<void()> act;
+    std::vector<int> runsDone;  // as the progress counts them; none for a single run
+  };
+  const std::vector<int> all = {1, 2, 3};
+  const Case cases[] = {
+      {"C1 arrow", [this] { f->C1UpDown->Press(TUpDownDirection::Up); }, {}},
+      {"C2 arrow", [this] { f->C2UpDown->Press(TUpDownDirection::Up); }, {}},
+      {"section arrow", [this] { f->SectionUpDown->Press(TUpDownDirection::Down); }, {}},
+      {"F2 on C2",
+       [this] {
+         f->MouseDownBoxSelect(f->C2ValueBox);
+         f->FormKeyDown(Qt::Key_F2, Qt::NoModifier);
+       },
+       {}},
+      {"F1 on the section",
+       [this] {
+         f->MouseDownBoxSelect(f->SectionBox);
+         f->FormKeyDown(Qt::Key_F1, Qt::NoModifier);
+       },
+       {}},
+      {"F0 arrow", [this] { f->F0UpDown->Press(TUpDownDirection::Up); }, all},
+      {"gain arrow", [this] { f->GainUpDown->Press(TUpDownDirection::Up); }, all},
+      {"poles arrow", [this] { f->NumPolesUpDown->Press(TUpDownDirection::Down); }, all},
+      {"Calc", [this] { f->CalcButton->click(); }, all},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    std::vector<int> done;
+    auto watch = QObject::connect(f, &TTopForm::WorstCaseRunDone, f,
+                                  [&](int runsDone, int) { done.push_back(runsDone); });
+    k.act();
+    QObject::disconnect(watch);
+    EXPECT_EQ(done, k.runsDone);
+    EXPECT_FALSE(f->RunsInProgress);
+    EXPECT_FALSE(WaitCursorShown());
+  }
+}
+
+// F1 and the up arrow step the box clicked last up, F2 and the down arrow
+// down; other function keys step nothing.
+TEST_F(MainWindowTest, FunctionKeysStepLikeTheArrowKeys) {
+  Enter(f->NumPolesBox, "6");
+  f->SectionUpDown->Press(TUpDownDirection::Up);
+  f->show();
+  f->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+  struct Target {
+    QLineEdit* box;
+    TUpDown* arrows;
+    std::function<double()> value;
+  };
+  const Target targets[] = {
+      {f->SectionBox, f->SectionUpDown, [this] { return double(D().SelectedSection); }},
+      {f->C1ValueBox, f->C1UpDown, [this] { return D().C1Value[D().SelectedSection]; }},
+      {f->C2ValueBox, f->C2UpDown, [this] { return D().C2Value[D().SelectedSection]; }},
+  };
+  const std::pair<Qt::Key, int> keys[] = {{Qt::Key_F1, 1},    {Qt::Key_Up, 1}, {Qt::Key_F2, -1},
+                                          {Qt::Key_Down, -1}, {Qt::Key_F3, 0}, {Qt::Key_F6, 0}};
+  for (const Target& t : targets) {
+    QTest::mouseClick(t.box, Qt::LeftButton);
+    for (auto [key, direction] : keys) {
+      SCOPED_TRACE(t.box->objectName().toStdString() + " " +
+                   QKeySequence(key).toString().toStdString());
+      ASSERT_EQ(D().SelectedSection, 1);
+      const double before = t.value();
+      QTest::keyClick(QApplication::focusWidget(), key);
+      const double after = t.value();
+      EXPECT_EQ((after > before) - (after < before), direction);
+      // Back where it was, for the next key.
+      if (direction != 0)
+        t.arrows->Press(direction > 0 ? TUpDownDirection::Down : TUpDownDirection::Up);
+      EXPECT_DOUBLE_EQ(t.value(), before);
+    }
+  }
+  f->hide();
+}
+
+// The progress panel comes with every worst case of more than one run.
+TEST_F(MainWindowTest, ProgressPanelFromTwoRunsOn) {
+  struct Case {
+    const char* count;
+    std::vector<int> runsDone;
+  };
+  const Case cases[] = {{"1", {}}, {"2", {1, 2}}};
+  f->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(f));
+  SetCheckedQuietly(f->WorstButton, true);
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.count);
+    CompSelectForm->WorstCaseMaxBox->setText(k.count);
+    std::vector<int> done;
+    bool panelShown = true;
+    int maximum = 0;
+    auto watch = QObject::connect(f, &TTopForm::WorstCaseRunDone, f, [&](int runsDone, int) {
+      done.push_back(runsDone);
+      panelShown = panelShown && f->RunProgress.Panel->isVisible();
+      maximum = f->RunProgress.Bar->maximum();
+    });
+    f->CalcButtonClick(f->CalcButton);
+    QObject::disconnect(watch);
+    EXPECT_EQ(done, k.runsDone);
+    if (!k.runsDone.empty()) {
+      EXPECT_TRUE(panelShown);
+      EXPECT_EQ(maximum, 2);
+    }
+    EXPECT_FALSE(f->RunProgress.Panel->isVisible());
+  }
+  f->hide();
 }
 
 // A stepper's repeat that fires while worst-case runs let events through

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFontInfo>
 #include <QImage>
+#include <QPainter>
 #include <algorithm>
 #include <cmath>
 #include <complex>
@@ -163,6 +164,146 @@ TEST_F(PlotRender, AxisLabelsStayClearOfTheFrame) {
   EXPECT_GT(Ink(0xFF0000, QRect(0, s.PlotBottom - 10, s.PlotLeft, 20)), 10);  // "-110"
   const QRect rightOfFrame(s.PlotRight, s.PlotTop - 10, 5, s.PlotHeight + 20);
   EXPECT_EQ(Ink(0x0000FF, rightOfFrame), 0);
+}
+
+// Every label beside and below the plot, pinned: for each column its texts
+// and where each one's ink lies, against the label drawn alone in the plot's
+// font where the column's rule puts it. Outside the plot every pixel must be
+// the labels' own, so a text, a step or a place a pixel off shows.
+TEST_F(PlotRender, EachAxisLabelReadsItsValueAtItsPlace) {
+  struct TPlaced {
+    QString text;
+    int left, top;
+  };
+  using TColumn = std::function<std::vector<TPlaced>(const TDesignState&, const QFontMetrics&)>;
+  // Labels i = 0 .. 10 beside the horizontal grid lines, tops 5 pixels below
+  // their line's y less the text height; x from the text's width.
+  auto beside = [](std::vector<QString> texts, std::function<int(const TDesignState&, int)> x) {
+    return [texts, x](const TDesignState& st, const QFontMetrics& fm) {
+      std::vector<TPlaced> placed;
+      for (int i = 0; i <= 10; ++i) {
+        const int y = st.PlotTop + i * st.PlotHeight / 10;
+        placed.push_back({texts[i], x(st, fm.horizontalAdvance(texts[i])), y - fm.height() + 5});
+      }
+      return placed;
+    };
+  };
+  const std::vector<QString> delay = {"2.00 ms", "1.80 ms", "1.60 ms", "1.40 ms",
+                                      "1.20 ms", "1.00 ms", "800 us",  "600 us",
+                                      "400 us",  "200 us",  "0.00 s"};
+  const std::vector<QString> mag = {"10",  "0",   "-10", "-20", "-30", "-40",
+                                    "-50", "-60", "-70", "-80", "-90"};
+  const std::vector<QString> phase = {"180", "144", "108",  "72",   "36",  "0",
+                                      "-36", "-72", "-108", "-144", "-180"};
+  const std::vector<QString> noise = {"25.0", "22.5", "20.0", "17.5", "15.0", "12.5",
+                                      "10.0", "7.5",  "5.0",  "2.5",  "0.0"};
+  auto noiseWithUnit = [&](int gap) -> TColumn {
+    return [=](const TDesignState& st, const QFontMetrics& fm) {
+      auto placed =
+          beside(noise, [gap](const TDesignState& t, int) { return t.PlotRight + gap; })(st, fm);
+      placed.push_back(
+          {QString::fromUtf8("nV/\u221AHz"), placed[0].left, placed[0].top - fm.height()});
+      return placed;
+    };
+  };
+  // Start and stop at the ends of the axis, the grid's middle point centred.
+  const TColumn frequency = [](const TDesignState& st, const QFontMetrics& fm) {
+    const int top = st.PlotBottom + 5, mid = st.PlotLeft + st.PlotWidth / 2;
+    const QString start = "500 Hz", middle = "5.00 kHz", stop = "50.0 kHz";
+    return std::vector<TPlaced>{
+        {start, st.PlotLeft, top},
+        {middle, mid - fm.horizontalAdvance(middle) / 2, top},
+        {stop, st.PlotLeft + st.PlotWidth - fm.horizontalAdvance(stop), top}};
+  };
+  // Two layouts: every axis, and the group delay and noise alone.
+  struct TLayout {
+    const char* name;
+    bool mag, phase, delay, noise;
+  };
+  const TLayout layouts[] = {{"every axis", true, true, true, true},
+                             {"delay and noise alone", false, false, true, true}};
+  struct Case {
+    const char* name;
+    int layout;
+    QRgb colour;
+    TColumn column;
+  };
+  const Case cases[] = {
+      {"delay beside magnitude", 0, 0x006000,
+       beside(delay, [](const TDesignState& t, int w) { return t.PlotLeft - 30 - w; })},
+      {"magnitude", 0, 0xFF0000,
+       beside(mag, [](const TDesignState& t,
+                      int w) { return std::min(t.PlotLeft - 22, t.PlotLeft - 3 - w); })},
+      {"phase", 0, 0x0000FF,
+       beside(phase, [](const TDesignState& t, int) { return t.PlotRight + 6; })},
+      {"noise beside phase", 0, 0xA000A0, noiseWithUnit(36)},
+      {"frequency", 0, 0x000000, frequency},
+      {"delay alone", 1, 0x006000,
+       beside(delay, [](const TDesignState& t, int w) { return t.PlotLeft - 8 - w; })},
+      {"noise alone", 1, 0xA000A0, noiseWithUnit(6)},
+      {"frequency, delay and noise alone", 1, 0x000000, frequency},
+  };
+  s.PlotTopDb = 10;
+  s.PlotTopGd = 2e-3;
+  s.PlotTopNoise = 25;
+  ASSERT_DOUBLE_EQ(freq[NUM_GRID_POINTS / 2], 5000.0);
+  ASSERT_NE(EngFormat(freq[NUM_GRID_POINTS / 2 - 1], 2, "Hz"), "5.00 kHz");
+  const QFontMetrics fm(PlotFont());
+  const QColor background(245, 245, 245);
+  for (int layout = 0; layout < 2; ++layout) {
+    const TLayout& lay = layouts[layout];
+    SCOPED_TRACE(lay.name);
+    view.PlotMag = lay.mag;
+    view.PlotPhase = lay.phase;
+    view.PlotGD = lay.delay;
+    view.PlotNoise = lay.noise;
+    Frame();
+    const QImage plot = canvas.copy();
+    // The same picture with only the labels, each drawn alone where its
+    // column's rule puts it.
+    QImage alone = plot.copy();
+    alone.fill(background);
+    std::vector<std::pair<const Case*, TPlaced>> labels;
+    {
+      QPainter p(&alone);
+      p.setFont(PlotFont());
+      for (const Case& k : cases) {
+        if (k.layout != layout) continue;
+        p.setPen(QColor(k.colour));
+        for (const TPlaced& l : k.column(s, fm)) {
+          p.drawText(l.left, l.top + p.fontMetrics().ascent(), l.text);
+          labels.emplace_back(&k, l);
+        }
+      }
+    }
+    // The ink of an area: the box of the pixels that are not background.
+    auto inkBox = [&](const QImage& image, const QRect& area) {
+      QRect b;
+      const QRect r = area.intersected(image.rect());
+      for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+          if (QColor(image.pixel(x, y)) != background) b = b.united(QRect(x, y, 1, 1));
+      return b;
+    };
+    for (const auto& [k, l] : labels) {
+      SCOPED_TRACE(std::string(k->name) + " \"" + l.text.toStdString() + "\"");
+      // The label's own band, a little wider than its text.
+      const QRect band(l.left - 4, l.top - 2, fm.horizontalAdvance(l.text) + 8, fm.height() + 4);
+      const QRect want = inkBox(alone, band);
+      ASSERT_FALSE(want.isEmpty());
+      // The ink begins where the rule puts the text, give or take its bearing.
+      EXPECT_LE(std::abs(want.left() - l.left), 2);
+      EXPECT_EQ(inkBox(plot, band), want);
+    }
+    // Outside the plot rectangle and its read-out strip every pixel is the
+    // labels' own: their texts, their colours, nothing else.
+    const QRect inside(QPoint(s.PlotLeft, s.PlotTop - 20), QPoint(s.PlotRight, s.PlotBottom + 1));
+    int differing = 0;
+    for (int y = 0; y < plot.height(); ++y)
+      for (int x = 0; x < plot.width(); ++x)
+        if (!inside.contains(x, y) && plot.pixel(x, y) != alone.pixel(x, y)) ++differing;
+    EXPECT_EQ(differing, 0);
+  }
 }
 
 TEST_F(PlotRender, NotPlottedStretchIsAGapWithoutAConnectingLine) {
