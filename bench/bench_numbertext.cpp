@@ -3,7 +3,7 @@
 // frequency, and the parse of an edit box.
 #include <benchmark/benchmark.h>
 
-#include "io/Formatfunctions.h"
+#include "core/Formatfunctions.h"
 
 namespace {
 

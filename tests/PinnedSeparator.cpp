@@ -3,7 +3,7 @@
 // the separator the environment's locale gives, sets it itself.
 #include <gtest/gtest.h>
 
-#include "io/Formatfunctions.h"
+#include "core/Formatfunctions.h"
 
 namespace {
 

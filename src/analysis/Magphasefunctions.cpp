@@ -5,8 +5,8 @@
 
 #include "analysis/Circuitanalysis.h"
 #include "core/CheckedMath.h"
+#include "core/Formatfunctions.h"
 #include "core/PointWorkers.h"
-#include "io/Formatfunctions.h"
 #include "prototype/Mathfunctions.h"
 
 namespace {

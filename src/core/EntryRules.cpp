@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/CircuitTraits.h"
-#include "io/Formatfunctions.h"
+#include "core/Formatfunctions.h"
 
 namespace {
 

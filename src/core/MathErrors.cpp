@@ -3,7 +3,7 @@
 #include <cmath>
 #include <mutex>
 
-#include "io/Formatfunctions.h"
+#include "core/Formatfunctions.h"
 
 namespace {
 

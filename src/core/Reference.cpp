@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "core/CheckedMath.h"
-#include "io/Formatfunctions.h"
+#include "core/Formatfunctions.h"
 
 namespace {
 

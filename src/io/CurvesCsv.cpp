@@ -1,6 +1,6 @@
 #include "io/CurvesCsv.h"
 
-#include "io/Formatfunctions.h"
+#include "core/Formatfunctions.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <cstring>
 
 #include "core/CircuitTraits.h"
+#include "core/Formatfunctions.h"
 #include "core/Messages.h"
 #include "io/AtomicFile.h"
-#include "io/Formatfunctions.h"
 #include "synthesis/StdValues.h"
 
 // The record goes to disk as it lies in memory; the file format is little-endian.

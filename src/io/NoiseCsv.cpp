@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "analysis/DesignNoise.h"
-#include "io/Formatfunctions.h"
+#include "core/Formatfunctions.h"
 
 namespace {
 

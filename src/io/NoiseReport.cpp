@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "io/Formatfunctions.h"
+#include "core/Formatfunctions.h"
 
 namespace {
 

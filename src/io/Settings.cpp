@@ -10,10 +10,10 @@
 #include <sstream>
 #include <vector>
 
+#include "core/Formatfunctions.h"
 #include "core/Messages.h"
 #include "io/AtomicFile.h"
 #include "io/Filesaveread.h"
-#include "io/Formatfunctions.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <climits>
 
 #include "core/EntryRules.h"
-#include "io/Formatfunctions.h"
+#include "core/Formatfunctions.h"
 #include "platform/Dialogs.h"
 
 namespace {

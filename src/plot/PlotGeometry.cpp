@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "core/CheckedMath.h"
-#include "io/Formatfunctions.h"
+#include "core/Formatfunctions.h"
 #include "prototype/Mathfunctions.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "plot/ValuesListing.h"
 
-#include "io/Formatfunctions.h"
+#include "core/Formatfunctions.h"
 
 std::vector<std::string> CircuitValuesListing(const TDesignState& state) {
   // The Ohm sign is built at start-up; a state that never went through it still

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "io/Formatfunctions.h"
+#include "core/Formatfunctions.h"
 #include "synthesis/ComponentSettings.h"
 #include "synthesis/StdValues.h"
 

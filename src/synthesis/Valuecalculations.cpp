@@ -4,9 +4,9 @@
 
 #include "core/CheckedMath.h"
 #include "core/CircuitTraits.h"
+#include "core/Formatfunctions.h"
 #include "core/Messages.h"
 #include "core/StringCopyWarning.h"
-#include "io/Formatfunctions.h"
 #include "synthesis/StdValuesTogether.h"
 
 namespace {

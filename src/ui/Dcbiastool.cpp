@@ -10,7 +10,7 @@
 #include <QPushButton>
 
 #include "common/CircuitDrawing.h"
-#include "io/Formatfunctions.h"
+#include "core/Formatfunctions.h"
 #include "platform/Controls.h"
 #include "synthesis/DcBias.h"
 

@@ -3,7 +3,7 @@
 // whose own read clamps a step past a limit. The rules are the engine's
 // (analysis/DesignPass); the window moves texts and colours.
 #include "analysis/DesignPass.h"
-#include "io/Formatfunctions.h"
+#include "core/Formatfunctions.h"
 #include "platform/Controls.h"
 #include "platform/Platform.h"
 #include "prototype/Mathfunctions.h"

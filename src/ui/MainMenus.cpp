@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "core/CircuitTraits.h"
+#include "core/Formatfunctions.h"
 #include "io/Filesaveread.h"
-#include "io/Formatfunctions.h"
 #include "io/gui/FileCommands.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "FuzzQt.h"
-#include "io/Formatfunctions.h"
+#include "core/Formatfunctions.h"
 #include "platform/Controls.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -10,7 +10,7 @@
 #include <QTest>
 #include <QWidget>
 
-#include "io/Formatfunctions.h"
+#include "core/Formatfunctions.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "MainWindowFixture.h"
+#include "core/Formatfunctions.h"
 #include "core/Initializevars.h"
-#include "io/Formatfunctions.h"
 #include "platform/Controls.h"
 #include "platform/Platform.h"
 

@@ -9,8 +9,8 @@
 #include <memory>
 
 #include "core/CheckedMath.h"
+#include "core/Formatfunctions.h"
 #include "core/MathErrors.h"
-#include "io/Formatfunctions.h"
 #include "ui/Matherrmain.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <random>
 
 #include "MainWindowFixture.h"
+#include "core/Formatfunctions.h"
 #include "io/Filesaveread.h"
-#include "io/Formatfunctions.h"
 #include "platform/Controls.h"
 #include "synthesis/StdValues.h"
 

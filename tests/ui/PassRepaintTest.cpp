@@ -5,7 +5,7 @@
 #include <QSet>
 
 #include "MainWindowFixture.h"
-#include "io/Formatfunctions.h"
+#include "core/Formatfunctions.h"
 #include "platform/Controls.h"
 
 namespace {

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "analysis/DesignPass.h"
+#include "core/Formatfunctions.h"
 #include "core/Initializevars.h"
-#include "io/Formatfunctions.h"
 #include "plot/PlotGeometry.h"
 #include "plot/gui/Plot.h"
 

@@ -6,7 +6,7 @@
 #include <QPixmap>
 
 #include "MainWindowFixture.h"
-#include "io/Formatfunctions.h"
+#include "core/Formatfunctions.h"
 #include "plot/gui/Plot.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "core/CircuitTraits.h"
+#include "core/Formatfunctions.h"
 #include "io/Exports.h"
-#include "io/Formatfunctions.h"
 #include "platform/Controls.h"
 #include "plot/ReadOut.h"
 #include "plot/gui/Plot.h"

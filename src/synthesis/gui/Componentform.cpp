@@ -3,7 +3,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include "io/Formatfunctions.h"
+#include "core/Formatfunctions.h"
 #include "platform/Controls.h"
 #include "synthesis/ComponentSettings.h"
 #include "ui/Main.h"

@@ -9,8 +9,8 @@
 
 #include "AnalysisTestSupport.h"
 #include "analysis/Magphasefunctions.h"
+#include "core/Formatfunctions.h"
 #include "core/PointWorkers.h"
-#include "io/Formatfunctions.h"
 #include "prototype/Mathfunctions.h"
 
 namespace {

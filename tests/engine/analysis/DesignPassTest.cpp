@@ -9,8 +9,8 @@
 
 #include "AnalysisTestSupport.h"
 #include "analysis/DesignPass.h"
+#include "core/Formatfunctions.h"
 #include "core/Initializevars.h"
-#include "io/Formatfunctions.h"
 
 namespace {
 

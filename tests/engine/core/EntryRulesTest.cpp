@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/EntryRules.h"
-#include "io/Formatfunctions.h"
+#include "core/Formatfunctions.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/CheckedMath.h"
+#include "core/Formatfunctions.h"
 #include "core/MathErrors.h"
-#include "io/Formatfunctions.h"
 
 namespace {
 

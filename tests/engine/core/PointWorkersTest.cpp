@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "core/CheckedMath.h"
+#include "core/Formatfunctions.h"
 #include "core/MathErrors.h"
 #include "core/PointWorkers.h"
-#include "io/Formatfunctions.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <vector>
 
+#include "core/Formatfunctions.h"
 #include "core/Initializevars.h"
 #include "core/Reference.h"
-#include "io/Formatfunctions.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 
 #include "core/CircuitTraits.h"
 #include "core/DesignState.h"
+#include "core/Formatfunctions.h"
 #include "core/Messages.h"
 #include "io/Filesaveread.h"
-#include "io/Formatfunctions.h"
 #include "io/Settings.h"
 
 namespace fs = std::filesystem;

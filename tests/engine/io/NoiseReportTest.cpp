@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/Formatfunctions.h"
 #include "core/Initializevars.h"
-#include "io/Formatfunctions.h"
 #include "io/NoiseReport.h"
 #include "synthesis/ComponentSettings.h"
 #include "synthesis/SectionNetwork.h"

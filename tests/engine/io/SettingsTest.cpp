@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "core/Formatfunctions.h"
 #include "core/Messages.h"
-#include "io/Formatfunctions.h"
 #include "io/Settings.h"
 
 namespace fs = std::filesystem;

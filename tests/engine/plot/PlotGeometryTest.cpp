@@ -3,8 +3,8 @@
 
 #include <vector>
 
+#include "core/Formatfunctions.h"
 #include "core/FrequencyGrid.h"
-#include "io/Formatfunctions.h"
 #include "plot/PlotCurves.h"
 #include "plot/PlotGeometry.h"
 

@@ -5,7 +5,7 @@
 
 #include "DesignFixture.h"
 #include "SettingsGuard.h"
-#include "io/Formatfunctions.h"
+#include "core/Formatfunctions.h"
 #include "synthesis/Valuecalculations.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "io/Formatfunctions.h"
+#include "core/Formatfunctions.h"
 
 #include <langinfo.h>
 #include <locale.h>

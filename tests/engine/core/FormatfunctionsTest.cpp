@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "core/Formatfunctions.h"
 #include "core/MathErrors.h"
-#include "io/Formatfunctions.h"
 
 namespace {
 
