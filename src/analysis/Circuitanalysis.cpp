@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <iterator>
 
 #include "analysis/NodalAnalysis.h"
 #include "analysis/VectorLanes.h"
@@ -253,9 +254,9 @@ struct TGridRun {
 };
 
 void AddSection(TDesignState& s, CircuitType circuitType, TGridRun& run) {
-  const TCircuitTraits* circuit = FindCircuit(circuitType);
-  if (circuit == nullptr || run.Count >= MAX_SECTIONS) return;
-  const TSectionModel& model = circuit->Model;
+  const TSectionModel* found = FindSectionModel(circuitType);
+  if (found == nullptr || run.Count >= MAX_SECTIONS) return;
+  const TSectionModel& model = *found;
   if (model.AdjustWork) model.AdjustWork(s.Work, s.Design.OpAmpRo);
   run.Sections[run.Count++] = BlendOf(model, s);
 }
@@ -426,6 +427,39 @@ TSectionCoefficients NotchPoly(const TComponentSet& w, double A, double Ro) {
   return p;
 }
 
+namespace {
+
+struct TSectionModelRow {
+  CircuitType Type;
+  TSectionModel Model;
+};
+
+// In the order of the CircuitType numbers, as the circuit table.
+constexpr TSectionModelRow SECTION_MODELS[] = {
+    {VCVS_LPF, {AdjustVcvsLpf, VcvsLpfPoly, false}},
+    {MFB_LPF, {nullptr, MfbLpfPoly, false}},
+    {VCVS_HPF, {AdjustUnityGainStage, VcvsHpfPoly, false}},
+    {MFB_HPF, {nullptr, MfbHpfPoly, true}},
+    {VCVS_BPF, {nullptr, VcvsBpfPoly, false}},
+    {MFB_BPF, {nullptr, MfbBpfPoly, false}},
+    {NOTCH, {nullptr, NotchPoly, true}},
+};
+static_assert(std::size(SECTION_MODELS) == NUM_CIRCUIT_TYPES, "one model per circuit");
+
+constexpr bool SectionModelsInOrder() {
+  for (int i = 0; i < NUM_CIRCUIT_TYPES; ++i)
+    if (SECTION_MODELS[i].Type != i || SECTION_MODELS[i].Model.Poly == nullptr) return false;
+  return true;
+}
+static_assert(SectionModelsInOrder(), "row i is the model of circuit type i");
+
+}  // namespace
+
+const TSectionModel* FindSectionModel(CircuitType circuitType) {
+  if (circuitType < 0 || circuitType >= NUM_CIRCUIT_TYPES) return nullptr;
+  return &SECTION_MODELS[circuitType].Model;
+}
+
 double OpAmpGain(double gbw, double freqHz) {
   double A = freqHz > FLAT_GAIN_BELOW ? gbw / freqHz : 0.01 * gbw;
   if (A > GAIN_CAP) A = GAIN_CAP;
@@ -464,9 +498,9 @@ void ApplySectionModel(TDesignState& s, CircuitType circuitType, int numPoints) 
 }
 
 Complex SectionTransfer(TDesignState& s, CircuitType circuitType, double freqHz) {
-  const TCircuitTraits* circuit = FindCircuit(circuitType);
-  if (circuit == nullptr) return Complex(1.0, 0.0);
-  const TSectionModel& model = circuit->Model;
+  const TSectionModel* found = FindSectionModel(circuitType);
+  if (found == nullptr) return Complex(1.0, 0.0);
+  const TSectionModel& model = *found;
   if (model.AdjustWork) model.AdjustWork(s.Work, s.Design.OpAmpRo);
   const TSectionCoefficients p =
       model.Poly(s.Work, OpAmpGain(s.Design.OpAmpGBW, freqHz), s.Design.OpAmpRo);

@@ -29,7 +29,26 @@ void VcvsBpfResponse(TDesignState& s, int k);
 void MfbBpfResponse(TDesignState& s, int k);
 void NotchResponse(TDesignState& s, int k);
 
-// The section models of the circuit table: the transfer function of each
+// Numerator and denominator of one section, N(s) = N3 s^3 + ... + N0.
+struct TSectionCoefficients {
+  double N0 = 0, N1 = 0, N2 = 0, N3 = 0;
+  double D0 = 0, D1 = 0, D2 = 0, D3 = 0;
+};
+
+// A circuit's section model: the adjustments it makes to Work first (may be
+// null), its transfer function with an op amp of gain A behind Ro, and whether
+// it has s^3 terms.
+struct TSectionModel {
+  void (*AdjustWork)(TComponentSet& work, double ro);
+  TSectionCoefficients (*Poly)(const TComponentSet& work, double A, double ro);
+  bool Cubic;
+};
+
+// The section model of a circuit, from a table in CircuitType order; null for
+// a type that no circuit has (a record read from a file may carry any number).
+const TSectionModel* FindSectionModel(CircuitType circuitType);
+
+// The section models of that table: the transfer function of each
 // circuit with Work's parts and an op amp of gain A behind Ro. A unity-gain
 // VCVS stage (R4 a wire) gets a finite R3 first, and the VCVS low pass zeroes
 // an omitted C2 as well.

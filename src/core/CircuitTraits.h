@@ -13,21 +13,6 @@ enum class TFilterKind { LowPass, HighPass, BandPass, Notch };
 enum class THilbertKind { HILBERT_LOW_PASS, HILBERT_HIGH_PASS, HILBERT_BAND_PASS, HILBERT_NOTCH };
 using enum THilbertKind;
 
-// Numerator and denominator of one section, N(s) = N3 s^3 + ... + N0.
-struct TSectionCoefficients {
-  double N0 = 0, N1 = 0, N2 = 0, N3 = 0;
-  double D0 = 0, D1 = 0, D2 = 0, D3 = 0;
-};
-
-// A circuit's section model: the adjustments it makes to Work first (may be
-// null), its transfer function with an op amp of gain A behind Ro, and whether
-// it has s^3 terms.
-struct TSectionModel {
-  void (*AdjustWork)(TComponentSet& work, double ro);
-  TSectionCoefficients (*Poly)(const TComponentSet& work, double A, double ro);
-  bool Cubic;
-};
-
 struct TCircuitTraits {
   CircuitType Type;
   const char* MenuItem;  // the menu item's component name
@@ -40,7 +25,6 @@ struct TCircuitTraits {
   THilbertKind Hilbert;
   double PulseOffset;     // where the pulse sits on the plot
   double PulseOffsetOdd;  // the same with an odd count of sections
-  TSectionModel Model;
   void (*SectionValues)(TDesignState& s, int section);
 };
 

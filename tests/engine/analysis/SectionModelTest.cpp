@@ -278,6 +278,18 @@ TEST(SectionModelTest, PerPointRoutinesMultiplyResponseInPlace) {
   }
 }
 
+// The model table covers every circuit and nothing beyond it: a record read
+// from a file may carry any number.
+TEST(SectionModelTest, EveryCircuitHasAModelAndNumbersOutsideHaveNone) {
+  for (int type = 0; type < NUM_CIRCUIT_TYPES; ++type) {
+    const TSectionModel* model = FindSectionModel(static_cast<CircuitType>(type));
+    ASSERT_NE(model, nullptr) << type;
+    EXPECT_NE(model->Poly, nullptr) << type;
+  }
+  for (int type : {-1, NUM_CIRCUIT_TYPES})
+    EXPECT_EQ(FindSectionModel(static_cast<CircuitType>(type)), nullptr) << type;
+}
+
 TEST(SectionModelTest, ZeroDenominatorGivesNonNumericValue) {
   TestDesignState t;
   t.s.Design.OpAmpRo = 0;
