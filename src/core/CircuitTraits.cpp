@@ -1,7 +1,5 @@
 #include "core/CircuitTraits.h"
 
-#include "synthesis/Valuecalculations.h"
-
 namespace {
 
 using enum TFilterKind;
@@ -9,21 +7,21 @@ using enum TFilterKind;
 // In the order of the CircuitType numbers, which design files carry.
 constexpr TCircuitTraits CIRCUITS[] = {
     {VCVS_LPF, "VCVSLowPass", "VCVS Low Pass", " VCVS LPF", "/VCVS_LPF.bmp", "VCVS_LPF Help",
-     LowPass, false, HILBERT_LOW_PASS, 0.2, 0.2, CalcVcvsLpfValues},
+     LowPass, false, HILBERT_LOW_PASS, 0.2, 0.2},
     // An odd count of inverting sections turns the pulse over.
     {MFB_LPF, "MFBLowPass", "MFB Low Pass", " MFB LPF", "/MFB_LPF.bmp", "MFB_LPF Help", LowPass,
-     true, HILBERT_LOW_PASS, 0.2, 0.8, CalcMfbLpfValues},
+     true, HILBERT_LOW_PASS, 0.2, 0.8},
     // High pass and band pass swing about the middle.
     {VCVS_HPF, "VCVSHighPass", "VCVS High Pass", " VCVS HPF", "/VCVS_HPF.bmp", "VCVS_HPF Help",
-     HighPass, false, HILBERT_HIGH_PASS, 0.5, 0.5, CalcVcvsHpfValues},
+     HighPass, false, HILBERT_HIGH_PASS, 0.5, 0.5},
     {MFB_HPF, "MFBHighPass", "MFB High Pass", " MFB HPF", "/MFB_HPF.bmp", "MFB_HPF Help", HighPass,
-     true, HILBERT_HIGH_PASS, 0.5, 0.5, CalcMfbHpfValues},
+     true, HILBERT_HIGH_PASS, 0.5, 0.5},
     {VCVS_BPF, "VCVSBandPass", "VCVS Band Pass", " VCVS BPF", "/VCVS_BPF.bmp", "BPF Help", BandPass,
-     false, HILBERT_BAND_PASS, 0.5, 0.5, CalcBpfValues},
+     false, HILBERT_BAND_PASS, 0.5, 0.5},
     {MFB_BPF, "MFBBandPass", "MFB Band Pass", " MFB_BPF", "/MFB_BPF.bmp", "BPF Help", BandPass,
-     false, HILBERT_BAND_PASS, 0.5, 0.5, CalcBpfValues},
+     false, HILBERT_BAND_PASS, 0.5, 0.5},
     {NOTCH, "VCVSNotch", "VCVS Notch", " NOTCH", "/NOTCH.bmp", "NOTCH Help", Notch, false,
-     HILBERT_NOTCH, 0.2, 0.2, CalcNotchValues},
+     HILBERT_NOTCH, 0.2, 0.2},
 };
 static_assert(std::size(CIRCUITS) == NUM_CIRCUIT_TYPES, "one row per circuit");
 

@@ -1,6 +1,7 @@
 // What each circuit and each filter family is, in one table each: adding a
-// circuit means its row, its section routine and model, its picture and its
-// help page; adding a family means its row and its pole routine.
+// circuit means its row, its section routine and model in the tables of
+// synthesis and analysis, its picture and its help page; adding a family
+// means its row and its pole routine.
 #pragma once
 
 #include "core/DesignState.h"
@@ -25,7 +26,6 @@ struct TCircuitTraits {
   THilbertKind Hilbert;
   double PulseOffset;     // where the pulse sits on the plot
   double PulseOffsetOdd;  // the same with an odd count of sections
-  void (*SectionValues)(TDesignState& s, int section);
 };
 
 // The row of a circuit; null for a type that no circuit has (a record read

@@ -1,6 +1,7 @@
 #include "synthesis/Valuecalculations.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "core/CheckedMath.h"
 #include "core/CircuitTraits.h"
@@ -319,6 +320,40 @@ void CalcNotchValues(TDesignState& s, int i) {
   StoreSectionValues(s, i);
 }
 
+namespace {
+
+struct TSectionValuesRow {
+  CircuitType Type;
+  TSectionValuesRoutine Routine;
+};
+
+// In the order of the CircuitType numbers, as the circuit table.
+constexpr TSectionValuesRow SECTION_VALUES[] = {
+    {VCVS_LPF, CalcVcvsLpfValues},
+    {MFB_LPF, CalcMfbLpfValues},
+    {VCVS_HPF, CalcVcvsHpfValues},
+    {MFB_HPF, CalcMfbHpfValues},
+    // The two band-pass circuits share one routine.
+    {VCVS_BPF, CalcBpfValues},
+    {MFB_BPF, CalcBpfValues},
+    {NOTCH, CalcNotchValues},
+};
+static_assert(std::size(SECTION_VALUES) == NUM_CIRCUIT_TYPES, "one routine per circuit");
+
+constexpr bool SectionValuesInOrder() {
+  for (int i = 0; i < NUM_CIRCUIT_TYPES; ++i)
+    if (SECTION_VALUES[i].Type != i || SECTION_VALUES[i].Routine == nullptr) return false;
+  return true;
+}
+static_assert(SectionValuesInOrder(), "row i is the routine of circuit type i");
+
+}  // namespace
+
+TSectionValuesRoutine FindSectionValues(CircuitType circuitType) {
+  if (circuitType < 0 || circuitType >= NUM_CIRCUIT_TYPES) return nullptr;
+  return SECTION_VALUES[circuitType].Routine;
+}
+
 void StoreSectionValues(TDesignState& s, int i) {
   const TComponentSet& w = s.Work;
   StoreComponentSet(s.ExactParts, i, w);
@@ -332,11 +367,11 @@ void StoreSectionValues(TDesignState& s, int i) {
 }
 
 void CalcSectionValues(TDesignState& s) {
-  const TCircuitTraits* circuit = FindCircuit(CircuitOf(s.Design));
-  if (circuit == nullptr) return;
+  const TSectionValuesRoutine routine = FindSectionValues(CircuitOf(s.Design));
+  if (routine == nullptr) return;
   // The per-section arrays bound the count whatever a loaded record says.
   const int n = std::clamp(s.Design.NumSections, 0, MAX_SECTIONS);
-  for (int i = 0; i < n; ++i) circuit->SectionValues(s, i);
+  for (int i = 0; i < n; ++i) routine(s, i);
   if (ComponentSettings().JointStdValues && FieldTextUtf8(s.Design.PartsModeName) != "ExactButton")
     ChooseStdValuesTogether(s.Design.CircuitType, s.Design.F0, n, s.ExactParts, s.Parts);
 }

@@ -23,6 +23,12 @@ void CalcMfbHpfValues(TDesignState& s, int i);
 void CalcBpfValues(TDesignState& s, int i);
 void CalcNotchValues(TDesignState& s, int i);
 
+// The section routine of a circuit, from a table in CircuitType order; null
+// for a type that no circuit has (a record read from a file may carry any
+// number).
+using TSectionValuesRoutine = void (*)(TDesignState& s, int section);
+TSectionValuesRoutine FindSectionValues(CircuitType circuitType);
+
 // s.Work into entry i of s.Parts; resistors rounded to the resistor series
 // unless the parts mode is "ExactButton", each on its own or, with
 // ComponentSettings().JointStdValues, chosen together. s.Work also goes

@@ -38,7 +38,6 @@ TEST(CircuitTraits, EveryCircuitHasItsKindAndPlotRules) {
     EXPECT_EQ(t->Hilbert, r.hilbert);
     EXPECT_EQ(t->PulseOffset, r.pulseEven);
     EXPECT_EQ(t->PulseOffsetOdd, r.pulseOdd);
-    EXPECT_NE(t->SectionValues, nullptr);
   }
 }
 

@@ -192,4 +192,13 @@ TEST(CalcSectionValues, RunsTheRoutineForEachSectionOnly) {
   CalcSectionValues(*s);
 }
 
+// The routine table covers every circuit and nothing beyond it: a record read
+// from a file may carry any number.
+TEST(CalcSectionValues, EveryCircuitHasARoutineAndNumbersOutsideHaveNone) {
+  for (int type = 0; type < NUM_CIRCUIT_TYPES; ++type)
+    EXPECT_NE(FindSectionValues(static_cast<CircuitType>(type)), nullptr) << type;
+  for (int type : {-1, NUM_CIRCUIT_TYPES})
+    EXPECT_EQ(FindSectionValues(static_cast<CircuitType>(type)), nullptr) << type;
+}
+
 }  // namespace
