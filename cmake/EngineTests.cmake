@@ -30,3 +30,9 @@ foreach(dir IN LISTS ENGINE_TEST_DIRS)
     endif()
   endif()
 endforeach()
+
+# The engine's areas include one way, lowest first (ENGINE_AREAS).
+add_test(NAME engine_order
+  COMMAND bash ${CMAKE_SOURCE_DIR}/tests/scripts/engine_order_test.sh
+          ${CMAKE_SOURCE_DIR}/src ${ENGINE_AREAS})
+set_tests_properties(engine_order PROPERTIES LABELS engine)
