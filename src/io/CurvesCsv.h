@@ -6,7 +6,7 @@
 
 #include "core/DesignState.h"
 
-// Header, 1024 rows of Freq, MagDb, MagLin, Phase, HilbertPhase, GroupDelay,
+// Header, 1024 rows of Freq, MagDb, |H|, Phase, HilbertPhase, GroupDelay,
 // Pulse (NOT_PLOTTED points as empty fields), then the pulse time step and the
 // group-delay scale as comment lines. Lines end in CR LF like every text file
 // the program writes.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 #include <vector>
@@ -24,6 +25,8 @@ struct CurveFixture {
       s.HilbertPhase[k] = 0.01 * k;
       s.GroupDelay[k] = 1e-4 / (1 + k);
       s.Pulse[k] = 0.2;
+      // |H| = 5 / 2^(k % 40), exactly.
+      s.Response[k] = Complex(3.0, 4.0) * std::ldexp(1.0, -(k % 40));
     }
     s.PulseTimeStep = 5e-6;
     s.PlotTopGd = 1.3e-3;
@@ -53,7 +56,8 @@ TEST(CurvesCsv, NumbersReadBackExactly) {
   for (int k : {0, 1, 511, 1023}) {
     auto fields = CsvFields(lines[1 + k]);
     EXPECT_EQ(std::strtod(fields[1].c_str(), nullptr), f.s.Freq[k]);
-    EXPECT_EQ(std::strtod(fields[3].c_str(), nullptr), f.s.MagLin[k]);
+    // |H| itself, not the plot's 9 (|H| - 1) for its 1 dB grid.
+    EXPECT_EQ(std::strtod(fields[3].c_str(), nullptr), std::ldexp(5.0, -(k % 40))) << k;
     EXPECT_EQ(std::strtod(fields[6].c_str(), nullptr), f.s.GroupDelay[k]);
   }
 }
@@ -72,3 +76,4 @@ TEST(CurvesCsv, NotPlottedPointsAreEmptyFields) {
   EXPECT_EQ(CsvFields(lines[1 + 8])[5], "");
   EXPECT_NE(CsvFields(lines[1 + 9])[4], "");
 }
+
