@@ -206,7 +206,7 @@ struct TGridSection {
 // evaluation at one point's A; the tests hold the two together to rounding.
 // The Work adjustments of the VCVS circuits are idempotent and made beforehand.
 TGridSection BlendOf(const TSectionModel& model, const TDesignState& s) {
-  const double Ro = s.Design.OpAmpRo;
+  const double Ro = ModelRo(s.Design);
   const TSectionCoefficients p0 = model.Poly(s.Work, 0.0, Ro);
   const TSectionCoefficients pCap = model.Poly(s.Work, GAIN_CAP, Ro);
   const double perGain = 1.0 / GAIN_CAP;
@@ -225,7 +225,7 @@ void ApplyOverRange(const TGridSection& sec, int from, int to, TGridPoints& g) {
 void ApplyAtPoint(TSectionCoefficients (*poly)(const TComponentSet&, double, double),
                   TDesignState& s, int k) {
   const double f = s.Freq[k];
-  const TSectionCoefficients p = poly(s.Work, OpAmpGain(s.Design.OpAmpGBW, f), s.Design.OpAmpRo);
+  const TSectionCoefficients p = poly(s.Work, OpAmpGain(s.Design.OpAmpGBW, f), ModelRo(s.Design));
   Complex num, den;
   EvaluatePoly(p, TWO_PI * f, num, den);
   s.Response[k] = Divide(Multiply(s.Response[k], num), den);
@@ -257,7 +257,7 @@ void AddSection(TDesignState& s, CircuitType circuitType, TGridRun& run) {
   const TSectionModel* found = FindSectionModel(circuitType);
   if (found == nullptr || run.Count >= MAX_SECTIONS) return;
   const TSectionModel& model = *found;
-  if (model.AdjustWork) model.AdjustWork(s.Work, s.Design.OpAmpRo);
+  if (model.AdjustWork) model.AdjustWork(s.Work, ModelRo(s.Design));
   run.Sections[run.Count++] = BlendOf(model, s);
 }
 
@@ -460,6 +460,10 @@ const TSectionModel* FindSectionModel(CircuitType circuitType) {
   return &SECTION_MODELS[circuitType].Model;
 }
 
+double ModelRo(const FILT_STRUCT& design) {
+  return design.OpAmpRo < RO_FLOOR ? 0.0 : design.OpAmpRo;
+}
+
 double OpAmpGain(double gbw, double freqHz) {
   double A = freqHz > FLAT_GAIN_BELOW ? gbw / freqHz : 0.01 * gbw;
   if (A > GAIN_CAP) A = GAIN_CAP;
@@ -467,14 +471,14 @@ double OpAmpGain(double gbw, double freqHz) {
 }
 
 void VcvsLpfResponse(TDesignState& s, int k) {
-  AdjustVcvsLpf(s.Work, s.Design.OpAmpRo);
+  AdjustVcvsLpf(s.Work, ModelRo(s.Design));
   ApplyAtPoint(VcvsLpfPoly, s, k);
 }
 
 void MfbLpfResponse(TDesignState& s, int k) { ApplyAtPoint(MfbLpfPoly, s, k); }
 
 void VcvsHpfResponse(TDesignState& s, int k) {
-  AdjustUnityGainStage(s.Work, s.Design.OpAmpRo);
+  AdjustUnityGainStage(s.Work, ModelRo(s.Design));
   ApplyAtPoint(VcvsHpfPoly, s, k);
 }
 
@@ -501,9 +505,9 @@ Complex SectionTransfer(TDesignState& s, CircuitType circuitType, double freqHz)
   const TSectionModel* found = FindSectionModel(circuitType);
   if (found == nullptr) return Complex(1.0, 0.0);
   const TSectionModel& model = *found;
-  if (model.AdjustWork) model.AdjustWork(s.Work, s.Design.OpAmpRo);
+  if (model.AdjustWork) model.AdjustWork(s.Work, ModelRo(s.Design));
   const TSectionCoefficients p =
-      model.Poly(s.Work, OpAmpGain(s.Design.OpAmpGBW, freqHz), s.Design.OpAmpRo);
+      model.Poly(s.Work, OpAmpGain(s.Design.OpAmpGBW, freqHz), ModelRo(s.Design));
   Complex num, den;
   EvaluatePoly(p, TWO_PI * freqHz, num, den);
   return Divide(num, den);

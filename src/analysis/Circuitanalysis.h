@@ -13,6 +13,14 @@
 
 constexpr double TWO_PI = 6.283185307179586;  // omega = TWO_PI * f
 
+// An op-amp output resistance below this is a wire (Ro = 0) in every model and
+// in the netlist: so little is no resistance against any part of a filter, and
+// the 1 / Ro of a tiny one overflows (a subnormal Ro gave NaN curves).
+constexpr double RO_FLOOR = 1e-6;  // ohm
+
+// The design's output resistance (Design.OpAmpRo) as the models take it.
+double ModelRo(const FILT_STRUCT& design);
+
 // Op-amp open-loop gain at f Hz: GBW/f above 100 Hz, flat GBW/100 below, capped
 // at 1e5 (so the ideal 100 MHz setting is a 100 dB amplifier).
 double OpAmpGain(double gbw, double freqHz);

@@ -7,6 +7,7 @@
 #include "core/Formatfunctions.h"
 #include "core/FrequencyGrid.h"
 #include "core/Messages.h"
+#include "plot/PlotCurves.h"
 #include "prototype/Mathfunctions.h"
 #include "prototype/Protofunctions.h"
 #include "synthesis/Valuecalculations.h"
@@ -232,11 +233,16 @@ void CalculateDesign(TDesignState& s, const std::function<void()>& afterValues) 
 
 void RunDesignPass(TDesignState& s, const TPassRuns& runs) {
   CalculateDesign(s, runs.AfterValues);
+  // Every run shown adds to the worst-case spread, from the curves the
+  // window derives for it.
+  StartRunSpread(s, FieldTextUtf8(s.Design.PartsModeName) == "WorstButton");
   bool stop = false;
   SimulateCircuitRuns(
       s, runs.Runs, runs.Points,
       [&](int run) {
+        AwaitRunCurves(s, run);
         if (runs.AfterRun) stop = !runs.AfterRun(run);
+        AddAwaitedRun(s);
       },
       [&stop] { return stop; });
 }

@@ -102,7 +102,8 @@ struct TPassRuns {
   std::function<bool(int run)> AfterRun;
 };
 
-// CalculateDesign, then the simulation of Runs runs over the grid.
+// CalculateDesign, then the simulation of Runs runs over the grid; with worst-
+// case parts every run that ends adds to s.Spread.
 void RunDesignPass(TDesignState& s, const TPassRuns& runs);
 
 // The whole pass for inputs without a window: applied, then one nominal run.

@@ -8,6 +8,7 @@
 #include <memory>
 #include <tuple>
 
+#include "analysis/Circuitanalysis.h"
 #include "analysis/VectorLanes.h"
 
 namespace {
@@ -38,7 +39,7 @@ TOpAmpModel OpAmpModelOf(const TDesignState& s) {
     return m;  // Ro = 0, no Cin
   }
   m.GBW = s.Design.OpAmpGBW;
-  m.Ro = s.Design.OpAmpRo;
+  m.Ro = ModelRo(s.Design);
   m.Cin = s.OpAmpCin;
   return m;
 }

@@ -197,6 +197,19 @@ struct TCascadeScratchDelete {
   void operator()(TCascadeScratch* scratch) const;
 };
 
+// The runs of the last worst-case pass as the curves export gives them: the
+// nominal run's curves, and the lowest and highest magnitude, phase and group
+// delay of every grid point over the runs the pass showed (NOT_PLOTTED where
+// no run had a value). The phase is the principal phase each run plotted.
+// Runs is 0 and the curves empty after a pass of other parts.
+struct TRunSpread {
+  bool Gathered = false;  // the last pass was a worst case
+  int Runs = 0;
+  int PendingRun = -1;  // the run whose curves are still to be added
+  std::vector<double> MagDb, MagAbs, Phase, HilbertPhase, GroupDelay;  // the nominal run
+  std::vector<double> MagDbMin, MagDbMax, PhaseMin, PhaseMax, GroupDelayMin, GroupDelayMax;
+};
+
 struct TDesignState {
   TDesignState() = default;
   TDesignState(const TDesignState&) = delete;  // the buffers have one owner
@@ -222,6 +235,7 @@ struct TDesignState {
   // shows it (else empty), and the top of its axis.
   std::vector<double> NoiseDensity;
   double PlotTopNoise = 1.0;
+  TRunSpread Spread;
 
   // Normalised section denominators SectA s^2 + SectB s + SectC, s relative to 2 pi F0.
   double SectA[MAX_SECTIONS] = {};

@@ -23,6 +23,7 @@ double UsableGroupDelayScale(double autoScale, double previous);
 // NumPlotPoints = 1024; MagLin, MagDb, HilbertPhase (re-referenced), Phase and
 // GroupDelay from Response and Freq with GdPhaseThresholdDb. Returns the
 // automatic group-delay scale (made usable against the current PlotTopGd).
+// A run awaited by the worst-case spread adds its curves to it here.
 double PrepareCurrentCurves(TDesignState& s);
 
 // Which curves a worst-case overlay run derives; the others keep what the
@@ -32,6 +33,15 @@ struct TCurveNeed {
   bool MagLin = true, MagDb = true, HilbertPhase = true, Phase = true;
 };
 double PrepareCurrentCurves(TDesignState& s, const TCurveNeed& need);
+
+// The worst-case spread of a pass (Spread). The pass starts it, empty unless
+// worstCase, and awaits each run's curves as the run ends: the plot derives them
+// for the run (PrepareCurrentCurves), the magnitude in dB and the phase then
+// whether shown or not, so the spread costs the plot no second derivation;
+// AddAwaitedRun derives a run that nothing derived. The first run is the nominal.
+void StartRunSpread(TDesignState& s, bool worstCase);
+void AwaitRunCurves(TDesignState& s, int run);
+void AddAwaitedRun(TDesignState& s);
 
 // RefMagLin, RefMagDb, RefHilbertPhase, RefPhase and RefGroupDelay (1024
 // points) from RefResponse, as ReSimulateRefDesign left it on the current

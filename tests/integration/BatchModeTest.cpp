@@ -316,6 +316,101 @@ TEST_F(BatchMode, PulseColumnIsEmptyOnceTheSquarePulseIsOff) {
   for (int k = 1; k <= 1024; ++k) ASSERT_EQ(pulseField(rows[size_t(k)]), "") << "row " << k;
 }
 
+// The rows of a curves file as numbers (NaN for an empty field), and its
+// comment lines.
+struct TCurvesFile {
+  std::vector<std::string> comments;
+  std::vector<std::string> header;
+  std::vector<std::vector<double>> rows;
+};
+TCurvesFile ReadCurves(const std::string& text) {
+  TCurvesFile file;
+  for (const std::string& line : Lines(text)) {
+    if (line.empty()) continue;
+    if (line[0] == '#') {
+      file.comments.push_back(line);
+      continue;
+    }
+    std::vector<std::string> fields;
+    std::stringstream in(line);
+    std::string field;
+    while (std::getline(in, field, ',')) fields.push_back(field);
+    if (line.back() == ',') fields.emplace_back();
+    if (file.header.empty()) {
+      file.header = fields;
+      continue;
+    }
+    std::vector<double> row;
+    for (const std::string& f : fields)
+      row.push_back(f.empty() ? NAN : std::strtod(f.c_str(), nullptr));
+    file.rows.push_back(row);
+  }
+  return file;
+}
+
+// mag_lin is |H|, the magnitude mag_db gives in dB. A worst case writes the
+// nominal run, whatever the number of runs, and the lowest and highest values
+// over the runs it showed.
+TEST_F(BatchMode, CurvesHoldTheMagnitudeAndTheNominalRunOfAWorstCase) {
+  const std::vector<std::string> design = {"--set",        "NumPolesBox=6", "--check",
+                                           "PlotPhaseBox", "--check",       "PlotGDBox"};
+  auto curves = [&](std::vector<std::string> parts) {
+    parts.insert(parts.begin(), design.begin(), design.end());
+    parts.insert(parts.end(), {"--curves", "-"});
+    RunResult r = Run(parts);
+    EXPECT_EQ(r.status, 0) << r.err;
+    return ReadCurves(r.out);
+  };
+  const TCurvesFile listed = curves({"--check", "StdButton"});
+  const TCurvesFile many = curves({"--check", "WorstButton", "--runs", "9"});
+  const TCurvesFile few = curves({"--check", "WorstButton", "--runs", "2"});
+  ASSERT_EQ(listed.rows.size(), size_t(NUM_GRID_POINTS));
+  ASSERT_EQ(many.rows.size(), size_t(NUM_GRID_POINTS));
+  ASSERT_EQ(few.rows.size(), size_t(NUM_GRID_POINTS));
+
+  for (const auto& row : listed.rows) {
+    ASSERT_EQ(row.size(), 8u);
+    EXPECT_NEAR(row[3], std::pow(10.0, row[2] / 20.0), 1e-12 * row[3]) << "at " << row[1] << " Hz";
+  }
+
+  ASSERT_FALSE(many.comments.empty());
+  EXPECT_EQ(many.comments[0], "# worst_case_runs,9");
+  EXPECT_EQ(few.comments[0], "# worst_case_runs,2");
+  const std::vector<std::string> spreadColumns = {"mag_db_min",        "mag_db_max",
+                                                  "phase_deg_min",     "phase_deg_max",
+                                                  "group_delay_s_min", "group_delay_s_max"};
+  ASSERT_EQ(many.header.size(), 14u);
+  EXPECT_EQ(std::vector<std::string>(many.header.begin(), many.header.begin() + 8), listed.header);
+  EXPECT_EQ(std::vector<std::string>(many.header.begin() + 8, many.header.end()), spreadColumns);
+
+  double widest = 0.0;
+  for (size_t k = 0; k < many.rows.size(); ++k) {
+    const std::vector<double>& m = many.rows[k];
+    const std::vector<double>& f = few.rows[k];
+    ASSERT_EQ(m.size(), 14u);
+    // The nominal run's values, to the last bit.
+    for (size_t i = 0; i < 8; ++i) {
+      if (std::isnan(listed.rows[k][i])) {
+        EXPECT_TRUE(std::isnan(m[i])) << k << " " << i;
+      } else {
+        EXPECT_EQ(m[i], listed.rows[k][i]) << k << " " << listed.header[i];
+      }
+    }
+    // Each lowest and highest value spans the nominal one (mag_db, phase_deg,
+    // group_delay_s), and more runs span at least what fewer did.
+    for (size_t i = 0; i < 3; ++i) {
+      const double nominal = m[i == 0 ? 2 : i == 1 ? 4 : 6];
+      if (std::isnan(nominal)) continue;
+      EXPECT_LE(m[8 + 2 * i], nominal) << k << " " << spreadColumns[2 * i];
+      EXPECT_GE(m[9 + 2 * i], nominal) << k << " " << spreadColumns[2 * i + 1];
+      EXPECT_LE(m[8 + 2 * i], f[8 + 2 * i]) << k << " " << spreadColumns[2 * i];
+      EXPECT_GE(m[9 + 2 * i], f[9 + 2 * i]) << k << " " << spreadColumns[2 * i + 1];
+    }
+    widest = std::max(widest, m[9] - m[8]);
+  }
+  EXPECT_GT(widest, 0.05) << "the runs should spread the magnitude";
+}
+
 TEST_F(BatchMode, BitmapSizeFollowsThePlotRectangle) {
   std::string small = dir + "/small.bmp", large = dir + "/large.bmp";
   ASSERT_EQ(Run({"--size", "800x600", "--bitmap", small}).status, 0);

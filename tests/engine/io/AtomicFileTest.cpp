@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -26,8 +29,139 @@ class AtomicFileTest : public ::testing::Test {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   }
+  size_t Entries() const {
+    return size_t(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
+  }
   std::string dir;
 };
+
+int FailingRename(const char*, const char*) {
+  errno = EXDEV;
+  return -1;
+}
+
+struct TRenameFailureCase {
+  const char* name;
+  bool oldFile;
+};
+
+class RenameFailureTest : public AtomicFileTest,
+                          public ::testing::WithParamInterface<TRenameFailureCase> {
+ protected:
+  void TearDown() override {
+    SetRenameForTesting(nullptr);
+    AtomicFileTest::TearDown();
+  }
+};
+
+// The last step of a write can fail on its own: the failure is told, the old
+// file stays as it was and the temporary file goes.
+TEST_P(RenameFailureTest, IsReportedAndLeavesTheOldFileAlone) {
+  const std::string path = dir + "/design.kv_opamp";
+  if (GetParam().oldFile) std::ofstream(path) << "old";
+  SetRenameForTesting(FailingRename);
+  EXPECT_FALSE(WriteFileAtomically(path, "new"));
+  EXPECT_EQ(Entries(), GetParam().oldFile ? 1u : 0u);
+  if (GetParam().oldFile) {
+    EXPECT_EQ(Read(path), "old");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, RenameFailureTest,
+                         ::testing::Values(TRenameFailureCase{"OldFile", true},
+                                           TRenameFailureCase{"NewFile", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The temporary name has a length of its own, so every name the folder takes
+// can be written; one over the limit fails at the rename and leaves nothing.
+TEST_F(AtomicFileTest, NameUpToTheLimitIsWritten) {
+  const struct {
+    size_t length;
+    bool written;
+  } cases[] = {{245, true}, {NAME_MAX, true}, {NAME_MAX + 1, false}};
+  for (const auto& c : cases) {
+    const std::string path = dir + "/" + std::string(c.length - 4, 'n') + ".csv";
+    EXPECT_EQ(WriteFileAtomically(path, "x"), c.written) << c.length;
+    EXPECT_EQ(Entries(), c.written ? 1u : 0u) << c.length;
+    if (c.written) {
+      EXPECT_EQ(Read(path), "x") << c.length;
+    }
+    std::error_code ignored;
+    fs::remove(path, ignored);
+  }
+}
+
+int pipeToTest = -1;
+
+int KilledBeforeRename(const char*, const char*) {
+  raise(SIGKILL);
+  return -1;
+}
+
+int WaitingBeforeRename(const char*, const char*) {
+  const char ready = 'r';
+  if (write(pipeToTest, &ready, 1) != 1) _exit(3);
+  for (;;) pause();
+}
+
+// A writer in a child process, stopped at its rename; killed when the test ends.
+struct TWriter {
+  TWriter(const std::string& path, TRenameFunction rename, int toTest) : pid(fork()) {
+    if (pid == 0) {
+      pipeToTest = toTest;
+      SetRenameForTesting(rename);
+      WriteFileAtomically(path, "half");
+      _exit(0);
+    }
+  }
+  ~TWriter() { Kill(); }
+  TWriter(const TWriter&) = delete;
+  TWriter& operator=(const TWriter&) = delete;
+  void Kill() {
+    if (pid > 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+    pid = -1;
+  }
+  pid_t pid;
+};
+
+// A writer killed before its rename leaves its temporary file; the next write of
+// that target removes it, but not the one a running writer is still filling.
+TEST_F(AtomicFileTest, TemporaryFileOfAKilledWriterIsRemovedByTheNextWrite) {
+  const std::string path = dir + "/curves.csv";
+  std::ofstream(path) << "old";
+
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  TWriter running(path, WaitingBeforeRename, fds[1]);
+  ASSERT_GT(running.pid, 0);
+  close(fds[1]);
+  char ready = 0;
+  ASSERT_EQ(read(fds[0], &ready, 1), 1);
+  close(fds[0]);
+  ASSERT_EQ(Entries(), 2u);
+
+  TWriter killed(path, KilledBeforeRename, -1);
+  ASSERT_GT(killed.pid, 0);
+  int status = 0;
+  waitpid(killed.pid, &status, 0);
+  killed.pid = -1;
+  ASSERT_TRUE(WIFSIGNALED(status));
+  ASSERT_EQ(Entries(), 3u) << "the killed writer should have left its temporary file";
+
+  EXPECT_TRUE(WriteFileAtomically(path, "new"));
+  EXPECT_EQ(Read(path), "new");
+  EXPECT_EQ(Entries(), 2u) << "the killed writer's file should be gone, the running one's kept";
+
+  running.Kill();
+  EXPECT_TRUE(WriteFileAtomically(path, "newer"));
+  EXPECT_EQ(Entries(), 1u);
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    EXPECT_EQ(entry.path().filename(), "curves.csv");
+  }
+}
 
 TEST_F(AtomicFileTest, NewFileGetsTheUsualModeAndTheBytes) {
   const mode_t old = umask(022);
