@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "analysis/DesignCurves.h"
 #include "analysis/DesignNoise.h"
-#include "plot/PlotCurves.h"
 #include "plot/PlotGeometry.h"
 
 void PrepareNoiseCurve(TDesignState& s) {

@@ -1,6 +1,6 @@
+#include "analysis/DesignCurves.h"
 #include "analysis/Magphasefunctions.h"
 #include "core/CircuitTraits.h"
-#include "plot/PlotCurves.h"
 
 namespace {
 

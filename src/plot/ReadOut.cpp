@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "analysis/DesignCurves.h"
 #include "core/Formatfunctions.h"
-#include "plot/PlotCurves.h"
 
 bool InsidePlot(const TDesignState& s, int x, int y) {
   return !(x < s.PlotLeft || x > s.PlotRight || y < s.PlotTop || y > s.PlotBottom);

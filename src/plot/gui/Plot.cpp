@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "analysis/DesignCurves.h"
 #include "analysis/Fftfunctions.h"
 #include "core/Initializevars.h"
 #include "plot/NoiseCurve.h"
-#include "plot/PlotCurves.h"
 
 namespace {
 

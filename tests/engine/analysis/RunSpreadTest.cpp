@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "AnalysisTestSupport.h"
+#include "analysis/DesignCurves.h"
 #include "analysis/DesignPass.h"
 #include "analysis/Magphasefunctions.h"
+#include "core/Formatfunctions.h"
 #include "core/Initializevars.h"
 #include "core/Random.h"
-#include "core/Formatfunctions.h"
-#include "plot/PlotCurves.h"
 #include "synthesis/ComponentSettings.h"
 
 namespace {

@@ -3,9 +3,9 @@
 
 #include <vector>
 
+#include "analysis/DesignCurves.h"
 #include "core/Formatfunctions.h"
 #include "core/FrequencyGrid.h"
-#include "plot/PlotCurves.h"
 #include "plot/PlotGeometry.h"
 
 namespace {

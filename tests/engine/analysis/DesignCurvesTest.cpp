@@ -4,9 +4,9 @@
 #include <complex>
 #include <vector>
 
+#include "analysis/DesignCurves.h"
 #include "analysis/Magphasefunctions.h"
 #include "core/Initializevars.h"
-#include "plot/PlotCurves.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "plot/PlotCurves.h"
+#include "analysis/DesignCurves.h"
 
 #include <cmath>
 

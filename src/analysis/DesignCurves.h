@@ -1,4 +1,4 @@
-// The current design's curves as the plot wants them, derived from Response.
+// The current design's curves as the plot and the exports want them, derived from Response.
 #pragma once
 
 #include "core/CircuitTraits.h"
