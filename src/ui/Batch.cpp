@@ -307,6 +307,11 @@ bool ParseBatchCommandLine(const QStringList& args, TBatchRequest& request, std:
       request.steps.push_back({TBatchStep::SetText, v.left(eq), v.mid(eq + 1)});
     } else if (a == "--check" || a == "--uncheck") {
       if (!value(v)) return false;
+      // An empty name would match the first unnamed item of the windows.
+      if (v.isEmpty()) {
+        error = a.toStdString() + " needs a control name";
+        return false;
+      }
       request.steps.push_back({a == "--check" ? TBatchStep::Check : TBatchStep::Uncheck, v, {}});
     } else if (a == "--up" || a == "--down") {
       if (!value(v)) return false;
@@ -327,6 +332,10 @@ bool ParseBatchCommandLine(const QStringList& args, TBatchRequest& request, std:
       TBatchStep step{TBatchStep::Size, {}, v};
       if (!ParseSize(v, step.width, step.height)) {
         error = "--size needs WxH, each 200..10000 pixels";
+        return false;
+      }
+      if (step.name.isEmpty()) {
+        error = a.toStdString() + " needs NAME or NAME:N, N 1..1000";
         return false;
       }
       request.steps.push_back(step);

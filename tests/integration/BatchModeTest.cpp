@@ -433,7 +433,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, BatchUsage,
                                            UsageCase{"UnknownUpDown", {"--up", "NoSuchUpDown"}},
                                            UsageCase{"NoClicks", {"--down", "C1UpDown:0"}},
                                            UsageCase{"TooManyClicks", {"--up", "C1UpDown:1001"}},
-                                           UsageCase{"TwoDesigns", {"a.kv_opamp", "b.kv_opamp"}}),
+                                           UsageCase{"TwoDesigns", {"a.kv_opamp", "b.kv_opamp"}},
+                                           // An empty name matches no control, not the first
+                                           // one without a name.
+                                           UsageCase{"EmptyBoxName", {"--set", "=5"}},
+                                           UsageCase{"EmptyCheckName", {"--check", ""}},
+                                           UsageCase{"EmptyUncheckName", {"--uncheck", ""}},
+                                           UsageCase{"EmptyUpDownName", {"--up", ":2"}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BatchMode, HelpAndVersion) {
