@@ -205,6 +205,17 @@ int FinishStandardOutput(int status) {
   return status;
 }
 
+bool CheckWindowCommandLine(const QStringList& arguments, std::string& error) {
+  for (qsizetype i = 1; i < arguments.size(); ++i) {
+    const QString& a = arguments[i];
+    if (a.startsWith('-') && a != "-") {
+      error = "unknown option " + a.toStdString();
+      return false;
+    }
+  }
+  return true;
+}
+
 bool IsBatchCommandLine(int argc, char** argv) {
   return argc >= 2 && std::strcmp(argv[1], "--batch") == 0;
 }
