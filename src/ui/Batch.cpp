@@ -16,7 +16,9 @@
 #include <QRadioButton>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "io/AtomicFile.h"
 #include "io/CurvesCsv.h"
@@ -455,6 +457,9 @@ int RunBatch(const TBatchRequest& request) {
   }
 
   form.CalcButtonClick(form.CalcButton);
+  // Tests break a run off here, as an exception from deep in the pass would:
+  // nothing else gets one out of a run on purpose.
+  if (std::getenv("VELTRANE_TEST_BATCH_THROW")) throw std::bad_alloc();
   // The listing and the values stay as the formulas give them; what cannot be
   // built is said beside them.
   for (const std::string& text : UnbuildableSectionTexts(form.State)) {

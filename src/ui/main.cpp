@@ -107,6 +107,8 @@ int main(int argc, char** argv) {
     return RunApplicationWindows();
   } catch (...) {
     TApplication::ShowException(std::current_exception());
+    // A script must not take a run that broke off for one that finished.
+    if (IsBatchCommandLine(argc, argv)) return BATCH_FAILED;
   }
   return 0;
 }

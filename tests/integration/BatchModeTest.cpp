@@ -835,3 +835,14 @@ TEST_F(BatchMode, SpiceNetlistCarriesNoiseSourcesWithNoise) {
     EXPECT_EQ(r.out.find("\r\nRNE nE 0 ") != std::string::npos, c.sources) << args[0];
   }
 }
+
+// An exception that breaks a run off fails it, after its message, and
+// nothing is written: a script must not take it for a finished run.
+TEST_F(BatchMode, RunBrokenOffByAnExceptionExitsWithOne) {
+  Launch how;
+  how.limit = "VELTRANE_TEST_BATCH_THROW=1";  // one more word for env
+  const RunResult r = RunWith(how, {"--values", dir + "/values.txt"});
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_NE(r.err.find("std::bad_alloc"), std::string::npos) << r.err;
+  EXPECT_FALSE(std::filesystem::exists(dir + "/values.txt"));
+}
