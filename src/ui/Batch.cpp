@@ -92,6 +92,18 @@ QAction* PartnerOf(QAction* action) {
   return nullptr;
 }
 
+// Why a design file that is there cannot be read as one; nullptr for a plain
+// file (or a link to one) and for a name with nothing behind it.
+const char* NoPlainFileReason(const std::string& path) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) {
+    return errno == ELOOP ? "is not a regular file (a loop of symbolic links)" : nullptr;
+  }
+  if (S_ISDIR(st.st_mode)) return "is a folder";
+  if (!S_ISREG(st.st_mode)) return "is not a regular file";
+  return nullptr;
+}
+
 void PrintUsageError(const std::string& error) {
   std::fprintf(stderr, "veltrane: %s\n%s", error.c_str(), BatchUsageText().c_str());
 }
@@ -407,6 +419,11 @@ int RunBatch(const TBatchRequest& request) {
       return BATCH_BAD_DESIGN;
     }
     std::string path = info.absoluteFilePath().toStdString();
+    // The open takes anything but a plain file for a missing one.
+    if (const char* what = NoPlainFileReason(path)) {
+      std::fprintf(stderr, "veltrane: the design file %s: %s\n", what, path.c_str());
+      return BATCH_BAD_DESIGN;
+    }
     // A missing or incompatible file gets the program's own message; one from
     // the calculation that follows the open (a section formula that fails)
     // does not make the file one that cannot be opened.

@@ -390,6 +390,42 @@ INSTANTIATE_TEST_SUITE_P(
                       BadDesignCase{"NewerVersion", "newer.kv_opamp", FILT_STRUCT_SIZE}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A design file that is there but no plain file is named for what it is;
+// a link to a design opens it.
+TEST_F(BatchMode, DesignThatIsNoPlainFileSaysWhatItIs) {
+  WriteDesign("real.kv_opamp", Record(VCVS_LPF, 0, 4));
+  ASSERT_EQ(mkdir((dir + "/folder.kv_opamp").c_str(), 0755), 0);
+  ASSERT_EQ(mkfifo((dir + "/pipe.kv_opamp").c_str(), 0644), 0);
+  ASSERT_EQ(symlink("loop2.kv_opamp", (dir + "/loop.kv_opamp").c_str()), 0);
+  ASSERT_EQ(symlink("loop.kv_opamp", (dir + "/loop2.kv_opamp").c_str()), 0);
+  ASSERT_EQ(symlink("real.kv_opamp", (dir + "/link.kv_opamp").c_str()), 0);
+  struct Case {
+    const char* file;
+    const char* said;  // before the path; nullptr: the design opens
+  };
+  const Case cases[] = {
+      {"folder.kv_opamp", "veltrane: the design file is a folder: "},
+      {"pipe.kv_opamp", "veltrane: the design file is not a regular file: "},
+      {"loop.kv_opamp",
+       "veltrane: the design file is not a regular file (a loop of symbolic links): "},
+      {"missing.kv_opamp", ": This file doesn't exist. \\n\\n"},
+      {"link.kv_opamp", nullptr},
+  };
+  for (const Case& c : cases) {
+    const std::string path = dir + "/" + c.file;
+    const RunResult r = Run({path, "--values", "-"});
+    if (!c.said) {
+      EXPECT_EQ(r.status, 0) << c.file << ": " << r.err;
+      ExpectValuesShape(r.out, 2);
+      continue;
+    }
+    EXPECT_EQ(r.status, 3) << c.file;
+    EXPECT_NE(r.err.find(c.said + path), std::string::npos) << c.file << ": " << r.err;
+    EXPECT_EQ(Lines(r.err).size(), 1u) << c.file << ": " << r.err;
+    EXPECT_EQ(r.out, "") << c.file;
+  }
+}
+
 TEST_F(BatchMode, MessagesAreOneLineEach) {
   // The missing-file message has two newlines in its text.
   RunResult r = Run({dir + "/nothere.kv_opamp"});
