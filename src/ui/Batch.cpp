@@ -163,8 +163,14 @@ bool WriteInPlace(const std::string& path, const QByteArray& bytes) {
   return (close(fd) == 0) && ok;
 }
 
+// A folder, or a name that ends like one, is no file to write.
+bool NamesAFolder(const QString& path) {
+  return path != "-" && (path.endsWith('/') || QFileInfo(path).isDir());
+}
+
 bool WriteOutput(const QString& path, const QByteArray& bytes) {
   if (path == "-") return WriteStandardOutput(bytes.toStdString());
+  if (NamesAFolder(path)) return false;
   const std::string target = StdText(path);
   struct stat st {};
   if (stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
@@ -176,12 +182,13 @@ bool WriteOutput(const QString& path, const QByteArray& bytes) {
 
 void ReportWriteFailure(const QString& what, const QString& path) {
   const QString where = path == "-" ? QString("standard output") : path;
-  std::fprintf(stderr, "veltrane: cannot write %s to %s\n", what.toUtf8().constData(),
-               where.toUtf8().constData());
+  std::fprintf(stderr, "veltrane: cannot write %s to %s%s\n", what.toUtf8().constData(),
+               where.toUtf8().constData(), NamesAFolder(path) ? ": that names a folder" : "");
 }
 
 // A dialog answered with the path, then the program's own command.
 bool SaveThroughDialog(const QString& path, void (*command)(TTopForm&)) {
+  if (NamesAFolder(path)) return false;
   ClearFileDialogAnswers();
   PushFileDialogAnswer(QFileInfo(path).absoluteFilePath());
   size_t before = RecordedMessages().size();

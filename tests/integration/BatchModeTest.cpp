@@ -690,8 +690,59 @@ TEST_P(BatchOutputFailure, ReadOnlyFolderExitsWithOne) {
   EXPECT_EQ(Entries(Folder()), before);
 }
 
+// A folder, or a name that ends like one, is no file: nothing is written in
+// it, beside it or under a name made from it.
+TEST_P(BatchOutputFailure, FolderNameExitsWithOne) {
+  const OutputCase& c = GetParam();
+  ASSERT_EQ(mkdir(Folder().c_str(), 0755), 0);
+  auto testFolder = [&] {
+    std::vector<std::string> names = FolderEntries();
+    std::erase_if(names, [](const std::string& n) { return n == "stdout" || n == "stderr"; });
+    return names;
+  };
+  const std::vector<std::string> before = testFolder();
+  for (const std::string& path : {Folder(), Folder() + "/", dir + "/missing/"}) {
+    const RunResult r = Write({}, "3", path);
+    EXPECT_EQ(r.status, 1) << path;
+    EXPECT_NE(
+        r.err.find(std::string("cannot write ") + c.what + " to " + path + ": that names a folder"),
+        std::string::npos)
+        << path << ": " << r.err;
+    EXPECT_EQ(Lines(r.err).size(), 1u) << path << ": refused before anything was tried";
+    EXPECT_TRUE(Entries(Folder()).empty()) << path;
+    EXPECT_EQ(testFolder(), before) << path;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Outputs, BatchOutputFailure, ::testing::ValuesIn(kOutputs),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A script names the file it wants: the design and the bitmap go to that
+// name, without an extension added.
+TEST_F(BatchMode, SaveAndBitmapWriteTheNameAsGiven) {
+  struct Case {
+    const char* option;
+    const char* name;
+    bool (*holds)(const std::string& bytes);
+  };
+  const Case cases[] = {
+      {"--save", "design", [](const std::string& b) { return b.size() == FILT_STRUCT_SIZE; }},
+      {"--bitmap", "plot", [](const std::string& b) { return b.rfind("BM", 0) == 0; }},
+  };
+  for (const Case& c : cases) {
+    const std::string folder = dir + "/" + (c.option + 2);
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    const RunResult r = Run({c.option, folder + "/" + c.name});
+    EXPECT_EQ(r.status, 0) << c.option << ": " << r.err;
+    EXPECT_EQ(r.err, "") << c.option;
+    std::vector<std::string> written;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) {
+      written.push_back(e.path().filename().string());
+    }
+    EXPECT_EQ(written, std::vector<std::string>{c.name}) << c.option;
+    EXPECT_TRUE(c.holds(ReadAll(folder + "/" + c.name))) << c.option;
+  }
+}
 
 // Outputs that are no plain file are written where they are, not replaced.
 TEST_F(BatchMode, DeviceOutputsAreWrittenInPlace) {
