@@ -58,13 +58,17 @@ bool ParseSweep(const QString& text, int& sweep) {
   return false;
 }
 
+// Twice the largest screens: a size beyond is a typing error, and its picture
+// (4 bytes a pixel, 1 GiB at this size already) could hardly be had.
+constexpr int BATCH_MAX_SIZE = 16384;
+
 bool ParseSize(const QString& text, int& w, int& h) {
   QStringList parts = text.toLower().split('x');
   if (parts.size() != 2) return false;
   bool okW = false, okH = false;
   w = parts[0].toInt(&okW);
   h = parts[1].toInt(&okH);
-  return okW && okH && w >= 200 && h >= 200 && w <= 10000 && h <= 10000;
+  return okW && okH && w >= 200 && h >= 200 && w <= BATCH_MAX_SIZE && h <= BATCH_MAX_SIZE;
 }
 
 // Every named object of every window: edit boxes, buttons and menu items.
@@ -358,16 +362,16 @@ bool ParseBatchCommandLine(const QStringList& args, TBatchRequest& request, std:
           return false;
         }
       }
+      if (step.name.isEmpty()) {
+        error = a.toStdString() + " needs NAME or NAME:N, N 1..1000";
+        return false;
+      }
       request.steps.push_back(step);
     } else if (a == "--size") {
       if (!value(v)) return false;
       TBatchStep step{TBatchStep::Size, {}, v};
       if (!ParseSize(v, step.width, step.height)) {
-        error = "--size needs WxH, each 200..10000 pixels";
-        return false;
-      }
-      if (step.name.isEmpty()) {
-        error = a.toStdString() + " needs NAME or NAME:N, N 1..1000";
+        error = "--size needs WxH, each 200.." + std::to_string(BATCH_MAX_SIZE) + " pixels";
         return false;
       }
       request.steps.push_back(step);
@@ -490,7 +494,9 @@ int RunBatch(const TBatchRequest& request) {
     std::fprintf(stderr, "veltrane: %s\n", text.c_str());
   }
 
-  int status = BATCH_OK;
+  // The plot's picture could not be allocated (the message is out): the
+  // outputs that do not need it are still written, and the run fails.
+  int status = form.BitMap->Picture.isNull() ? BATCH_FAILED : BATCH_OK;
   if (!request.valuesPath.isEmpty()) {
     std::string text = CircuitValuesFileText(MemoLines(form));
     if (!WriteOutput(request.valuesPath, QByteArray::fromStdString(text))) {

@@ -933,3 +933,74 @@ TEST_F(BatchMode, RunBrokenOffByAnExceptionExitsWithOne) {
   EXPECT_NE(r.err.find("std::bad_alloc"), std::string::npos) << r.err;
   EXPECT_FALSE(std::filesystem::exists(dir + "/values.txt"));
 }
+
+// The plot's size either side of its limit: up to 16384 pixels a side is
+// taken as given (the bitmap grows with it), beyond is a usage error.
+TEST_F(BatchMode, SizeIsLimitedTo16384PixelsASide) {
+  auto width = [&](const std::string& size) {
+    const std::string bmp = dir + "/" + size + ".bmp";
+    const RunResult r = Run({"--size", size, "--bitmap", bmp});
+    EXPECT_EQ(r.status, 0) << size << ": " << r.err;
+    const std::string b = ReadAll(bmp);
+    int32_t w = 0;
+    if (b.size() > 54) std::memcpy(&w, b.data() + 18, 4);
+    return w;
+  };
+  EXPECT_EQ(width("16384x200") - width("16383x200"), 1);
+  EXPECT_GT(width("200x16384"), 0);
+  for (const char* size : {"16385x200", "200x16385"}) {
+    const RunResult r = Run({"--size", size, "--values", "-"});
+    EXPECT_EQ(r.status, 2) << size;
+    EXPECT_NE(r.err.find("--size needs WxH, each 200..16384 pixels"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "") << size;
+  }
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VELTRANE_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VELTRANE_TEST_ASAN 1
+#endif
+#endif
+
+// Under an address-space limit of 600 MB a 16384-pixel picture (1 GiB) cannot
+// be had, a 10000-pixel one (400 MB) just can, and its copies cannot: each
+// run ends in the program's message or in its results, never in a crash. The
+// values do not need the picture and are written all the same.
+TEST_F(BatchMode, PictureThatCannotBeAllocatedEndsInTheMessage) {
+#ifdef VELTRANE_TEST_ASAN
+  GTEST_SKIP() << "the address sanitizer reserves more address space than the limit";
+#endif
+  const std::string message = "Error: Memory not Allocated: the plot cannot be drawn.";
+  const std::string values = dir + "/values.txt", bmp = dir + "/plot.bmp";
+  Launch limited;
+  limited.limit = "prlimit --as=614400000";
+  struct Case {
+    const char* size;
+    bool bitmap;
+    bool pictureFails;  // else it may fail or not, with what else the program holds
+  };
+  const Case cases[] = {{"16384x16384", false, true},
+                        {"16384x16384", true, true},
+                        {"10000x10000", false, false},
+                        {"10000x10000", true, false}};
+  for (const Case& c : cases) {
+    std::filesystem::remove(values);
+    std::vector<std::string> args = {"--size", c.size, "--values", values};
+    if (c.bitmap) args.insert(args.end(), {"--bitmap", bmp});
+    const RunResult r = RunWith(limited, args);
+    const std::string what = std::string(c.size) + (c.bitmap ? " with the bitmap" : "");
+    EXPECT_TRUE(r.status == 0 || r.status == 1) << what << ": ended by a signal, " << r.status;
+    const size_t at = r.err.find(message);
+    const bool said = at != std::string::npos;
+    EXPECT_TRUE(said || !c.pictureFails) << what << ": " << r.err;
+    EXPECT_TRUE(!said || at == r.err.rfind(message)) << what << ": said more than once";
+    EXPECT_EQ(r.status, said || c.bitmap ? 1 : 0) << what << ": " << r.err;
+    if (c.bitmap) {
+      EXPECT_NE(r.err.find("cannot write the plot bitmap to " + bmp), std::string::npos) << r.err;
+      EXPECT_FALSE(std::filesystem::exists(bmp)) << what;
+    }
+    ExpectValuesShape(ReadAll(values), 2);
+  }
+}
