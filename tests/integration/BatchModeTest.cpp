@@ -1004,3 +1004,21 @@ TEST_F(BatchMode, PictureThatCannotBeAllocatedEndsInTheMessage) {
     ExpectValuesShape(ReadAll(values), 2);
   }
 }
+
+// A system that starts no more threads (each would need a 4 GB stack under a
+// 3 GB limit) leaves the grid points to the program's own thread: the same
+// results, no word.
+TEST_F(BatchMode, PointWorkersThatCannotStartLeaveTheirShare) {
+#ifdef VELTRANE_TEST_ASAN
+  GTEST_SKIP() << "the address sanitizer reserves more address space than the limit";
+#endif
+  const std::vector<std::string> args = {"--check", "WorstButton", "--runs", "5", "--curves", "-"};
+  const RunResult plain = Run(args);
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  Launch limited;
+  limited.limit = "prlimit --stack=4294967296 --as=3221225472";
+  const RunResult r = RunWith(limited, args);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_TRUE(r.out == plain.out) << "other curves on one thread";
+}
