@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <system_error>
 #include <thread>
 
 #ifdef __linux__
@@ -129,7 +130,9 @@ class TPool {
   // With the workers taken: runs every chunk of run, on this thread and on
   // up to `workers` others, and returns when all are done.
   void Run(TJobRun& run, int workers) {
-    while (started_ < workers) Start(started_++);
+    // A worker the system will not start (no memory for its stack, no more
+    // threads allowed) leaves its share to the others and to this thread.
+    while (started_ < workers && Start(started_)) ++started_;
     run.Seats.store(workers, std::memory_order_relaxed);
     current_.store(&run, std::memory_order_seq_cst);
     posted_.fetch_add(1, std::memory_order_release);
@@ -151,8 +154,13 @@ class TPool {
   }
 
  private:
-  void Start(int i) {
-    threads_[i] = std::thread([this] { Work(); });
+  bool Start(int i) {
+    try {
+      threads_[i] = std::thread([this] { Work(); });
+      return true;
+    } catch (const std::system_error&) {
+      return false;
+    }
   }
 
   void Work() {

@@ -86,7 +86,9 @@ QString OpenFileDialog(QWidget* parent, const TFileDialogRequest& request) {
 
 QString SaveFileDialog(QWidget* parent, const TFileDialogRequest& request) {
   if (g_mode != TDialogMode::Interactive) {
-    return WithDefaultExt(AnswerFromQueue(request), request.defaultExt);
+    // A script names the file it wants: batch mode writes that name as given.
+    const QString answer = AnswerFromQueue(request);
+    return g_mode == TDialogMode::Batch ? answer : WithDefaultExt(answer, request.defaultExt);
   }
   QFileDialog dialog(parent, request.title, QString(), request.filter);
   dialog.setAcceptMode(QFileDialog::AcceptSave);

@@ -48,7 +48,9 @@ QString OpenFileDialog(QWidget* parent, const TFileDialogRequest& request);
 QString SaveFileDialog(QWidget* parent, const TFileDialogRequest& request);
 
 // Record and Batch mode: the next dialogs return these answers in order; with
-// the queue empty a dialog returns "" (cancelled). The requests are kept.
+// the queue empty a dialog returns "" (cancelled). The requests are kept. A
+// save dialog adds the default extension to a name without one, as the
+// window's does, except in Batch mode.
 void PushFileDialogAnswer(const QString& path);
 void ClearFileDialogAnswers();
 const std::vector<TFileDialogRequest>& RecordedFileDialogs();

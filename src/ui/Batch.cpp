@@ -16,7 +16,9 @@
 #include <QRadioButton>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <set>
 
 #include "core/EntryRules.h"
@@ -63,13 +65,17 @@ bool ParseSweep(const QString& text, int& sweep) {
   return false;
 }
 
+// Twice the largest screens: a size beyond is a typing error, and its picture
+// (4 bytes a pixel, 1 GiB at this size already) could hardly be had.
+constexpr int BATCH_MAX_SIZE = 16384;
+
 bool ParseSize(const QString& text, int& w, int& h) {
   QStringList parts = text.toLower().split('x');
   if (parts.size() != 2) return false;
   bool okW = false, okH = false;
   w = parts[0].toInt(&okW);
   h = parts[1].toInt(&okH);
-  return okW && okH && w >= 200 && h >= 200 && w <= 10000 && h <= 10000;
+  return okW && okH && w >= 200 && h >= 200 && w <= BATCH_MAX_SIZE && h <= BATCH_MAX_SIZE;
 }
 
 // Every named object of every window: edit boxes, buttons and menu items.
@@ -94,6 +100,18 @@ QAction* PartnerOf(QAction* action) {
       if (action->objectName() == p[i]) return FindInWindows<QAction>(p[1 - i]);
     }
   }
+  return nullptr;
+}
+
+// Why a design file that is there cannot be read as one; nullptr for a plain
+// file (or a link to one) and for a name with nothing behind it.
+const char* NoPlainFileReason(const std::string& path) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) {
+    return errno == ELOOP ? "is not a regular file (a loop of symbolic links)" : nullptr;
+  }
+  if (S_ISDIR(st.st_mode)) return "is a folder";
+  if (!S_ISREG(st.st_mode)) return "is not a regular file";
   return nullptr;
 }
 
@@ -156,8 +174,14 @@ bool WriteInPlace(const std::string& path, const QByteArray& bytes) {
   return (close(fd) == 0) && ok;
 }
 
+// A folder, or a name that ends like one, is no file to write.
+bool NamesAFolder(const QString& path) {
+  return path != "-" && (path.endsWith('/') || QFileInfo(path).isDir());
+}
+
 bool WriteOutput(const QString& path, const QByteArray& bytes) {
   if (path == "-") return WriteStandardOutput(bytes.toStdString());
+  if (NamesAFolder(path)) return false;
   const std::string target = StdText(path);
   struct stat st {};
   if (stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
@@ -169,12 +193,13 @@ bool WriteOutput(const QString& path, const QByteArray& bytes) {
 
 void ReportWriteFailure(const QString& what, const QString& path) {
   const QString where = path == "-" ? QString("standard output") : path;
-  std::fprintf(stderr, "veltrane: cannot write %s to %s\n", what.toUtf8().constData(),
-               where.toUtf8().constData());
+  std::fprintf(stderr, "veltrane: cannot write %s to %s%s\n", what.toUtf8().constData(),
+               where.toUtf8().constData(), NamesAFolder(path) ? ": that names a folder" : "");
 }
 
 // A dialog answered with the path, then the program's own command.
 bool SaveThroughDialog(const QString& path, void (*command)(TTopForm&)) {
+  if (NamesAFolder(path)) return false;
   ClearFileDialogAnswers();
   PushFileDialogAnswer(QFileInfo(path).absoluteFilePath());
   size_t before = RecordedMessages().size();
@@ -210,6 +235,17 @@ int FinishStandardOutput(int status) {
     return BATCH_FAILED;
   }
   return status;
+}
+
+bool CheckWindowCommandLine(const QStringList& arguments, std::string& error) {
+  for (qsizetype i = 1; i < arguments.size(); ++i) {
+    const QString& a = arguments[i];
+    if (a.startsWith('-') && a != "-") {
+      error = "unknown option " + a.toStdString();
+      return false;
+    }
+  }
+  return true;
 }
 
 bool IsBatchCommandLine(int argc, char** argv) {
@@ -318,6 +354,11 @@ bool ParseBatchCommandLine(const QStringList& args, TBatchRequest& request, std:
       request.steps.push_back({TBatchStep::SetText, v.left(eq), v.mid(eq + 1)});
     } else if (a == "--check" || a == "--uncheck") {
       if (!value(v)) return false;
+      // An empty name would match the first unnamed item of the windows.
+      if (v.isEmpty()) {
+        error = a.toStdString() + " needs a control name";
+        return false;
+      }
       request.steps.push_back({a == "--check" ? TBatchStep::Check : TBatchStep::Uncheck, v, {}});
     } else if (a == "--up" || a == "--down") {
       if (!value(v)) return false;
@@ -332,12 +373,16 @@ bool ParseBatchCommandLine(const QStringList& args, TBatchRequest& request, std:
           return false;
         }
       }
+      if (step.name.isEmpty()) {
+        error = a.toStdString() + " needs NAME or NAME:N, N 1..1000";
+        return false;
+      }
       request.steps.push_back(step);
     } else if (a == "--size") {
       if (!value(v)) return false;
       TBatchStep step{TBatchStep::Size, {}, v};
       if (!ParseSize(v, step.width, step.height)) {
-        error = "--size needs WxH, each 200..10000 pixels";
+        error = "--size needs WxH, each 200.." + std::to_string(BATCH_MAX_SIZE) + " pixels";
         return false;
       }
       request.steps.push_back(step);
@@ -447,6 +492,11 @@ int RunBatch(const TBatchRequest& request) {
       return BATCH_BAD_DESIGN;
     }
     std::string path = info.absoluteFilePath().toStdString();
+    // The open takes anything but a plain file for a missing one.
+    if (const char* what = NoPlainFileReason(path)) {
+      std::fprintf(stderr, "veltrane: the design file %s: %s\n", what, path.c_str());
+      return BATCH_BAD_DESIGN;
+    }
     // A missing or incompatible file gets the program's own message; one from
     // the calculation that follows the open (a section formula that fails)
     // does not make the file one that cannot be opened.
@@ -497,6 +547,9 @@ int RunBatch(const TBatchRequest& request) {
   }
 
   form.CalcButtonClick(form.CalcButton);
+  // Tests break a run off here, as an exception from deep in the pass would:
+  // nothing else gets one out of a run on purpose.
+  if (std::getenv("VELTRANE_TEST_BATCH_THROW")) throw std::bad_alloc();
   // The listing and the values stay as the formulas give them; what cannot be
   // built is said beside them.
   const std::vector<std::string> unbuildable = UnbuildableSectionTexts(form.State);
@@ -504,7 +557,9 @@ int RunBatch(const TBatchRequest& request) {
     std::fprintf(stderr, "veltrane: %s\n", text.c_str());
   }
 
-  int status = BATCH_OK;
+  // The plot's picture could not be allocated (the message is out): the
+  // outputs that do not need it are still written, and the run fails.
+  int status = form.BitMap->Picture.isNull() ? BATCH_FAILED : BATCH_OK;
   if (!request.valuesPath.isEmpty()) {
     std::string text = CircuitValuesFileText(MemoLines(form));
     if (!WriteOutput(request.valuesPath, QByteArray::fromStdString(text))) {

@@ -41,6 +41,11 @@ struct TBatchRequest {
   bool noSettings = false;
 };
 
+// The window's command line, as QApplication leaves it once it has taken its
+// own options (-platform, -style, ...): a design file, nothing starting with
+// '-' but a lone "-" (a name). False with a short reason.
+bool CheckWindowCommandLine(const QStringList& arguments, std::string& error);
+
 // True when the program was started as "veltrane --batch ...".
 bool IsBatchCommandLine(int argc, char** argv);
 

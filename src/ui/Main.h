@@ -139,6 +139,7 @@ class TTopForm : public QMainWindow {
   std::optional<TListingSource> ListedSource;
   QElapsedTimer OverlayPaintClock;  // since the last worst-case run reached the screen
   QSize PlotClearedSize;            // what the last plot frame cleared of the picture
+  bool PlotPictureMissing = false;  // no memory for the plot's picture: said once
 
   QCheckBox* AutoScaleCheckBox = nullptr;
   QLineEdit* ScaleBox = nullptr;

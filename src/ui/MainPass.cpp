@@ -187,6 +187,13 @@ void TTopForm::RedrawResults(int runIndex, bool lastRun) {
       SchematicBitmaps[std::clamp<int>(State.Design.CircuitType, 0, NUM_CIRCUIT_TYPES - 1)];
   if (runIndex == 0) BitMap->setGeometry(0, 0, v.ScreenSize.width(), v.ScreenSize.height());
   TPlotResult r = PlotDesign(State, v, BitMap->Picture, schematic, PLOT_CURRENT);
+  if (runIndex == 0) {
+    // Said once, not at every frame (nor by a resize while the box is up),
+    // until a picture can be had again.
+    const bool newlyMissing = BitMap->Picture.isNull() && !PlotPictureMissing;
+    PlotPictureMissing = BitMap->Picture.isNull();
+    if (newlyMissing) ShowMessageBox("Memory not Allocated: the plot cannot be drawn.", "Error");
+  }
   DrawScreenCopy(v, PLOT_CURRENT);
   if (r.FrameDrawn) {
     PlotClearedSize = r.ClearedSize;

@@ -58,6 +58,14 @@ int main(int argc, char** argv) {
   }
   RememberStartDirectory();
   TApplication app(argc, argv);
+  // A mistyped option would open the window without a word.
+  if (!IsBatchCommandLine(argc, argv)) {
+    std::string error;
+    if (!CheckWindowCommandLine(QApplication::arguments(), error)) {
+      std::fprintf(stderr, "veltrane: %s\n%s", error.c_str(), ProgramUsageText().c_str());
+      return BATCH_BAD_USAGE;
+    }
+  }
   QApplication::setApplicationName("Veltrane");
   ApplyProgramFontFamily();
   // The desktop matches the window to veltrane.desktop, and the window wears
@@ -100,6 +108,8 @@ int main(int argc, char** argv) {
     return RunApplicationWindows();
   } catch (...) {
     TApplication::ShowException(std::current_exception());
+    // A script must not take a run that broke off for one that finished.
+    if (IsBatchCommandLine(argc, argv)) return BATCH_FAILED;
   }
   return 0;
 }

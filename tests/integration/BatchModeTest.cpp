@@ -497,6 +497,42 @@ INSTANTIATE_TEST_SUITE_P(
                       BadDesignCase{"NewerVersion", "newer.kv_opamp", FILT_STRUCT_SIZE}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A design file that is there but no plain file is named for what it is;
+// a link to a design opens it.
+TEST_F(BatchMode, DesignThatIsNoPlainFileSaysWhatItIs) {
+  WriteDesign("real.kv_opamp", Record(VCVS_LPF, 0, 4));
+  ASSERT_EQ(mkdir((dir + "/folder.kv_opamp").c_str(), 0755), 0);
+  ASSERT_EQ(mkfifo((dir + "/pipe.kv_opamp").c_str(), 0644), 0);
+  ASSERT_EQ(symlink("loop2.kv_opamp", (dir + "/loop.kv_opamp").c_str()), 0);
+  ASSERT_EQ(symlink("loop.kv_opamp", (dir + "/loop2.kv_opamp").c_str()), 0);
+  ASSERT_EQ(symlink("real.kv_opamp", (dir + "/link.kv_opamp").c_str()), 0);
+  struct Case {
+    const char* file;
+    const char* said;  // before the path; nullptr: the design opens
+  };
+  const Case cases[] = {
+      {"folder.kv_opamp", "veltrane: the design file is a folder: "},
+      {"pipe.kv_opamp", "veltrane: the design file is not a regular file: "},
+      {"loop.kv_opamp",
+       "veltrane: the design file is not a regular file (a loop of symbolic links): "},
+      {"missing.kv_opamp", ": This file doesn't exist. \\n\\n"},
+      {"link.kv_opamp", nullptr},
+  };
+  for (const Case& c : cases) {
+    const std::string path = dir + "/" + c.file;
+    const RunResult r = Run({path, "--values", "-"});
+    if (!c.said) {
+      EXPECT_EQ(r.status, 0) << c.file << ": " << r.err;
+      ExpectValuesShape(r.out, 2);
+      continue;
+    }
+    EXPECT_EQ(r.status, 3) << c.file;
+    EXPECT_NE(r.err.find(c.said + path), std::string::npos) << c.file << ": " << r.err;
+    EXPECT_EQ(Lines(r.err).size(), 1u) << c.file << ": " << r.err;
+    EXPECT_EQ(r.out, "") << c.file;
+  }
+}
+
 TEST_F(BatchMode, MessagesAreOneLineEach) {
   // The missing-file message has two newlines in its text.
   RunResult r = Run({dir + "/nothere.kv_opamp"});
@@ -540,7 +576,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, BatchUsage,
                                            UsageCase{"UnknownUpDown", {"--up", "NoSuchUpDown"}},
                                            UsageCase{"NoClicks", {"--down", "C1UpDown:0"}},
                                            UsageCase{"TooManyClicks", {"--up", "C1UpDown:1001"}},
-                                           UsageCase{"TwoDesigns", {"a.kv_opamp", "b.kv_opamp"}}),
+                                           UsageCase{"TwoDesigns", {"a.kv_opamp", "b.kv_opamp"}},
+                                           // An empty name matches no control, not the first
+                                           // one without a name.
+                                           UsageCase{"EmptyBoxName", {"--set", "=5"}},
+                                           UsageCase{"EmptyCheckName", {"--check", ""}},
+                                           UsageCase{"EmptyUncheckName", {"--uncheck", ""}},
+                                           UsageCase{"EmptyUpDownName", {"--up", ":2"}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BatchMode, HelpAndVersion) {
@@ -757,8 +799,59 @@ TEST_P(BatchOutputFailure, ReadOnlyFolderExitsWithOne) {
   EXPECT_EQ(Entries(Folder()), before);
 }
 
+// A folder, or a name that ends like one, is no file: nothing is written in
+// it, beside it or under a name made from it.
+TEST_P(BatchOutputFailure, FolderNameExitsWithOne) {
+  const OutputCase& c = GetParam();
+  ASSERT_EQ(mkdir(Folder().c_str(), 0755), 0);
+  auto testFolder = [&] {
+    std::vector<std::string> names = FolderEntries();
+    std::erase_if(names, [](const std::string& n) { return n == "stdout" || n == "stderr"; });
+    return names;
+  };
+  const std::vector<std::string> before = testFolder();
+  for (const std::string& path : {Folder(), Folder() + "/", dir + "/missing/"}) {
+    const RunResult r = Write({}, "3", path);
+    EXPECT_EQ(r.status, 1) << path;
+    EXPECT_NE(
+        r.err.find(std::string("cannot write ") + c.what + " to " + path + ": that names a folder"),
+        std::string::npos)
+        << path << ": " << r.err;
+    EXPECT_EQ(Lines(r.err).size(), 1u) << path << ": refused before anything was tried";
+    EXPECT_TRUE(Entries(Folder()).empty()) << path;
+    EXPECT_EQ(testFolder(), before) << path;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Outputs, BatchOutputFailure, ::testing::ValuesIn(kOutputs),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A script names the file it wants: the design and the bitmap go to that
+// name, without an extension added.
+TEST_F(BatchMode, SaveAndBitmapWriteTheNameAsGiven) {
+  struct Case {
+    const char* option;
+    const char* name;
+    bool (*holds)(const std::string& bytes);
+  };
+  const Case cases[] = {
+      {"--save", "design", [](const std::string& b) { return b.size() == FILT_STRUCT_SIZE; }},
+      {"--bitmap", "plot", [](const std::string& b) { return b.rfind("BM", 0) == 0; }},
+  };
+  for (const Case& c : cases) {
+    const std::string folder = dir + "/" + (c.option + 2);
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    const RunResult r = Run({c.option, folder + "/" + c.name});
+    EXPECT_EQ(r.status, 0) << c.option << ": " << r.err;
+    EXPECT_EQ(r.err, "") << c.option;
+    std::vector<std::string> written;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) {
+      written.push_back(e.path().filename().string());
+    }
+    EXPECT_EQ(written, std::vector<std::string>{c.name}) << c.option;
+    EXPECT_TRUE(c.holds(ReadAll(folder + "/" + c.name))) << c.option;
+  }
+}
 
 // Outputs that are no plain file are written where they are, not replaced.
 TEST_F(BatchMode, DeviceOutputsAreWrittenInPlace) {
@@ -1109,4 +1202,104 @@ TEST_F(BatchMode, SpiceNetlistCarriesNoiseSourcesWithNoise) {
     EXPECT_EQ(r.out.find(".model FLICKER_E R (kf=") != std::string::npos, c.flicker) << what;
     EXPECT_EQ(r.out.find("\r\nRNE nE 0 ") != std::string::npos, c.sources) << args[0];
   }
+}
+
+// An exception that breaks a run off fails it, after its message, and
+// nothing is written: a script must not take it for a finished run.
+TEST_F(BatchMode, RunBrokenOffByAnExceptionExitsWithOne) {
+  Launch how;
+  how.limit = "VELTRANE_TEST_BATCH_THROW=1";  // one more word for env
+  const RunResult r = RunWith(how, {"--values", dir + "/values.txt"});
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_NE(r.err.find("std::bad_alloc"), std::string::npos) << r.err;
+  EXPECT_FALSE(std::filesystem::exists(dir + "/values.txt"));
+}
+
+// The plot's size either side of its limit: up to 16384 pixels a side is
+// taken as given (the bitmap grows with it), beyond is a usage error.
+TEST_F(BatchMode, SizeIsLimitedTo16384PixelsASide) {
+  auto width = [&](const std::string& size) {
+    const std::string bmp = dir + "/" + size + ".bmp";
+    const RunResult r = Run({"--size", size, "--bitmap", bmp});
+    EXPECT_EQ(r.status, 0) << size << ": " << r.err;
+    const std::string b = ReadAll(bmp);
+    int32_t w = 0;
+    if (b.size() > 54) std::memcpy(&w, b.data() + 18, 4);
+    return w;
+  };
+  EXPECT_EQ(width("16384x200") - width("16383x200"), 1);
+  EXPECT_GT(width("200x16384"), 0);
+  for (const char* size : {"16385x200", "200x16385"}) {
+    const RunResult r = Run({"--size", size, "--values", "-"});
+    EXPECT_EQ(r.status, 2) << size;
+    EXPECT_NE(r.err.find("--size needs WxH, each 200..16384 pixels"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "") << size;
+  }
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VELTRANE_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VELTRANE_TEST_ASAN 1
+#endif
+#endif
+
+// Under an address-space limit of 600 MB a 16384-pixel picture (1 GiB) cannot
+// be had, a 10000-pixel one (400 MB) just can, and its copies cannot: each
+// run ends in the program's message or in its results, never in a crash. The
+// values do not need the picture and are written all the same.
+TEST_F(BatchMode, PictureThatCannotBeAllocatedEndsInTheMessage) {
+#ifdef VELTRANE_TEST_ASAN
+  GTEST_SKIP() << "the address sanitizer reserves more address space than the limit";
+#endif
+  const std::string message = "Error: Memory not Allocated: the plot cannot be drawn.";
+  const std::string values = dir + "/values.txt", bmp = dir + "/plot.bmp";
+  Launch limited;
+  limited.limit = "prlimit --as=614400000";
+  struct Case {
+    const char* size;
+    bool bitmap;
+    bool pictureFails;  // else it may fail or not, with what else the program holds
+  };
+  const Case cases[] = {{"16384x16384", false, true},
+                        {"16384x16384", true, true},
+                        {"10000x10000", false, false},
+                        {"10000x10000", true, false}};
+  for (const Case& c : cases) {
+    std::filesystem::remove(values);
+    std::vector<std::string> args = {"--size", c.size, "--values", values};
+    if (c.bitmap) args.insert(args.end(), {"--bitmap", bmp});
+    const RunResult r = RunWith(limited, args);
+    const std::string what = std::string(c.size) + (c.bitmap ? " with the bitmap" : "");
+    EXPECT_TRUE(r.status == 0 || r.status == 1) << what << ": ended by a signal, " << r.status;
+    const size_t at = r.err.find(message);
+    const bool said = at != std::string::npos;
+    EXPECT_TRUE(said || !c.pictureFails) << what << ": " << r.err;
+    EXPECT_TRUE(!said || at == r.err.rfind(message)) << what << ": said more than once";
+    EXPECT_EQ(r.status, said || c.bitmap ? 1 : 0) << what << ": " << r.err;
+    if (c.bitmap) {
+      EXPECT_NE(r.err.find("cannot write the plot bitmap to " + bmp), std::string::npos) << r.err;
+      EXPECT_FALSE(std::filesystem::exists(bmp)) << what;
+    }
+    ExpectValuesShape(ReadAll(values), 2);
+  }
+}
+
+// A system that starts no more threads (each would need a 4 GB stack under a
+// 3 GB limit) leaves the grid points to the program's own thread: the same
+// results, no word.
+TEST_F(BatchMode, PointWorkersThatCannotStartLeaveTheirShare) {
+#ifdef VELTRANE_TEST_ASAN
+  GTEST_SKIP() << "the address sanitizer reserves more address space than the limit";
+#endif
+  const std::vector<std::string> args = {"--check", "WorstButton", "--runs", "5", "--curves", "-"};
+  const RunResult plain = Run(args);
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  Launch limited;
+  limited.limit = "prlimit --stack=4294967296 --as=3221225472";
+  const RunResult r = RunWith(limited, args);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_TRUE(r.out == plain.out) << "other curves on one thread";
 }

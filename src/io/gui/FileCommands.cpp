@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <new>
 
 #include "core/Reference.h"
 #include "io/AtomicFile.h"
@@ -229,13 +230,16 @@ QImage PlotBitmapImage(const TTopForm& form) {
   // The noise axis lies beyond the phase labels.
   const TExportRect r =
       PlotExportRect(form.State, form.PlotNoiseBox->isChecked() ? NOISE_AXIS_WIDTH : 0);
-  if (r.Width <= 0 || r.Height <= 0) return QImage();
+  // No plot (its picture could not be allocated), no bitmap: not a white one.
+  const QImage& plot = form.BitMap->Picture;
+  if (r.Width <= 0 || r.Height <= 0 || plot.isNull()) return QImage();
+  // Each picture that cannot be allocated is null; the save then fails.
   QImage canvas(r.Width, r.Height, QImage::Format_RGB32);
+  if (canvas.isNull()) return QImage();
   canvas.fill(Qt::white);
   {
     QPainter p(&canvas);
-    const QImage& plot = form.BitMap->Picture;
-    if (!plot.isNull()) p.drawImage(QPoint(0, 0), plot, QRect(r.Left, r.Top, r.Width, r.Height));
+    p.drawImage(QPoint(0, 0), plot, QRect(r.Left, r.Top, r.Width, r.Height));
     // The title on the canvas's white text background, top left at (80, 33).
     const QFont font = PlotFont();
     p.setFont(font);
@@ -245,6 +249,7 @@ QImage PlotBitmapImage(const TTopForm& form) {
     p.drawText(QPoint(80, 33 + QFontMetrics(font).ascent()), QText(form.State.ProgramTitle));
   }
   QImage bitmap = canvas.convertToFormat(QImage::Format_RGB888);
+  if (bitmap.isNull()) return QImage();
   WhitenPlotBackground(bitmap.bits(), bitmap.width(), bitmap.height(),
                        static_cast<int>(bitmap.bytesPerLine()));
   return bitmap;
@@ -255,12 +260,18 @@ void SavePlotBitmap(TTopForm& form) {
                                    QString(SAVE_BITMAP_EXTENSION), QString()};
   const QString path = SaveFileDialog(&form, request);
   if (path.isEmpty()) return;
-  const QImage bitmap = PlotBitmapImage(form);
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  const bool encoded = !bitmap.isNull() && bitmap.save(&buffer, "BMP");
-  if (!encoded || !WriteFileAtomically(StdText(path), bytes.toStdString())) {
-    ShowMessageBox(EXPORT_FAILED_TEXT, EXPORT_FAILED_CAPTION);
+  bool written = false;
+  // The encoded file's buffers throw when they cannot grow: that is a failed
+  // save, not the end of the program.
+  try {
+    const QImage bitmap = PlotBitmapImage(form);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    written = !bitmap.isNull() && bitmap.save(&buffer, "BMP") &&
+              WriteFileAtomically(StdText(path), bytes.toStdString());
+  } catch (const std::bad_alloc&) {
+    written = false;
   }
+  if (!written) ShowMessageBox(EXPORT_FAILED_TEXT, EXPORT_FAILED_CAPTION);
 }

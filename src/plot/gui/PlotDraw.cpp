@@ -210,7 +210,10 @@ void DrawPlotFrame(TDesignState& s, const TPlotView& view, QImage& canvas, const
   const double ratio = view.PixelRatio > 0 ? view.PixelRatio : 1.0;
   const QSize pixels = ratio == 1.0 ? size : (QSizeF(size) * ratio).toSize();
   const bool fresh = canvas.size() != pixels || canvas.format() != QImage::Format_RGB32;
-  if (fresh) canvas = QImage(pixels, QImage::Format_RGB32);
+  if (fresh) {
+    canvas = QImage();  // the old picture's memory first goes back
+    canvas = QImage(pixels, QImage::Format_RGB32);
+  }
   canvas.setDevicePixelRatio(ratio);
 
   TPlotLayoutInput layout;
@@ -223,6 +226,9 @@ void DrawPlotFrame(TDesignState& s, const TPlotView& view, QImage& canvas, const
   layout.PlotGD = view.PlotGD;
   layout.PlotNoise = view.PlotNoise;
   LayoutPlotRect(s, layout);
+  // A picture that could not be allocated stays null: nothing is drawn, and
+  // the window says so.
+  if (canvas.isNull()) return;
 
   // The manual scale box sits where the top group-delay label would be.
   result.FrameDrawn = true;
@@ -294,7 +300,9 @@ void DrawPlotFrame(TDesignState& s, const TPlotView& view, QImage& canvas, const
   }
   if (!fresh && copy != copies.end() && copy->Key == key) {
     const QRect& a = copy->Area;
+    // A shared picture is copied here; without memory for that it is null.
     uchar* bits = canvas.bits();
+    if (bits == nullptr) return;
     const qsizetype line = canvas.bytesPerLine();
     for (int y = 0; y < a.height(); ++y)
       std::memcpy(bits + qsizetype(a.y() + y) * line + qsizetype(a.x()) * 4,
@@ -382,4 +390,6 @@ void DrawPlotFrame(TDesignState& s, const TPlotView& view, QImage& canvas, const
   copy->Key = std::move(key);
   copy->Area = TraceArea(s, ratio, canvas);
   copy->Pixels = canvas.copy(copy->Area);
+  // Without memory for the copy the next frame is drawn whole.
+  if (copy->Pixels.isNull()) copies.erase(copy);
 }

@@ -117,6 +117,9 @@ void DrawSolidLines(QImage& canvas, const QLine* lines, int count, QRgb colour) 
     p.drawLines(lines, count);
     return;
   }
+  // A shared picture is copied before the first write; without memory for
+  // that it is null, and nothing is drawn.
+  if (canvas.bits() == nullptr) return;
   TPixelWriter writer(canvas, colour);
   for (int i = 0; i < count; ++i) writer.Line(lines[i].p1(), lines[i].p2());
 }
