@@ -6,7 +6,8 @@ TOptionsForm* OptionsForm = nullptr;
 
 TOptionsForm::TOptionsForm(QWidget* parent) : QDialog(parent) {
   setObjectName("OptionsForm");
-  setWindowTitle("OptionsForm");
+  // Named as the Plot Options item that opens it.
+  setWindowTitle("Phase Plot Threshold");
   setModal(false);
   setFont(DesktopWindowFont());
 
