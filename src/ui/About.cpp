@@ -1,5 +1,6 @@
 #include "ui/About.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QStringList>
@@ -61,4 +62,12 @@ void TAboutForm::CloseButtonClick() { close(); }
 void TAboutForm::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
   FormShow();
+}
+
+void TAboutForm::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Escape) {
+    CloseButtonClick();
+    return;
+  }
+  QWidget::keyPressEvent(e);
 }
