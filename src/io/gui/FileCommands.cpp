@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <cerrno>
 
 #include "core/Reference.h"
 #include "io/AtomicFile.h"
@@ -219,8 +220,11 @@ void SaveCircuitValues(TTopForm& form) {
                                    QText(DesignTitle(form.State.Design))};
   const QString path = SaveFileDialog(&form, request);
   if (path.isEmpty()) return;
+  errno = 0;
   if (!WriteCircuitValuesFile(StdText(path), MemoLines(form))) {
-    ShowMessageBox(EXPORT_FAILED_TEXT, EXPORT_FAILED_CAPTION);
+    const int error = errno;
+    ShowMessageBox(SaveFailedText(StdText(path), WriteFailureReason(StdText(path), error)),
+                   EXPORT_FAILED_CAPTION);
   }
 }
 
@@ -258,8 +262,15 @@ void SavePlotBitmap(TTopForm& form) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
-  const bool encoded = !bitmap.isNull() && bitmap.save(&buffer, "BMP");
-  if (!encoded || !WriteFileAtomically(StdText(path), bytes.toStdString())) {
-    ShowMessageBox(EXPORT_FAILED_TEXT, EXPORT_FAILED_CAPTION);
+  if (bitmap.isNull() || !bitmap.save(&buffer, "BMP")) {
+    ShowMessageBox(SaveFailedText(StdText(path), "the picture could not be made"),
+                   EXPORT_FAILED_CAPTION);
+    return;
+  }
+  errno = 0;
+  if (!WriteFileAtomically(StdText(path), bytes.toStdString())) {
+    const int error = errno;
+    ShowMessageBox(SaveFailedText(StdText(path), WriteFailureReason(StdText(path), error)),
+                   EXPORT_FAILED_CAPTION);
   }
 }
