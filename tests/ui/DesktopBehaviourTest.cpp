@@ -466,34 +466,59 @@ INSTANTIATE_TEST_SUITE_P(Ways, CancelRunsTest,
 
 namespace {
 
+// A desktop without a launcher opens nothing while reporting success: the
+// program's own help window shows the document then, and when the viewer
+// fails. Only a known launcher gets it.
 TEST_F(DesktopTest, ProgramInfoFallsBackToTheOwnHelpWindow) {
-  ClearRecordedMessages();
-  SetDesktopOpenerForTesting([](const QString&) { return false; });
-  f->FileMenuClick(f->ProgramInfoMenu);
-  SetDesktopOpenerForTesting({});
-  EXPECT_TRUE(RecordedMessages().empty());
-  ASSERT_TRUE(HelpForm->isVisible());
-  const QString programHelp = HelpForm->RichEdit1->toPlainText();
-  EXPECT_TRUE(programHelp.contains("Circuit Info"));
-  EXPECT_FALSE(HelpForm->Image1->isVisible());
-  // Activating the window keeps the document; "Circuit Info" brings the page back.
-  HelpForm->FormShow();
-  EXPECT_EQ(HelpForm->RichEdit1->toPlainText(), programHelp);
-  f->FileMenuClick(f->CircuitInfoMenu);
-  EXPECT_NE(HelpForm->RichEdit1->toPlainText(), programHelp);
-  EXPECT_TRUE(HelpForm->Image1->isVisible());
+  QTemporaryDir emptyDir, launcherDir;
+  ASSERT_TRUE(emptyDir.isValid() && launcherDir.isValid());
+  {
+    QFile launcher(launcherDir.filePath("xdg-open"));  // found, never run
+    ASSERT_TRUE(launcher.open(QIODevice::WriteOnly));
+    launcher.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+  }
+  enum class TOpener { None, Fails, Opens };
+  const struct {
+    const char* name;
+    QString path;
+    TOpener opener;
+    bool ownWindow;
+  } cases[] = {{"no launcher", emptyDir.path(), TOpener::None, true},
+               {"no launcher, a viewer", emptyDir.path(), TOpener::Opens, true},
+               {"the viewer fails", launcherDir.path(), TOpener::Fails, true},
+               {"the viewer opens it", launcherDir.path(), TOpener::Opens, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TEnvGuard path("PATH", c.path);
+    ClearRecordedMessages();
+    HelpForm->hide();
+    QString handedOver;
+    if (c.opener != TOpener::None) {
+      SetDesktopOpenerForTesting([&](const QString& document) {
+        handedOver = document;
+        return c.opener == TOpener::Opens;
+      });
+    }
+    f->FileMenuClick(f->ProgramInfoMenu);
+    SetDesktopOpenerForTesting({});
+    EXPECT_TRUE(RecordedMessages().empty());
+    EXPECT_EQ(HelpForm->isVisible(), c.ownWindow);
+    EXPECT_EQ(!handedOver.isEmpty(), c.path == launcherDir.path());
+    if (!handedOver.isEmpty()) {
+      EXPECT_TRUE(handedOver.endsWith("/Help Files/Program Help.rtf"));
+    }
+    if (!c.ownWindow) continue;
+    const QString programHelp = HelpForm->RichEdit1->toPlainText();
+    EXPECT_TRUE(programHelp.contains("Circuit Info"));
+    EXPECT_FALSE(HelpForm->Image1->isVisible());
+    // Activating the window keeps the document; "Circuit Info" brings the page back.
+    HelpForm->FormShow();
+    EXPECT_EQ(HelpForm->RichEdit1->toPlainText(), programHelp);
+    f->FileMenuClick(f->CircuitInfoMenu);
+    EXPECT_NE(HelpForm->RichEdit1->toPlainText(), programHelp);
+    EXPECT_TRUE(HelpForm->Image1->isVisible());
+  }
   HelpForm->hide();
-
-  // A desktop with a viewer gets the document; the own window stays closed.
-  QString handedOver;
-  SetDesktopOpenerForTesting([&](const QString& path) {
-    handedOver = path;
-    return true;
-  });
-  f->FileMenuClick(f->ProgramInfoMenu);
-  SetDesktopOpenerForTesting({});
-  EXPECT_TRUE(handedOver.endsWith("/Help Files/Program Help.rtf"));
-  EXPECT_FALSE(HelpForm->isVisible());
 }
 
 TEST_F(DesktopTest, OneLookAcrossTheWindows) {
