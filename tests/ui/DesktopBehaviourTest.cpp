@@ -4,6 +4,7 @@
 #include <QActionGroup>
 #include <QFile>
 #include <QFontInfo>
+#include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -411,6 +412,7 @@ TEST_P(CancelRunsTest, StoppedRunsLookLikeFewerRunsAsked) {
   ResetRandomForTesting();
   f->CalcButtonClick(f->CalcButton);
   const TOutcome three = Outcome();
+  EXPECT_FALSE(f->RunProgress.ShownLabel->isVisible()) << "all runs asked are shown";
 
   CompSelectForm->WorstCaseMaxBox->setText("1000");
   int shownMaximum = 0;
@@ -446,6 +448,16 @@ TEST_P(CancelRunsTest, StoppedRunsLookLikeFewerRunsAsked) {
   EXPECT_TRUE(stopped.picture == three.picture);
   EXPECT_EQ(stopped.magDb, three.magDb);
   EXPECT_EQ(stopped.listing, three.listing);
+  // A line over the plot says how many runs it shows, clear of the labels.
+  const QLabel* shown = f->RunProgress.ShownLabel;
+  EXPECT_TRUE(shown->isVisible());
+  EXPECT_EQ(shown->text(), "3 of 1000 runs shown (cancelled)");
+  EXPECT_TRUE(QRect(f->State.PlotLeft, f->State.PlotTop, f->State.PlotWidth, f->State.PlotHeight)
+                  .contains(shown->geometry()));
+  EXPECT_GE(shown->width(), shown->sizeHint().width());
+  // It stays while the window answers, until the next pass draws the plot anew.
+  QTest::qWait(50);
+  EXPECT_TRUE(shown->isVisible());
 
   // The window answers again: the next pass runs all its runs.
   QObject::disconnect(watch);
@@ -455,6 +467,7 @@ TEST_P(CancelRunsTest, StoppedRunsLookLikeFewerRunsAsked) {
   done.clear();
   f->CalcButtonClick(f->CalcButton);
   EXPECT_EQ(done, (std::vector<int>{1, 2, 3, 4}));
+  EXPECT_FALSE(shown->isVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, CancelRunsTest,
