@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include "platform/Controls.h"
+#include "platform/ScreenFit.h"
 #include "ui/Main.h"
 
 TAboutForm* AboutForm = nullptr;
@@ -62,6 +63,7 @@ void TAboutForm::CloseButtonClick() { close(); }
 void TAboutForm::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
   FormShow();
+  FitWindowIntoScreen(this);
 }
 
 void TAboutForm::keyPressEvent(QKeyEvent* e) {

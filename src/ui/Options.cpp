@@ -1,5 +1,6 @@
 #include "ui/Options.h"
 
+#include "platform/ScreenFit.h"
 #include "ui/Main.h"
 
 TOptionsForm* OptionsForm = nullptr;
@@ -31,6 +32,11 @@ TOptionsForm::TOptionsForm(QWidget* parent) : QDialog(parent) {
 
   connect(ApplyButton, &QPushButton::clicked, this, [this] { ApplyButtonClick(); });
   connect(CloseButton, &QPushButton::clicked, this, [this] { Exit1Click(); });
+}
+
+void TOptionsForm::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  FitWindowIntoScreen(this);
 }
 
 void TOptionsForm::ApplyButtonClick() {
