@@ -69,7 +69,8 @@ void TNoiseAnalysis::Run(const TCircuit& c, const TOpAmpModel& opAmp, const TNoi
     } else if (e.Kind == TElementKind::OP_AMP) {
       const int k = numOpAmps++;
       if (p.OpAmpsNoiseless) continue;
-      const std::string name = "op amp " + std::to_string(k + 1);
+      // Numbered by section, as the listing and the resistors ("R2_3") are.
+      const std::string name = "op amp " + std::to_string(e.Section);
       TNoiseSource en{TNoiseKind::OP_AMP_EN, name + " en", -1, -1, p.En, p.FcE};
       if (system.Valid()) en.A = system.OpAmpRow(k);
       sources_.push_back(std::move(en));

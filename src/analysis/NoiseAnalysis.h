@@ -41,7 +41,9 @@ enum class TNoiseKind { RESISTOR, OP_AMP_EN, OP_AMP_IN_PLUS, OP_AMP_IN_MINUS };
 
 struct TNoiseSource {
   TNoiseKind Kind = TNoiseKind::RESISTOR;
-  std::string Name;     // "R2_3" as the SPICE netlist names the part, "op amp 1 en", "op amp 1 in+"
+  // "R2_3" as the SPICE netlist names the part; "op amp 3 en", "op amp 3 in+" for
+  // the op amp of section 3.
+  std::string Name;
   int A = -1, B = -1;   // unknowns a current enters and leaves (-1: none), or the op amp's row
   double White = 0.0;   // density above the corner: A/sqrt(Hz), or V/sqrt(Hz) for en
   double Corner = 0.0;  // 1/f corner, Hz

@@ -144,7 +144,10 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes) {
   ok = (close(fd) == 0) && ok;
   if (ok) ok = RenameFile(tempPath.c_str(), target.c_str()) == 0;
   if (!ok) {
+    // The caller names the reason from errno: the clean-up must not change it.
+    const int error = errno;
     unlink(tempPath.c_str());
+    errno = error;
     return false;
   }
   // Make the rename itself durable; failing here loses nothing already written.

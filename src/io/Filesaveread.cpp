@@ -97,9 +97,24 @@ bool WriteDesignRecord(const std::string& path, const FILT_STRUCT& record) {
                              std::string(reinterpret_cast<const char*>(&record), sizeof record));
 }
 
+std::string WriteFailureReason(const std::string& path, int error) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return "is a folder";
+    if (!S_ISREG(st.st_mode)) return "is not a regular file";
+  }
+  return error != 0 ? std::strerror(error) : "the file could not be written";
+}
+
+std::string SaveFailedText(const std::string& path, const std::string& reason) {
+  return std::string(SAVE_FAILED_TEXT) + "\n" + path + ": " + reason;
+}
+
 bool WriteDesignFile(TDesignState& state, const std::string& path) {
+  errno = 0;
   if (!WriteDesignRecord(path, state.Design)) {
-    ShowMessage(SAVE_FAILED_TEXT, SAVE_FAILED_CAPTION);
+    const int error = errno;
+    ShowMessage(SaveFailedText(path, WriteFailureReason(path, error)), SAVE_FAILED_CAPTION);
     state.DesignFilePath.clear();
     return false;
   }

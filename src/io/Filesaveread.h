@@ -37,6 +37,14 @@ bool ReadDesignRecord(const std::string& path, FILT_STRUCT& record, int& count);
 // one is completely on disk.
 bool WriteDesignRecord(const std::string& path, const FILT_STRUCT& record);
 
+// Why a file could not be written, for the user: "is a folder", "is not a
+// regular file", else the system's text for error (errno as the failed write
+// left it).
+std::string WriteFailureReason(const std::string& path, int error);
+// A failed save's message: SAVE_FAILED_TEXT as it always was, then the file
+// and the reason on a second line ("/home/me/lp.kv_opamp: Permission denied").
+std::string SaveFailedText(const std::string& path, const std::string& reason);
+
 // Saves state.Design to path. On failure: the "Program Info" message, an empty
 // DesignFilePath, false. On success: the path goes to the top of the recent
 // files and becomes DesignFilePath, DesignFileName its short text.

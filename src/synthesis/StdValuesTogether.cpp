@@ -292,7 +292,7 @@ std::vector<std::string> StdValueErrorsLines(const TDesignState& s) {
     const TStdValueErrors together = StdValueErrors(circuit, SectionOf(chosen, i), exact);
     worstIndependent = std::max(worstIndependent, independent.Worst);
     worstTogether = std::max(worstTogether, together.Worst);
-    lines.push_back(Column(IntText(i + 1), 9) + ErrorColumns(independent) + ErrorColumns(together));
+    lines.push_back(Column(IntText(i), 9) + ErrorColumns(independent) + ErrorColumns(together));
   }
   lines.push_back("");
   const std::vector<double> band = PassBandOmegas(circuit, s.Design.F0, n, p);

@@ -1,10 +1,12 @@
 #include "ui/About.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QStringList>
 
 #include "platform/Controls.h"
+#include "platform/ScreenFit.h"
 #include "ui/Main.h"
 
 TAboutForm* AboutForm = nullptr;
@@ -61,4 +63,13 @@ void TAboutForm::CloseButtonClick() { close(); }
 void TAboutForm::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
   FormShow();
+  FitWindowIntoScreen(this);
+}
+
+void TAboutForm::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Escape) {
+    CloseButtonClick();
+    return;
+  }
+  QWidget::keyPressEvent(e);
 }

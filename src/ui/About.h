@@ -34,6 +34,8 @@ class TAboutForm : public QWidget {
 
  protected:
   void showEvent(QShowEvent* e) override;
+  // Escape closes the window, as its Close button does.
+  void keyPressEvent(QKeyEvent* e) override;
 };
 
 extern TAboutForm* AboutForm;

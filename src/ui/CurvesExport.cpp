@@ -1,6 +1,7 @@
 #include "ui/CurvesExport.h"
 
 #include <QCheckBox>
+#include <cerrno>
 
 #include "io/AtomicFile.h"
 #include "io/CurvesCsv.h"
@@ -11,15 +12,23 @@
 #include "platform/Dialogs.h"
 #include "ui/Main.h"
 
+namespace {
+void WriteExport(const std::string& path, const std::string& bytes) {
+  errno = 0;
+  if (!WriteFileAtomically(path, bytes)) {
+    const int error = errno;
+    ShowMessageBox(SaveFailedText(path, WriteFailureReason(path, error)), EXPORT_FAILED_CAPTION);
+  }
+}
+}  // namespace
+
 void SaveCurvesCsv(TTopForm& form) {
   if (!form.DesignStateReady) return;
   const TFileDialogRequest request{"Save Curves to File:", "CSV Files (*.csv)", "csv",
                                    QText(DesignTitle(form.State.Design))};
   const QString path = SaveFileDialog(&form, request);
   if (path.isEmpty()) return;
-  if (!WriteFileAtomically(StdText(path), CurvesCsvText(form.State))) {
-    ShowMessageBox(EXPORT_FAILED_TEXT, EXPORT_FAILED_CAPTION);
-  }
+  WriteExport(StdText(path), CurvesCsvText(form.State));
 }
 
 void SaveSpiceNetlist(TTopForm& form) {
@@ -30,9 +39,7 @@ void SaveSpiceNetlist(TTopForm& form) {
   if (path.isEmpty()) return;
   const std::string text = SpiceNetlistText(form.State, SpiceDataFileName(StdText(path)),
                                             SpiceExportOptions(form, false));
-  if (!WriteFileAtomically(StdText(path), text)) {
-    ShowMessageBox(EXPORT_FAILED_TEXT, EXPORT_FAILED_CAPTION);
-  }
+  WriteExport(StdText(path), text);
 }
 
 TSpiceOptions SpiceExportOptions(const TTopForm& form, bool noiseAsked) {

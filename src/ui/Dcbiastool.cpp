@@ -12,6 +12,7 @@
 #include "common/CircuitDrawing.h"
 #include "core/Formatfunctions.h"
 #include "platform/Controls.h"
+#include "platform/ScreenFit.h"
 #include "synthesis/DcBias.h"
 
 TDCBiasForm* DCBiasForm = nullptr;
@@ -269,10 +270,17 @@ TDCBiasForm::TDCBiasForm(QWidget* parent) : QWidget(parent, Qt::Window) {
                          "output for a given DC level at the input.",
                          hx, 320, 300, 50, true);
 
+  // On a screen too small for the tools the window scrolls.
+  PutControlsOnScrollPage(this, QSize(456, 574));
   resize(456, 574);
 
   VoutButtonClick();
   VoutButton2Click();
+}
+
+void TDCBiasForm::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  FitWindowIntoScreen(this);
 }
 
 // --- Divider -----------------------------------------------------------------

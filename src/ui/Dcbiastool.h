@@ -88,6 +88,9 @@ class TDCBiasForm : public QWidget {
   TDividerValues Divider;
   TBiasValues Bias;
 
+ protected:
+  void showEvent(QShowEvent* e) override;
+
  private:
   // A button captioned name beside its box; the second calculator's controls
   // carry the suffix "2" in their names (VoutBox2, VoutButton2).

@@ -16,6 +16,7 @@
 #include "platform/Controls.h"
 #include "platform/Platform.h"
 #include "platform/RtfReader.h"
+#include "platform/ScreenFit.h"
 #include "ui/Main.h"
 
 THelpForm* HelpForm = nullptr;
@@ -195,6 +196,7 @@ void THelpForm::FormResize() {
 void THelpForm::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
   FormShow();
+  FitWindowIntoScreen(this);
 }
 
 void THelpForm::resizeEvent(QResizeEvent* e) {

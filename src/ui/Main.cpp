@@ -8,7 +8,6 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QScreen>
 #include <QShortcut>
 #include <QShowEvent>
 #include <QTimer>
@@ -16,6 +15,7 @@
 #include "core/CircuitTraits.h"
 #include "core/Initializevars.h"
 #include "platform/Dialogs.h"
+#include "platform/ScreenFit.h"
 
 TTopForm* TopForm = nullptr;
 
@@ -70,12 +70,9 @@ TTopForm::TTopForm(QWidget* parent) : QMainWindow(parent) {
   CreateMenus();
   ConnectHandlers();
   SetTabOrder();
-  // The outer size less the desktop's decoration, which the window manager adds.
+  // The outer size less the desktop's decoration, which the window manager
+  // adds; the first showing centres the window on its screen.
   resize(652, 619);
-  if (QScreen* screen = QGuiApplication::primaryScreen()) {
-    QRect avail = screen->availableGeometry();
-    move(avail.center() - QPoint(652 / 2, 619 / 2));
-  }
 }
 
 bool TTopForm::FilterInputDuringRuns(QObject* watched, QEvent* e) {
@@ -107,10 +104,12 @@ TTopForm::~TTopForm() {
 }
 
 void TTopForm::CreateControls() {
-  ClientArea = new QWidget(this);
+  ClientArea = new QWidget;
   ClientArea->setObjectName("ClientArea");
   SetBackgroundColour(ClientArea, Qt::white);
-  setCentralWidget(ClientArea);
+  ClientScroll = NewPageScrollArea(ClientArea, this);
+  ClientScroll->setObjectName("ClientScroll");
+  setCentralWidget(ClientScroll);
 
   BitMap = new TImage(ClientArea);
   BitMap->setObjectName("BitMap");
@@ -518,12 +517,18 @@ void TTopForm::ConnectHandlers() {
 
 void TTopForm::showEvent(QShowEvent* e) {
   // Below this the section panel covers the schematic and the plot's labels
-  // run into each other. Only a window on the screen: a batch run keeps the
-  // size it is given.
+  // run into each other: a smaller screen gets scroll bars instead. Only a
+  // window on the screen: a batch run keeps the size it is given.
   const int menuHeight = menuBar()->sizeHint().height();
+  ClientArea->setMinimumSize(MIN_CLIENT_WIDTH, MIN_CLIENT_HEIGHT);
   setMinimumSize(MIN_CLIENT_WIDTH, MIN_CLIENT_HEIGHT + menuHeight);
   QMainWindow::showEvent(e);
   if (!StartupDone) FormShow();  // FormShow detaches itself at once
+  if (!PlacedOnScreen) {
+    PlacedOnScreen = true;
+    CentreWindowOnScreen(this);
+  }
+  FitWindowIntoScreen(this);
 }
 
 void TTopForm::closeEvent(QCloseEvent* e) {

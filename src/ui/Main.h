@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <array>
 #include <optional>
 
@@ -56,6 +57,9 @@ class TTopForm : public QMainWindow {
   bool BuffersAllocated = false;
 
   // ----- client area -----
+  // The client area is the page of a scroll area, which shows scroll bars
+  // only on a screen smaller than the window's smallest size.
+  QScrollArea* ClientScroll = nullptr;
   QWidget* ClientArea = nullptr;
   TImage* BitMap = nullptr;  // the plot, under every other control
 
@@ -311,6 +315,8 @@ class TTopForm : public QMainWindow {
   std::optional<std::string> SettingsFileChoice;
   // Set by the first FormShow, so that later showings do nothing.
   bool StartupDone = false;
+  // Set at the first showing, which centres the window on its screen.
+  bool PlacedOnScreen = false;
 
  signals:
   // After each worst-case run of a simulation of more than one run.

@@ -59,6 +59,11 @@ void TTopForm::LayOutClientArea() {
   if (!layout()) return;
   layout()->invalidate();
   layout()->activate();
+  // A window off the screen gets no resize events, so its scroll area does
+  // not size the page: the page takes the area's size here.
+  if (!isVisible()) {
+    ClientArea->resize(ClientScroll->size().expandedTo(ClientArea->minimumSize()));
+  }
 }
 
 void TTopForm::FormClose() {

@@ -216,6 +216,7 @@ void TTopForm::RedrawResults(int runIndex, bool lastRun) {
     return;
   }
   OverlayPaintClock.invalidate();
+  RunProgress.ShownLabel->hide();  // the runs of a cancelled pass are drawn over
 
   if (PlotReferenceBox->isEnabled() && PlotReferenceBox->isChecked()) {
     ReSimulateRefDesign(State, NUM_GRID_POINTS);

@@ -7,6 +7,7 @@
 #include <QResizeEvent>
 
 #include "core/MathErrors.h"
+#include "platform/ScreenFit.h"
 
 TMathErrForm* MathErrForm = nullptr;
 
@@ -41,6 +42,11 @@ TMathErrForm::TMathErrForm(QWidget* parent) : QWidget(parent, Qt::Window) {
 }
 
 // The memo fills everything below the button row.
+void TMathErrForm::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  FitWindowIntoScreen(this);
+}
+
 void TMathErrForm::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
   SendDesignLabel->setGeometry(92, 4, width() - 100, 52);

@@ -32,6 +32,7 @@ class TMathErrForm : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent* e) override;
+  void showEvent(QShowEvent* e) override;
 
  private:
   QStringList PendingLines;

@@ -6,7 +6,13 @@
 #include <QResizeEvent>
 #include <QStringList>
 
+#include "platform/ScreenFit.h"
+
 TNoiseReportForm* NoiseReportForm = nullptr;
+
+namespace {
+constexpr int MEMO_TOP = 40;  // below the Close button
+}  // namespace
 
 TNoiseReportForm::TNoiseReportForm(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName("NoiseReportForm");
@@ -32,7 +38,13 @@ TNoiseReportForm::~TNoiseReportForm() {
 
 void TNoiseReportForm::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
-  NoiseReportMemo->setGeometry(0, 40, width(), height() - 40);
+  NoiseReportMemo->setGeometry(0, MEMO_TOP, width(), height() - MEMO_TOP);
+}
+
+void TNoiseReportForm::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  SizeTextWindowToLines(this, NoiseReportMemo, CloseButton->x() + CloseButton->width() + 8);
+  FitWindowIntoScreen(this);
 }
 
 void TNoiseReportForm::ShowLines(const std::vector<std::string>& lines) {

@@ -25,6 +25,8 @@ class TNoiseReportForm : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent* e) override;
+  // Opens at the size of its lines, within the screen.
+  void showEvent(QShowEvent* e) override;
 };
 
 extern TNoiseReportForm* NoiseReportForm;

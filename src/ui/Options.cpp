@@ -1,12 +1,14 @@
 #include "ui/Options.h"
 
+#include "platform/ScreenFit.h"
 #include "ui/Main.h"
 
 TOptionsForm* OptionsForm = nullptr;
 
 TOptionsForm::TOptionsForm(QWidget* parent) : QDialog(parent) {
   setObjectName("OptionsForm");
-  setWindowTitle("OptionsForm");
+  // Named as the Plot Options item that opens it.
+  setWindowTitle("Phase Plot Threshold");
   setModal(false);
   setFont(DesktopWindowFont());
 
@@ -30,6 +32,11 @@ TOptionsForm::TOptionsForm(QWidget* parent) : QDialog(parent) {
 
   connect(ApplyButton, &QPushButton::clicked, this, [this] { ApplyButtonClick(); });
   connect(CloseButton, &QPushButton::clicked, this, [this] { Exit1Click(); });
+}
+
+void TOptionsForm::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  FitWindowIntoScreen(this);
 }
 
 void TOptionsForm::ApplyButtonClick() {

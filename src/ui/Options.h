@@ -19,6 +19,9 @@ class TOptionsForm : public QDialog {
 
   void ApplyButtonClick();
   void Exit1Click();
+
+ protected:
+  void showEvent(QShowEvent* e) override;
 };
 
 extern TOptionsForm* OptionsForm;

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
@@ -39,7 +40,22 @@ TRunProgressControls CreateRunProgressControls(QWidget* parent) {
   row->addWidget(c.CancelButton);
   c.Panel->resize(300, 30);
   c.Panel->hide();
+
+  c.ShownLabel = new QLabel(parent);
+  c.ShownLabel->setObjectName("RunsShownLabel");
+  c.ShownLabel->setFrameShape(QFrame::Panel);
+  c.ShownLabel->setFrameShadow(QFrame::Raised);
+  c.ShownLabel->setMargin(4);
+  c.ShownLabel->setAutoFillBackground(true);
+  SetBackgroundColour(c.ShownLabel, QColor(0xF0, 0xF0, 0xF0));
+  // The read-out follows the mouse across it as across the plot.
+  c.ShownLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+  c.ShownLabel->hide();
   return c;
+}
+
+QString CancelledRunsText(int runsDone, int runsAsked) {
+  return QString("%1 of %2 runs shown (cancelled)").arg(runsDone).arg(runsAsked);
 }
 
 const char* RunProgressText(int runsDone, int runsAsked, char* buffer, int size) {
@@ -73,12 +89,23 @@ TRunProgress::~TRunProgress() {
   form_.RunsInProgress = false;
   if (toTerminal_) std::fputc('\n', stderr);
   if (DialogMode() == TDialogMode::Batch) return;
-  form_.RunProgress.Panel->hide();
+  const TRunProgressControls& c = form_.RunProgress;
+  c.Panel->hide();
+  if (form_.RunCancelRequested && done_ < asked_) {
+    // The plot keeps the runs drawn so far; a redraw of the whole plot hides
+    // the line with them.
+    c.ShownLabel->setText(CancelledRunsText(done_, asked_));
+    c.ShownLabel->adjustSize();
+    c.ShownLabel->move(c.Panel->pos());
+    c.ShownLabel->show();
+    c.ShownLabel->raise();
+  }
   form_.FinishDeferredWindowEvents();
 }
 
 void TRunProgress::RunDone(int runsDone) {
   if (!active_) return;
+  done_ = runsDone;
   emit form_.WorstCaseRunDone(runsDone, asked_);
   const bool last = runsDone >= asked_;
   if (!last && runsDone > 1 && sinceEvents_.elapsed() < EVENT_INTERVAL_MS) return;

@@ -5,18 +5,23 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QString>
 
 class QFrame;
+class QLabel;
 class QProgressBar;
 class QPushButton;
 class QWidget;
 class TTopForm;
 
-// The panel over the plot's lower-left corner, hidden until runs start.
+// The panel over the plot's lower-left corner, hidden until runs start; in
+// its place after a Cancel, the line that says how many runs the plot shows
+// ("233 of 1000 runs shown (cancelled)"), until the plot is drawn anew.
 struct TRunProgressControls {
   QFrame* Panel = nullptr;
   QProgressBar* Bar = nullptr;
   QPushButton* CancelButton = nullptr;
+  QLabel* ShownLabel = nullptr;
 };
 TRunProgressControls CreateRunProgressControls(QWidget* parent);
 
@@ -37,6 +42,7 @@ class TRunProgress {
  private:
   TTopForm& form_;
   int asked_;
+  int done_ = 0;
   bool active_;
   bool toTerminal_ = false;
   QElapsedTimer sinceEvents_;
@@ -44,3 +50,6 @@ class TRunProgress {
 
 // "Worst case: run 12 of 1000", the line batch runs print.
 const char* RunProgressText(int runsDone, int runsAsked, char* buffer, int size);
+
+// "233 of 1000 runs shown (cancelled)".
+QString CancelledRunsText(int runsDone, int runsAsked);

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPrinter>
+#include <QStandardPaths>
 #include <QUrl>
 #include <QWidget>
 
@@ -17,6 +18,11 @@ std::function<bool(const QString&)>& TestingOpener() {
   return opener;
 }
 }  // namespace
+
+bool DesktopLauncherKnown() {
+  // A search of the PATH as the desktop services make it, without a shell.
+  return !QStandardPaths::findExecutable("xdg-open").isEmpty();
+}
 
 QString ProgramHelpPath(const std::string& runTimeDir) {
   return QText(runTimeDir) + "/Help Files/Program Help.rtf";
@@ -31,10 +37,10 @@ bool OpenProgramHelp(const std::string& runTimeDir,
                    "Error");
     return false;
   }
-  bool opened = true;
-  if (TestingOpener()) {
+  bool opened = DesktopLauncherKnown();
+  if (opened && TestingOpener()) {
     opened = TestingOpener()(path);
-  } else if (DialogMode() == TDialogMode::Interactive) {
+  } else if (opened && DialogMode() == TDialogMode::Interactive) {
     opened = QDesktopServices::openUrl(QUrl::fromLocalFile(path));
   }
   if (opened) return true;

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QTest>
 #include <memory>
 
 #include "ui/About.h"
@@ -53,6 +54,24 @@ TEST(AboutWindowTest, WindowTakesTheSizeOfItsText) {
   EXPECT_EQ(close->text(), "Close");
   close->click();
   EXPECT_FALSE(form.isVisible());
+}
+
+// Escape closes the window as Close does; other keys leave it open.
+TEST(AboutWindowTest, EscapeClosesTheWindow) {
+  const struct {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    bool closes;
+  } cases[] = {{Qt::Key_Escape, Qt::NoModifier, true},
+               {Qt::Key_Return, Qt::NoModifier, false},
+               {Qt::Key_A, Qt::NoModifier, false}};
+  for (const auto& c : cases) {
+    TAboutForm form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QTest::keyClick(&form, c.key, c.modifiers);
+    EXPECT_EQ(form.isVisible(), !c.closes) << c.key << " " << c.modifiers;
+  }
 }
 
 }  // namespace

@@ -357,16 +357,16 @@ TEST_F(ComponentformTest, NoiseReportWindowFollowsThePasses) {
   ASSERT_TRUE(f->IdealOpAmpCheckBox->isChecked());
   EXPECT_TRUE(text().contains("Model: ideal op amps"));
   EXPECT_TRUE(text().contains("R1_0"));
-  EXPECT_FALSE(text().contains("op amp 1 en"));
+  EXPECT_FALSE(text().contains("op amp 0 en"));
 
   f->IdealOpAmpCheckBox->click();
   EXPECT_TRUE(text().contains("Model: single-pole op amps"));
-  EXPECT_TRUE(text().contains("op amp 1 en"));
+  EXPECT_TRUE(text().contains("op amp 0 en"));
   // The band total of the low pass ends at F0 (5 kHz).
   EXPECT_TRUE(text().contains("over the band,  ")) << text().toStdString();
   EXPECT_TRUE(text().contains("to 5.00 kHz:")) << text().toStdString();
   NoiseReportForm->CloseButton->click();
   EXPECT_FALSE(NoiseReportForm->isVisible());
   f->IdealOpAmpCheckBox->click();
-  EXPECT_TRUE(text().contains("op amp 1 en")) << "a hidden window is left as it was";
+  EXPECT_TRUE(text().contains("op amp 0 en")) << "a hidden window is left as it was";
 }

@@ -4,6 +4,7 @@
 #include <QActionGroup>
 #include <QFile>
 #include <QFontInfo>
+#include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -411,6 +412,7 @@ TEST_P(CancelRunsTest, StoppedRunsLookLikeFewerRunsAsked) {
   ResetRandomForTesting();
   f->CalcButtonClick(f->CalcButton);
   const TOutcome three = Outcome();
+  EXPECT_FALSE(f->RunProgress.ShownLabel->isVisible()) << "all runs asked are shown";
 
   CompSelectForm->WorstCaseMaxBox->setText("1000");
   int shownMaximum = 0;
@@ -446,6 +448,16 @@ TEST_P(CancelRunsTest, StoppedRunsLookLikeFewerRunsAsked) {
   EXPECT_TRUE(stopped.picture == three.picture);
   EXPECT_EQ(stopped.magDb, three.magDb);
   EXPECT_EQ(stopped.listing, three.listing);
+  // A line over the plot says how many runs it shows, clear of the labels.
+  const QLabel* shown = f->RunProgress.ShownLabel;
+  EXPECT_TRUE(shown->isVisible());
+  EXPECT_EQ(shown->text(), "3 of 1000 runs shown (cancelled)");
+  EXPECT_TRUE(QRect(f->State.PlotLeft, f->State.PlotTop, f->State.PlotWidth, f->State.PlotHeight)
+                  .contains(shown->geometry()));
+  EXPECT_GE(shown->width(), shown->sizeHint().width());
+  // It stays while the window answers, until the next pass draws the plot anew.
+  QTest::qWait(50);
+  EXPECT_TRUE(shown->isVisible());
 
   // The window answers again: the next pass runs all its runs.
   QObject::disconnect(watch);
@@ -455,6 +467,7 @@ TEST_P(CancelRunsTest, StoppedRunsLookLikeFewerRunsAsked) {
   done.clear();
   f->CalcButtonClick(f->CalcButton);
   EXPECT_EQ(done, (std::vector<int>{1, 2, 3, 4}));
+  EXPECT_FALSE(shown->isVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, CancelRunsTest,
@@ -466,34 +479,59 @@ INSTANTIATE_TEST_SUITE_P(Ways, CancelRunsTest,
 
 namespace {
 
+// A desktop without a launcher opens nothing while reporting success: the
+// program's own help window shows the document then, and when the viewer
+// fails. Only a known launcher gets it.
 TEST_F(DesktopTest, ProgramInfoFallsBackToTheOwnHelpWindow) {
-  ClearRecordedMessages();
-  SetDesktopOpenerForTesting([](const QString&) { return false; });
-  f->FileMenuClick(f->ProgramInfoMenu);
-  SetDesktopOpenerForTesting({});
-  EXPECT_TRUE(RecordedMessages().empty());
-  ASSERT_TRUE(HelpForm->isVisible());
-  const QString programHelp = HelpForm->RichEdit1->toPlainText();
-  EXPECT_TRUE(programHelp.contains("Circuit Info"));
-  EXPECT_FALSE(HelpForm->Image1->isVisible());
-  // Activating the window keeps the document; "Circuit Info" brings the page back.
-  HelpForm->FormShow();
-  EXPECT_EQ(HelpForm->RichEdit1->toPlainText(), programHelp);
-  f->FileMenuClick(f->CircuitInfoMenu);
-  EXPECT_NE(HelpForm->RichEdit1->toPlainText(), programHelp);
-  EXPECT_TRUE(HelpForm->Image1->isVisible());
+  QTemporaryDir emptyDir, launcherDir;
+  ASSERT_TRUE(emptyDir.isValid() && launcherDir.isValid());
+  {
+    QFile launcher(launcherDir.filePath("xdg-open"));  // found, never run
+    ASSERT_TRUE(launcher.open(QIODevice::WriteOnly));
+    launcher.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+  }
+  enum class TOpener { None, Fails, Opens };
+  const struct {
+    const char* name;
+    QString path;
+    TOpener opener;
+    bool ownWindow;
+  } cases[] = {{"no launcher", emptyDir.path(), TOpener::None, true},
+               {"no launcher, a viewer", emptyDir.path(), TOpener::Opens, true},
+               {"the viewer fails", launcherDir.path(), TOpener::Fails, true},
+               {"the viewer opens it", launcherDir.path(), TOpener::Opens, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TEnvGuard path("PATH", c.path);
+    ClearRecordedMessages();
+    HelpForm->hide();
+    QString handedOver;
+    if (c.opener != TOpener::None) {
+      SetDesktopOpenerForTesting([&](const QString& document) {
+        handedOver = document;
+        return c.opener == TOpener::Opens;
+      });
+    }
+    f->FileMenuClick(f->ProgramInfoMenu);
+    SetDesktopOpenerForTesting({});
+    EXPECT_TRUE(RecordedMessages().empty());
+    EXPECT_EQ(HelpForm->isVisible(), c.ownWindow);
+    EXPECT_EQ(!handedOver.isEmpty(), c.path == launcherDir.path());
+    if (!handedOver.isEmpty()) {
+      EXPECT_TRUE(handedOver.endsWith("/Help Files/Program Help.rtf"));
+    }
+    if (!c.ownWindow) continue;
+    const QString programHelp = HelpForm->RichEdit1->toPlainText();
+    EXPECT_TRUE(programHelp.contains("Circuit Info"));
+    EXPECT_FALSE(HelpForm->Image1->isVisible());
+    // Activating the window keeps the document; "Circuit Info" brings the page back.
+    HelpForm->FormShow();
+    EXPECT_EQ(HelpForm->RichEdit1->toPlainText(), programHelp);
+    f->FileMenuClick(f->CircuitInfoMenu);
+    EXPECT_NE(HelpForm->RichEdit1->toPlainText(), programHelp);
+    EXPECT_TRUE(HelpForm->Image1->isVisible());
+  }
   HelpForm->hide();
-
-  // A desktop with a viewer gets the document; the own window stays closed.
-  QString handedOver;
-  SetDesktopOpenerForTesting([&](const QString& path) {
-    handedOver = path;
-    return true;
-  });
-  f->FileMenuClick(f->ProgramInfoMenu);
-  SetDesktopOpenerForTesting({});
-  EXPECT_TRUE(handedOver.endsWith("/Help Files/Program Help.rtf"));
-  EXPECT_FALSE(HelpForm->isVisible());
 }
 
 TEST_F(DesktopTest, OneLookAcrossTheWindows) {

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTextDocument>
 
+#include "MainWindowFixture.h"
 #include "platform/Dialogs.h"
 #include "platform/RtfReader.h"
 #include "ui/ShellCommands.h"
@@ -21,13 +22,43 @@ class ShellCommandsTest : public ::testing::Test {
   void SetUp() override {
     SetDialogMode(TDialogMode::Record);
     ClearRecordedMessages();
+    ASSERT_TRUE(launcherDir.isValid() && plainDir.isValid() && emptyDir.isValid());
+    // A launcher the PATH search finds, and one it must pass over: it may
+    // not be run. Neither is ever started.
+    for (const QTemporaryDir* dir : {&launcherDir, &plainDir}) {
+      QFile file(dir->filePath("xdg-open"));
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write("#!/bin/sh\nexit 0\n");
+    }
+    QFile::setPermissions(launcherDir.filePath("xdg-open"),
+                          QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(plainDir.filePath("xdg-open"), QFileDevice::ReadOwner);
   }
+  QTemporaryDir launcherDir, plainDir, emptyDir;
 };
+
+TEST_F(ShellCommandsTest, LauncherIsLookedUpOnThePath) {
+  const struct {
+    QString path;
+    bool known;
+  } cases[] = {{emptyDir.path(), false},
+               {plainDir.path(), false},
+               {emptyDir.path() + ":" + launcherDir.path(), true},
+               {launcherDir.path(), true},
+               {"", false}};
+  for (const auto& c : cases) {
+    TEnvGuard path("PATH", c.path);
+    EXPECT_EQ(DesktopLauncherKnown(), c.known) << StdText(c.path);
+  }
+}
 
 TEST_F(ShellCommandsTest, ProgramHelpDocumentIsThereAndReadable) {
   EXPECT_EQ(ProgramHelpPath("/opt/v/RunTime Files"),
             "/opt/v/RunTime Files/Help Files/Program Help.rtf");
-  EXPECT_TRUE(OpenProgramHelp(kRunTimeDir));
+  {
+    TEnvGuard path("PATH", launcherDir.path());
+    EXPECT_TRUE(OpenProgramHelp(kRunTimeDir));
+  }
   EXPECT_TRUE(RecordedMessages().empty());
   QTextDocument doc;
   QString error;

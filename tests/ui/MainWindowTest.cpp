@@ -581,7 +581,7 @@ TEST_F(MainWindowTest, ThresholdBoxIsStoredAsANegativeMagnitude) {
   OptionsForm->GDPhaseThresholdBox->setText("-40");
   OptionsForm->ApplyButton->click();
   EXPECT_DOUBLE_EQ(f->State.GdPhaseThresholdDb, -40.0);
-  EXPECT_EQ(OptionsForm->windowTitle(), "OptionsForm");
+  EXPECT_EQ(OptionsForm->windowTitle(), f->ThresholdMenu->text());
 }
 
 TEST_F(MainWindowTest, ResizeBeforeStartUpDoesNothingHarmful) {

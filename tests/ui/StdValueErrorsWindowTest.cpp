@@ -1,8 +1,11 @@
 // "Choose Standard Values Together" and the "Standard Value Errors" window,
 // driven through the main window's Parts menu.
 #include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <set>
 
 #include "MainWindowFixture.h"
+#include "analysis/DesignNoise.h"
 #include "synthesis/ComponentSettings.h"
 #include "synthesis/StdValues.h"
 #include "synthesis/gui/StdValueErrorsForm.h"
@@ -61,6 +64,43 @@ TEST_F(StdValuesTogetherWindow, ErrorsWindowFollowsEveryPass) {
   EXPECT_EQ(StdValueErrorsForm->StdValueErrorsMemo->toPlainText().split('\n').size(), 5 + 3 + 2);
   StdValueErrorsForm->CloseButton->click();
   EXPECT_FALSE(StdValueErrorsForm->isVisible());
+}
+
+// The listing numbers the sections from 0; the errors table, the noise
+// sources (resistors and op amps alike) and the build messages use the same
+// numbers, so that a row or a source names the block of the listing it is in.
+TEST_F(StdValuesTogetherWindow, EveryWindowNumbersTheSectionsAsTheListing) {
+  f->IdealOpAmpCheckBox->click();  // finite op amps: their noise is listed too
+  Enter(f->NumPolesBox, "6");
+  StandardParts();
+  std::set<int> listed;
+  for (const QString& line : MemoLines()) {
+    if (line.startsWith("Section ")) listed.insert(line.mid(8).toInt());
+  }
+  ASSERT_EQ(listed, (std::set<int>{0, 1, 2}));
+
+  f->StdValueErrorsMenu->trigger();
+  const QStringList rows = StdValueErrorsForm->StdValueErrorsMemo->toPlainText().split('\n');
+  std::set<int> tabled;
+  for (int i = 0; i < 3; ++i) tabled.insert(rows[5 + i].section(' ', 0, 0).toInt());
+  EXPECT_EQ(tabled, listed) << StdText(rows.join('\n'));
+
+  TDesignNoise noise;
+  AnalyseDesignNoise(f->State, noise);
+  std::set<int> resistors, opAmps;
+  const QRegularExpression resistor("^R\\d_(\\d+)$"), opAmp("^op amp (\\d+) (en|in\\+|in-)$");
+  for (int j = 0; j < noise.Analysis.NumSources(); ++j) {
+    const QString name = QText(noise.Analysis.Source(j).Name);
+    if (const auto m = resistor.match(name); m.hasMatch()) {
+      resistors.insert(m.captured(1).toInt());
+    } else if (const auto o = opAmp.match(name); o.hasMatch()) {
+      opAmps.insert(o.captured(1).toInt());
+    } else {
+      ADD_FAILURE() << StdText(name);
+    }
+  }
+  EXPECT_EQ(resistors, listed);
+  EXPECT_EQ(opAmps, listed);
 }
 
 }  // namespace

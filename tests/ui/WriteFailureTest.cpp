@@ -10,7 +10,9 @@
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -32,7 +34,7 @@ struct TWriterCase {
   const char* name;
   const char* file;
   void (*write)(TTopForm&);
-  bool reported;  // the window shows "Save File operation failed."
+  bool reported;  // the window shows "Save File operation failed." and why
 };
 
 // Names the case in failure reports instead of a byte dump.
@@ -129,14 +131,17 @@ class WindowWriteFailure : public MainWindowTest,
     return path;
   }
 
-  void ExpectReported(const char* fault) {
+  // The first line as it always was, then the file and the system's reason.
+  void ExpectReported(const char* fault, const std::string& path, int error) {
     const auto& messages = RecordedMessages();
     if (!GetParam().reported) {
       EXPECT_TRUE(messages.empty()) << fault;
       return;
     }
     ASSERT_EQ(messages.size(), 1u) << fault;
-    EXPECT_EQ(messages[0].text, "Save File operation failed.") << fault;
+    EXPECT_EQ(messages[0].text,
+              "Save File operation failed.\n" + path + ": " + std::string(std::strerror(error)))
+        << fault;
     EXPECT_EQ(messages[0].caption, "Program Info") << fault;
   }
 
@@ -152,7 +157,7 @@ TEST_P(WindowWriteFailure, FullDisk) {
     TFileSizeLimit limit(kPrevious.size());
     Write(path);
   }
-  ExpectReported("full disk");
+  ExpectReported("full disk", path, EFBIG);
   EXPECT_EQ(ReadBytes(path), kPrevious);
   EXPECT_EQ(Entries(folder), before);
 }
@@ -165,7 +170,7 @@ TEST_P(WindowWriteFailure, ReadOnlyFolder) {
     GTEST_SKIP() << "this user may write a read-only folder (root); ctest reruns it as another";
   }
   Write(path);
-  ExpectReported("read-only folder");
+  ExpectReported("read-only folder", path, EACCES);
   EXPECT_EQ(ReadBytes(path), kPrevious);
   EXPECT_EQ(Entries(folder), before);
 }
@@ -177,7 +182,7 @@ class WindowMissingFolder : public WindowWriteFailure {};
 TEST_P(WindowMissingFolder, IsReported) {
   const std::string missing = root + "/missing";
   Write(missing + "/" + GetParam().file);
-  ExpectReported("missing folder");
+  ExpectReported("missing folder", missing + "/" + GetParam().file, ENOENT);
   EXPECT_FALSE(fs::exists(missing));
 }
 

@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <cerrno>
 #include <new>
 
 #include "core/Reference.h"
@@ -221,8 +222,11 @@ void SaveCircuitValues(TTopForm& form) {
                                    QText(DesignTitle(form.State.Design))};
   const QString path = SaveFileDialog(&form, request);
   if (path.isEmpty()) return;
+  errno = 0;
   if (!WriteCircuitValuesFile(StdText(path), MemoLines(form))) {
-    ShowMessageBox(EXPORT_FAILED_TEXT, EXPORT_FAILED_CAPTION);
+    const int error = errno;
+    ShowMessageBox(SaveFailedText(StdText(path), WriteFailureReason(StdText(path), error)),
+                   EXPORT_FAILED_CAPTION);
   }
 }
 
@@ -260,7 +264,6 @@ void SavePlotBitmap(TTopForm& form) {
                                    QString(SAVE_BITMAP_EXTENSION), QString()};
   const QString path = SaveFileDialog(&form, request);
   if (path.isEmpty()) return;
-  bool written = false;
   // The encoded file's buffers throw when they cannot grow: that is a failed
   // save, not the end of the program.
   try {
@@ -268,10 +271,18 @@ void SavePlotBitmap(TTopForm& form) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    written = !bitmap.isNull() && bitmap.save(&buffer, "BMP") &&
-              WriteFileAtomically(StdText(path), bytes.toStdString());
+    if (bitmap.isNull() || !bitmap.save(&buffer, "BMP")) {
+      ShowMessageBox(SaveFailedText(StdText(path), "the picture could not be made"),
+                     EXPORT_FAILED_CAPTION);
+      return;
+    }
+    errno = 0;
+    if (!WriteFileAtomically(StdText(path), bytes.toStdString())) {
+      const int error = errno;
+      ShowMessageBox(SaveFailedText(StdText(path), WriteFailureReason(StdText(path), error)),
+                     EXPORT_FAILED_CAPTION);
+    }
   } catch (const std::bad_alloc&) {
-    written = false;
+    ShowMessageBox(SaveFailedText(StdText(path), "not enough memory"), EXPORT_FAILED_CAPTION);
   }
-  if (!written) ShowMessageBox(EXPORT_FAILED_TEXT, EXPORT_FAILED_CAPTION);
 }

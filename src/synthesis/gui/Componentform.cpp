@@ -5,6 +5,7 @@
 
 #include "core/Formatfunctions.h"
 #include "platform/Controls.h"
+#include "platform/ScreenFit.h"
 #include "synthesis/ComponentSettings.h"
 #include "ui/Main.h"
 
@@ -129,6 +130,11 @@ void TCompSelectForm::ComponentButtonClick(QObject* sender) {
 }
 
 void TCompSelectForm::CloseButtonClick() { close(); }
+
+void TCompSelectForm::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  FitWindowIntoScreen(this);
+}
 
 void TCompSelectForm::ShowCentred() {
   if (TopForm) {

@@ -76,6 +76,9 @@ class TCompSelectForm : public QDialog {
   }
   // Shown modeless, on top, centred on the main window.
   void ShowCentred();
+
+ protected:
+  void showEvent(QShowEvent* e) override;
 };
 
 extern TCompSelectForm* CompSelectForm;

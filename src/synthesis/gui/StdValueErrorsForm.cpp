@@ -7,7 +7,13 @@
 #include <QScrollBar>
 #include <QStringList>
 
+#include "platform/ScreenFit.h"
+
 TStdValueErrorsForm* StdValueErrorsForm = nullptr;
+
+namespace {
+constexpr int MEMO_TOP = 40;  // below the Close button
+}  // namespace
 
 TStdValueErrorsForm::TStdValueErrorsForm(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName("StdValueErrorsForm");
@@ -33,7 +39,13 @@ TStdValueErrorsForm::~TStdValueErrorsForm() {
 
 void TStdValueErrorsForm::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
-  StdValueErrorsMemo->setGeometry(0, 40, width(), height() - 40);
+  StdValueErrorsMemo->setGeometry(0, MEMO_TOP, width(), height() - MEMO_TOP);
+}
+
+void TStdValueErrorsForm::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  SizeTextWindowToLines(this, StdValueErrorsMemo, CloseButton->x() + CloseButton->width() + 8);
+  FitWindowIntoScreen(this);
 }
 
 void TStdValueErrorsForm::ShowLines(const std::vector<std::string>& lines) {

@@ -26,6 +26,8 @@ class TStdValueErrorsForm : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent* e) override;
+  // Opens at the size of its lines, within the screen.
+  void showEvent(QShowEvent* e) override;
 };
 
 extern TStdValueErrorsForm* StdValueErrorsForm;

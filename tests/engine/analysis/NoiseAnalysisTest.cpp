@@ -122,7 +122,7 @@ TEST_P(NoiseStage, MatchesClosedForm) {
     resistors += (kT4 / s.rf + kT4 / s.rg) * s.rf * s.rf, opAmp += in * in * s.rf * s.rf;
   const double want = std::sqrt(resistors + opAmp) * loop;
   EXPECT_NEAR(a.Output(0) / want, 1.0, 1e-12);
-  EXPECT_NEAR(SourcePart(a, 0, "op amp 1 en") / (en * g * loop), 1.0, 1e-12);
+  EXPECT_NEAR(SourcePart(a, 0, "op amp 0 en") / (en * g * loop), 1.0, 1e-12);
   EXPECT_NEAR(a.Input(0) / (want / (g * loop)), 1.0, 1e-12);
 
   // "Ideal Op Amp": only the resistors count.

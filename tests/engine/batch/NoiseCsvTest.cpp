@@ -50,8 +50,8 @@ TEST(NoiseCsv, HeaderRowsAndTotals) {
   const std::vector<std::string> lines = CsvLines(text);
   ASSERT_EQ(lines.size(), 3u + 3u);
   EXPECT_EQ(lines[0],
-            "index,freq_hz,out_nv_rthz,in_nv_rthz,R1_0,R2_0,op amp 1 en,op amp 1 in+,"
-            "op amp 1 in-");
+            "index,freq_hz,out_nv_rthz,in_nv_rthz,R1_0,R2_0,op amp 0 en,op amp 0 in+,"
+            "op amp 0 in-");
   for (int k = 0; k < 3; ++k) {
     const std::vector<std::string> f = CsvFields(lines[1 + k]);
     ASSERT_EQ(f.size(), 9u);

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -124,15 +125,25 @@ TEST_F(DesignFileTest, SavedFileIsTheRecordByteForByteAndOpensToTheSameRecord) {
   EXPECT_TRUE(messages.empty());
 }
 
+// The message keeps its first line and says on the second which file and why.
 TEST_F(DesignFileTest, FailedSaveReportsAndForgetsThePath) {
-  state.DesignFilePath = Path("old.kv_opamp");
-  state.RecentFiles = {"/a/x.kv_opamp", "", "", ""};
-  EXPECT_FALSE(WriteDesignFile(state, Path("no such folder/lp.kv_opamp")));
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].first, "Save File operation failed.");
-  EXPECT_EQ(messages[0].second, "Program Info");
-  EXPECT_EQ(state.DesignFilePath, "");
-  EXPECT_EQ(state.RecentFiles[0], "/a/x.kv_opamp");
+  std::filesystem::create_directory(Path("folder.kv_opamp"));
+  const struct {
+    std::string path, reason;
+  } cases[] = {{Path("no such folder/lp.kv_opamp"), std::strerror(ENOENT)},
+               {Path("folder.kv_opamp"), "is a folder"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    messages.clear();
+    state.DesignFilePath = Path("old.kv_opamp");
+    state.RecentFiles = {"/a/x.kv_opamp", "", "", ""};
+    EXPECT_FALSE(WriteDesignFile(state, c.path));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].first, "Save File operation failed.\n" + c.path + ": " + c.reason);
+    EXPECT_EQ(messages[0].second, "Program Info");
+    EXPECT_EQ(state.DesignFilePath, "");
+    EXPECT_EQ(state.RecentFiles[0], "/a/x.kv_opamp");
+  }
 }
 
 // A write that fails part-way (here: a file size limit hit after 1000 bytes)

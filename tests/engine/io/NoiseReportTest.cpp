@@ -71,10 +71,10 @@ TEST_F(NoiseReportTest, SharesOfTheSweepPowerLargestFirst) {
     const char* name;
     double power;
   } want[] = {{"R1_0", r1},
-              {"op amp 1 en", en},
-              {"op amp 1 in+", in},
+              {"op amp 0 en", en},
+              {"op amp 0 in+", in},
               {"R2_0", 0.0},
-              {"op amp 1 in-", 0.0}};
+              {"op amp 0 in-", 0.0}};
   double shares = 0.0;
   for (size_t i = 0; i < list.size(); ++i) {
     SCOPED_TRACE(want[i].name);
@@ -124,7 +124,7 @@ TEST_F(NoiseReportTest, LinesNameTheModelTotalsRatiosAndTheTenLargest) {
               0u)
         << lines[head + 1 + i];
   }
-  EXPECT_EQ(noise.Analysis.Source(list[0].Source).Name, "op amp 1 en");
+  EXPECT_EQ(noise.Analysis.Source(list[0].Source).Name, "op amp 0 en");
   double rest = 0.0;
   for (size_t i = 10; i < list.size(); ++i) rest += list[i].Share;
   EXPECT_GT(rest, 0.0);

@@ -632,7 +632,7 @@ TEST(StdValueErrorsTable, OneRowPerSection) {
   EXPECT_EQ(lines[0].substr(0, 24), "Resistor series E24 (5 %");
   for (int i = 0; i < 3; ++i) {
     const std::string& row = lines[5 + i];
-    EXPECT_EQ(row.substr(0, 1), std::to_string(i + 1)) << row;
+    EXPECT_EQ(row.substr(0, 1), std::to_string(i)) << row;
     const TComponentSet exact = SectionOf(s->ExactParts, i);
     const TStdValueErrors e = StdValueErrors(VCVS_LPF, RoundResistorsIndependently(exact), exact);
     EXPECT_NE(row.find(FixedFormat(100 * e.Worst, 3)), std::string::npos) << row;
