@@ -455,6 +455,10 @@ bool TryParseDouble(const std::string& text, double& value) {
   return ParseWithSeparator(text, sep, value);
 }
 
+bool TryParsePlainNumber(const std::string& text, double& value) {
+  return ParseWithSeparator(text, '.', value);
+}
+
 double ParseDoubleDef(const std::string& text, double def) {
   double v = 0.0;
   return ParseWithSeparator(text, DecimalSeparator(), v) ? v : def;

@@ -26,6 +26,10 @@ std::string PlainNumberText(double x, int significantDigits = 0);
 void AppendPlainNumber(std::string& out, double x, int significantDigits = 0);
 
 bool TryParseDouble(const std::string& text, double& value);
+// Number text of files and options, as PlainNumberText writes it: '.'
+// whatever the locale, an exponent allowed, blanks around it ignored; false
+// for anything else.
+bool TryParsePlainNumber(const std::string& text, double& value);
 double ParseDoubleDef(const std::string& text, double def);
 bool TryParseInt(const std::string& text, int& value);
 std::string IntText(int i);
