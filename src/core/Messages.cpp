@@ -11,6 +11,12 @@ MessageSinkFn& Sink() {
 
 void SetMessageSink(MessageSinkFn sink) { Sink() = std::move(sink); }
 
+MessageSinkFn ExchangeMessageSink(MessageSinkFn sink) {
+  MessageSinkFn old = std::move(Sink());
+  Sink() = std::move(sink);
+  return old;
+}
+
 void ShowMessage(const std::string& text, const std::string& caption) {
   if (Sink()) {
     Sink()(text, caption);

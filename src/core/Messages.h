@@ -9,4 +9,8 @@
 using MessageSinkFn = std::function<void(const std::string& text, const std::string& caption)>;
 
 void SetMessageSink(MessageSinkFn sink);
+// Installs sink and returns the one it replaces, so that a calculation that
+// tries designs out of the user's sight can hold their messages and put the
+// sink back.
+MessageSinkFn ExchangeMessageSink(MessageSinkFn sink);
 void ShowMessage(const std::string& text, const std::string& caption = "");
