@@ -12,6 +12,11 @@ struct TComponentSettings {
   // "Choose Standard Values Together": standard resistors picked per section as
   // a set (off: each rounded on its own).
   bool JointStdValues = false;
+  // The IEC 60063 series for the 2 % and 1 % classes: E48 and E96 instead of
+  // the E24 values with the points between them; E192Resistors (read only
+  // with IecSeries) takes E192 for 1 % resistors. The tolerances stay.
+  bool IecSeries = false;
+  bool E192Resistors = false;
   // Noise of the op amps (white densities and their 1/f corners) and the
   // temperature of the resistors' thermal noise.
   double NoiseEn = 10e-9;      // V/sqrt(Hz)

@@ -1,5 +1,6 @@
 #include "synthesis/StdValues.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "synthesis/ComponentSettings.h"
@@ -38,6 +39,8 @@ const std::array<double, STD_TABLE_SIZE> STD_VALUE_TABLE = {
 
 namespace {
 
+constexpr int MAX_DECADE_VALUES = 192;  // E192
+
 int SeriesStep(StdKind kind) {
   const TComponentSettings& settings = ComponentSettings();
   int step = kind == StdKind::Resistor ? settings.ResSeriesStep : settings.CapSeriesStep;
@@ -59,14 +62,26 @@ double NormaliseToDecade(double& x) {
   return scale;
 }
 
+// Nearest of an IEC decade and the 10.0 that closes it, for m in 1..10: one
+// of the two values around m, the lower on a tie.
+double NearestInDecade(std::span<const double> decade, double m) {
+  const auto above = std::lower_bound(decade.begin(), decade.end(), m);
+  const double upper = above == decade.end() ? 10.0 : *above;
+  if (above == decade.begin()) return upper;
+  const double lower = *(above - 1);
+  return upper - m < m - lower ? upper : lower;
+}
+
 }  // namespace
 
 double NearestStdValue(StdKind kind, double x) {
   const TComponentSettings& settings = ComponentSettings();
   // A non-finite value would never leave the normalisation loops.
   if (!settings.Exists || !(x > 0) || !std::isfinite(x)) return x;
+  const std::span<const double> iec = IecSeriesDecade(ActiveStdSeries(kind));
   const int step = SeriesStep(kind);
   const double scale = NormaliseToDecade(x);
+  if (!iec.empty()) return NearestInDecade(iec, x) * scale;
 
   // The first entry wins a tie: a later one replaces it only when strictly nearer.
   double bestDistance = 1000;
@@ -96,9 +111,14 @@ std::array<double, 4> StdSeriesNeighbours(StdKind kind, double x) {
   const double scale = NormaliseToDecade(m);
 
   // One decade of the series without its closing 10.0.
-  std::array<double, STD_TABLE_SIZE> decade{};
+  std::array<double, MAX_DECADE_VALUES> decade{};
   int n = 0;
-  for (int k = 0; k < 96; k += step) decade[n++] = STD_VALUE_TABLE[k];
+  const std::span<const double> iec = IecSeriesDecade(ActiveStdSeries(kind));
+  if (!iec.empty()) {
+    for (double v : iec) decade[n++] = v;
+  } else {
+    for (int k = 0; k < 96; k += step) decade[n++] = STD_VALUE_TABLE[k];
+  }
 
   // First value at or above m; a value within rounding of m is m itself.
   int j = 0;

@@ -4,7 +4,7 @@
 
 #include <array>
 
-enum class StdKind { Resistor, Capacitor };
+#include "synthesis/StdSeries.h"
 
 constexpr int STD_TABLE_SIZE = 110;
 
@@ -13,8 +13,8 @@ constexpr int STD_TABLE_SIZE = 110;
 // and E24; by 2 and 1 the 48 and 96 interpolated values per decade.
 extern const std::array<double, STD_TABLE_SIZE> STD_VALUE_TABLE;
 
-// Nearest value of the active series (ComponentSettings().ResSeriesStep or
-// CapSeriesStep). x passes unchanged when the component window does not exist
+// Nearest value of the active series (ActiveStdSeries: the class's step into
+// the table, or an IEC series). x passes unchanged when the component window does not exist
 // yet, when x <= 0 (wires, absent parts, the -1e50 marker) and when x is not
 // finite.
 double NearestStdValue(StdKind kind, double x);

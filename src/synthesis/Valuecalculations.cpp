@@ -28,6 +28,10 @@ void SetGainStage(TComponentSet& w, double G, double dcResistance) {
   }
 }
 
+bool StandardParts(const TDesignState& s) {
+  return FieldTextUtf8(s.Design.PartsModeName) != "ExactButton";
+}
+
 void StoreComponentSet(TPartsArrays& p, int i, const TComponentSet& w) {
   p.R1[i] = w.R1;
   p.R2[i] = w.R2;
@@ -55,6 +59,13 @@ void PrepareSection(TDesignState& s, int i, double ratio) {
   const bool selected = i == d.SelectedSection;
   w.C1 = d.C1Value[i];
   w.C2 = d.C2Value[i];
+  // The capacitors entered on another series go onto the IEC series, so that
+  // every part listed is one that can be ordered; the entries stay.
+  if (ComponentSettings().IecSeries && StandardParts(s)) {
+    w.C1 = NearestStdValue(StdKind::Capacitor, w.C1);
+    w.C2 = NearestStdValue(StdKind::Capacitor, w.C2);
+  }
+  const double entered = w.C1;
 
   // Suggested capacitor, 10 nF at 1 kHz.
   const double S = NearestStdValue(StdKind::Capacitor, 1e-5 / d.F0);
@@ -131,7 +142,7 @@ void PrepareSection(TDesignState& s, int i, double ratio) {
     }
   }
 
-  if (selected) hints.C1ValueBoxYellow = d.C1Value[i] > w.C1;
+  if (selected) hints.C1ValueBoxYellow = entered > w.C1;
 }
 
 void CalcVcvsLpfValues(TDesignState& s, int i) {
@@ -361,8 +372,7 @@ void StoreSectionValues(TDesignState& s, int i) {
   TComponentSet stored = w;
   // With the sets chosen together, CalcSectionValues replaces the resistors
   // once every section is known.
-  if (FieldTextUtf8(s.Design.PartsModeName) != "ExactButton")
-    stored = RoundResistorsIndependently(w);
+  if (StandardParts(s)) stored = RoundResistorsIndependently(w);
   StoreComponentSet(s.Parts, i, stored);
 }
 
@@ -372,6 +382,6 @@ void CalcSectionValues(TDesignState& s) {
   // The per-section arrays bound the count whatever a loaded record says.
   const int n = std::clamp(s.Design.NumSections, 0, MAX_SECTIONS);
   for (int i = 0; i < n; ++i) routine(s, i);
-  if (ComponentSettings().JointStdValues && FieldTextUtf8(s.Design.PartsModeName) != "ExactButton")
+  if (ComponentSettings().JointStdValues && StandardParts(s))
     ChooseStdValuesTogether(s.Design.CircuitType, s.Design.F0, n, s.ExactParts, s.Parts);
 }
