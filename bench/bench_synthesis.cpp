@@ -48,7 +48,30 @@ void BM_SectionValuesChosenTogether(benchmark::State& state) {
 }
 BENCHMARK(BM_SectionValuesChosenTogether)
     ->Args({VCVS_LPF, 20})
+    ->Args({MFB_LPF, 20})
+    ->Args({MFB_BPF, 10})
     ->Args({VCVS_BPF, 10})
+    ->Args({NOTCH, 10})
+    ->Unit(benchmark::kMicrosecond);
+
+// The same on E96 with C1 allowed to move as well: five C1 and five C2 values
+// a section, the widest choice there is. The goal is under 1 ms.
+void BM_SectionValuesChosenTogetherE96WithC1(benchmark::State& state) {
+  BenchDesign b(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  TComponentSettings& cs = ComponentSettings();
+  cs.ResSeriesStep = cs.CapSeriesStep = 1;
+  cs.IecSeries = true;
+  cs.JointStdValuesC1 = true;
+  for (auto _ : state) {
+    CalcSectionValues(b.s);
+    benchmark::DoNotOptimize(b.s.Parts.R1[9]);
+  }
+  cs.IecSeries = cs.JointStdValuesC1 = false;
+}
+BENCHMARK(BM_SectionValuesChosenTogetherE96WithC1)
+    ->Args({VCVS_LPF, 20})
+    ->Args({MFB_LPF, 20})
+    ->Args({MFB_BPF, 10})
     ->Args({NOTCH, 10})
     ->Unit(benchmark::kMicrosecond);
 

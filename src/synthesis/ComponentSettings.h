@@ -12,6 +12,9 @@ struct TComponentSettings {
   // "Choose Standard Values Together": standard resistors picked per section as
   // a set (off: each rounded on its own).
   bool JointStdValues = false;
+  // With JointStdValues: the user lets the sets move C1 as well (C2 always
+  // takes part where the circuit has one of its own).
+  bool JointStdValuesC1 = false;
   // The IEC 60063 series for the 2 % and 1 % classes: E48 and E96 instead of
   // the E24 values with the points between them; E192Resistors (read only
   // with IecSeries) takes E192 for 1 % resistors. The tolerances stay.

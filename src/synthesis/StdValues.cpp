@@ -39,8 +39,6 @@ const std::array<double, STD_TABLE_SIZE> STD_VALUE_TABLE = {
 
 namespace {
 
-constexpr int MAX_DECADE_VALUES = 192;  // E192
-
 int SeriesStep(StdKind kind) {
   const TComponentSettings& settings = ComponentSettings();
   int step = kind == StdKind::Resistor ? settings.ResSeriesStep : settings.CapSeriesStep;
@@ -110,23 +108,21 @@ std::array<double, 4> StdSeriesNeighbours(StdKind kind, double x) {
   double m = x;
   const double scale = NormaliseToDecade(m);
 
-  // One decade of the series without its closing 10.0.
-  std::array<double, MAX_DECADE_VALUES> decade{};
-  int n = 0;
+  // One decade of the series without its closing 10.0: n values.
   const std::span<const double> iec = IecSeriesDecade(ActiveStdSeries(kind));
-  if (!iec.empty()) {
-    for (double v : iec) decade[n++] = v;
-  } else {
-    for (int k = 0; k < 96; k += step) decade[n++] = STD_VALUE_TABLE[k];
-  }
+  const int n = iec.empty() ? (96 + step - 1) / step : static_cast<int>(iec.size());
+  const auto decade = [&](int k) {
+    return iec.empty() ? STD_VALUE_TABLE[static_cast<size_t>(k) * step]
+                       : iec[static_cast<size_t>(k)];
+  };
 
   // First value at or above m; a value within rounding of m is m itself.
   int j = 0;
-  while (j < n && decade[j] < m * (1 - 1e-12)) ++j;
+  while (j < n && decade(j) < m * (1 - 1e-12)) ++j;
   for (int q = 0; q < 4; ++q) {
     const int k = j - 2 + q;
     const int shift = k < 0 ? -1 : (k >= n ? 1 : 0);
-    const double value = decade[k - shift * n] * scale * (shift < 0 ? 0.1 : shift > 0 ? 10 : 1);
+    const double value = decade(k - shift * n) * scale * (shift < 0 ? 0.1 : shift > 0 ? 10 : 1);
     // Through the rounding, so that a value reads exactly as the rounding
     // would give it.
     out[q] = NearestStdValue(kind, value);

@@ -3,19 +3,24 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
+#include <utility>
 
-#include "core/Formatfunctions.h"
 #include "synthesis/ComponentSettings.h"
+#include "synthesis/SectionRedesign.h"
 #include "synthesis/StdValues.h"
 
 namespace {
 
 constexpr int NUM_RESISTORS = 4;
-constexpr int NUM_CANDIDATES = 4;
+constexpr int NUM_NEIGHBOURS = 4;  // two below the exact value, two from it up
 constexpr int PASS_BAND_POINTS = 801;
 constexpr double POINTS_PER_DECADE = 200;
 constexpr double TWO_PI = 6.283185307179586;
+// The sets of a section the search weighs, best section error first; the
+// rest are too far off to pay.
+constexpr size_t KEPT_SETS = 32;
 
 const std::array<double TComponentSet::*, NUM_RESISTORS> RESISTORS = {
     &TComponentSet::R1, &TComponentSet::R2, &TComponentSet::R3, &TComponentSet::R4};
@@ -23,105 +28,284 @@ const std::array<double TComponentSet::*, NUM_RESISTORS> RESISTORS = {
 // A resistor with a value of its own: not a wire, not a marker.
 bool HasValue(double r) { return r > 0 && r <= NOT_USED_THRESHOLD; }
 
-struct TFreeResistor {
-  double TComponentSet::*Field;
-  std::array<double, NUM_CANDIDATES> Values;
-  int Rounded;  // index of the independent rounding among Values
-};
-
 TComponentSet SectionOf(const TPartsArrays& p, int i) {
   return {p.R1[i], p.R2[i], p.R3[i], p.R4[i], p.C1[i], p.C2[i]};
 }
+
+struct TFreeResistor {
+  double TComponentSet::*Field;
+  std::array<double, NUM_NEIGHBOURS> Values;
+  int Rounded;  // index of the independent rounding among Values
+};
 
 struct TCandidate {
   TComponentSet Set;
   double Error;  // SectionFigureError
   int Distance;  // series steps from independent rounding
+  int Order = 0;
 };
 
-// The sets of one section with a smaller section error than independent
-// rounding, best first, and independent rounding last: it wins every tie.
-std::vector<TCandidate> SectionCandidates(int circuitType, const TComponentSet& exact) {
-  const TComponentSet independent = RoundResistorsIndependently(exact);
-  std::vector<TCandidate> out;
-  const auto alone = [&] {
-    out.assign(1, {independent, 0, 0});
-    return out;
-  };
-  const TSectionFigures target = IdealSectionFigures(circuitType, exact);
-  if (!ComponentSettings().Exists || !FiguresUsable(target)) return alone();
-  std::array<TFreeResistor, NUM_RESISTORS> free{};
-  int n = 0;
+// The resistors of base with a value of their own and the series values
+// around each; false when one has no real solution or its rounding is not
+// among them.
+bool FreeResistors(const TComponentSet& base, std::array<TFreeResistor, NUM_RESISTORS>& free,
+                   int& n) {
+  const TComponentSet rounded = RoundResistorsIndependently(base);
+  n = 0;
   for (auto field : RESISTORS) {
-    const double x = exact.*field;
+    const double x = base.*field;
     if (!HasValue(x)) continue;  // markers and wires stay what the rounding makes them
-    if (x >= NO_SOLUTION_VALUE) return alone();
+    if (x >= NO_SOLUTION_VALUE) return false;
     TFreeResistor& r = free[n++];
     r.Field = field;
     r.Values = StdSeriesNeighbours(StdKind::Resistor, x);
-    const double rounded = independent.*field;
+    const double own = rounded.*field;
     r.Rounded = -1;
-    for (int k = 0; k < NUM_CANDIDATES; ++k) {
-      if (std::fabs(r.Values[k] - rounded) <= 1e-9 * rounded) r.Rounded = k;
+    for (int k = 0; k < NUM_NEIGHBOURS; ++k) {
+      if (std::fabs(r.Values[k] - own) <= 1e-9 * own) r.Rounded = k;
     }
-    if (r.Rounded < 0) return alone();
-    r.Values[r.Rounded] = rounded;  // the rounding's own bits
+    if (r.Rounded < 0) return false;
+    r.Values[r.Rounded] = own;  // the rounding's own bits
   }
-  const double limit = SectionFigureError(IdealSectionFigures(circuitType, independent), target);
-  if (!std::isfinite(limit)) return alone();
+  return true;
+}
 
-  TComponentSet trial = independent;
+// The combinations of the free resistors' values in base whose section error
+// is at most limit, into out; independent rounding (no step at all) is left
+// out. The designed capacitors take every neighbour; capacitors moved by
+// capacitorSteps take the two values either side of each redesigned
+// resistor, the new draw being the capacitor's.
+void AddResistorSets(int circuitType, const TComponentSet& base, int capacitorSteps,
+                     const TSectionFigures& target, double limit, std::vector<TCandidate>& out) {
+  std::array<TFreeResistor, NUM_RESISTORS> free{};
+  int n = 0;
+  if (!FreeResistors(base, free, n)) return;
+  const int first = capacitorSteps == 0 ? 0 : 1;
+  const int choices = capacitorSteps == 0 ? NUM_NEIGHBOURS : 2;
+  TComponentSet trial = RoundResistorsIndependently(base);
   int combinations = 1;
-  for (int k = 0; k < n; ++k) combinations *= NUM_CANDIDATES;
+  for (int k = 0; k < n; ++k) combinations *= choices;
   for (int c = 0; c < combinations; ++c) {
     int code = c;
-    int distance = 0;
+    int distance = capacitorSteps;
     for (int k = 0; k < n; ++k) {
-      const int digit = code % NUM_CANDIDATES;
-      code /= NUM_CANDIDATES;
+      const int digit = first + code % choices;
+      code /= choices;
       distance += std::abs(digit - free[k].Rounded);
       trial.*free[k].Field = free[k].Values[digit];
     }
     if (distance == 0) continue;  // independent rounding goes last
     const double error = SectionFigureError(IdealSectionFigures(circuitType, trial), target);
-    if (error < limit) out.push_back({trial, error, distance});
+    if (error <= limit) out.push_back({trial, error, distance, 0});
   }
-  std::sort(out.begin(), out.end(), [](const TCandidate& a, const TCandidate& b) {
-    return a.Error < b.Error || (a.Error == b.Error && a.Distance < b.Distance);
-  });
-  out.push_back({independent, limit, 0});
+}
+
+// A capacitor and the series values two below and two above it, with their
+// steps; a capacitor off the series has its rounding among those above.
+std::array<std::pair<double, int>, 5> CapacitorChoices(double c) {
+  const std::array<double, NUM_NEIGHBOURS> around = StdSeriesNeighbours(StdKind::Capacitor, c);
+  if (std::fabs(around[2] - c) > 1e-9 * c)
+    return {{{c, 0}, {around[0], 2}, {around[1], 1}, {around[2], 1}, {around[3], 2}}};
+  const double twoAbove = StdSeriesNeighbours(StdKind::Capacitor, around[3])[3];
+  return {{{c, 0}, {around[0], 2}, {around[1], 1}, {around[3], 1}, {twoAbove, 2}}};
+}
+
+// The sets of one section whose section error is at most limit, best first
+// (at most KEPT_SETS), and independent rounding last. C2, where it can take
+// part, and C1, where the user allows it, also take the series values around
+// them, each pair with the resistors redesigned for it.
+std::vector<TCandidate> SectionCandidates(int circuitType, const TComponentSet& exact,
+                                          double limit) {
+  const TComponentSet independent = RoundResistorsIndependently(exact);
+  std::vector<TCandidate> out;
+  const auto alone = [&](double error) {
+    out.assign(1, {independent, error, 0, 0});
+    return out;
+  };
+  const TSectionFigures target = IdealSectionFigures(circuitType, exact);
+  if (!ComponentSettings().Exists || !FiguresUsable(target)) return alone(0);
+  std::array<TFreeResistor, NUM_RESISTORS> free{};
+  int n = 0;
+  if (!FreeResistors(exact, free, n)) return alone(0);
+  const double own = SectionFigureError(IdealSectionFigures(circuitType, independent), target);
+  if (!std::isfinite(own)) return alone(0);
+
+  out.reserve(1024);
+  const bool c1 = ComponentSettings().JointStdValuesC1 && C1CanTakePart(circuitType, exact);
+  const bool c2 = C2CanTakePart(circuitType, exact);
+  const auto c1Choices = CapacitorChoices(exact.C1);
+  const auto c2Choices = CapacitorChoices(exact.C2);
+  for (const auto& [C1, steps1] : c1Choices) {
+    if (steps1 > 0 && !c1) break;
+    for (const auto& [C2, steps2] : c2Choices) {
+      if (steps2 > 0 && !c2) break;
+      // The notch's capacitor to ground follows C1 as the section routine sets it.
+      const double second =
+          circuitType == NOTCH && steps1 > 0 ? NearestStdValue(StdKind::Capacitor, 2 * C1) : C2;
+      TComponentSet base;
+      if (!RedesignWithCapacitors(circuitType, exact, C1, second, base)) continue;
+      AddResistorSets(circuitType, base, steps1 + steps2, target, limit, out);
+    }
+  }
+  // A total order (the sets' order of making last), so that the sets kept
+  // are the same whatever the library's sort.
+  for (size_t k = 0; k < out.size(); ++k) out[k].Order = static_cast<int>(k);
+  const size_t kept = std::min(out.size(), KEPT_SETS);
+  std::partial_sort(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(kept), out.end(),
+                    [](const TCandidate& a, const TCandidate& b) {
+                      if (a.Error != b.Error) return a.Error < b.Error;
+                      if (a.Distance != b.Distance) return a.Distance < b.Distance;
+                      return a.Order < b.Order;
+                    });
+  out.resize(kept);
+  out.push_back({independent, own, 0, 0});
   return out;
 }
 
-std::string SeriesName(int step) {
-  switch (step) {
-    case 16:
-      return "E6 (20 %)";
-    case 8:
-      return "E12 (10 %)";
-    case 4:
-      return "E24 (5 %)";
-    case 2:
-      return "2 % (48 values per decade)";
-    case 1:
-      return "1 % (96 values per decade)";
-    default:
-      return "step " + IntText(step);
+// The largest section error of independent rounding over the design: the
+// bound every section's set keeps.
+double DesignErrorLimit(int circuitType, int n, const TPartsArrays& exact) {
+  double limit = 0;
+  for (int i = 0; i < n; ++i) {
+    const TComponentSet e = SectionOf(exact, i);
+    const TSectionFigures target = IdealSectionFigures(circuitType, e);
+    if (!FiguresUsable(target)) continue;
+    const double error = SectionFigureError(
+        IdealSectionFigures(circuitType, RoundResistorsIndependently(e)), target);
+    if (std::isfinite(error)) limit = std::max(limit, error);
   }
+  return limit;
 }
 
-std::string Column(const std::string& text, size_t width) {
-  return text.size() >= width ? text + " " : text + std::string(width - text.size(), ' ');
-}
+// The pass band of the sets picked: per point, each set's squared magnitude
+// over its exact section's, multiplied up across the sections; a deviation is
+// carried as max(ratio, 1 / ratio). A set is weighed point by point from its
+// transfer function and dropped at the first point past the best so far,
+// tried first where sets failed lately, so most sets cost a few points.
+class TPassBandSearch {
+ public:
+  TPassBandSearch(int circuitType, const std::vector<std::vector<TCandidate>>& candidates,
+                  const TPartsArrays& exact, const std::vector<double>& omegas)
+      : candidates_(candidates),
+        omegas_(omegas),
+        m_(omegas.size()),
+        transfers_(candidates.size()),
+        inverse_(candidates.size() * omegas.size()) {
+    for (size_t i = 0; i < candidates.size(); ++i) {
+      const TSectionTransfer e = IdealSectionTransfer(circuitType, SectionOf(exact, int(i)));
+      for (size_t k = 0; k < m_; ++k) inverse_[i * m_ + k] = 1 / SquaredMagnitude(e, omegas_[k]);
+      transfers_[i].reserve(candidates[i].size());
+      for (const TCandidate& c : candidates[i])
+        transfers_[i].push_back(IdealSectionTransfer(circuitType, c.Set));
+    }
+  }
 
-std::string Percent(double fraction) { return FixedFormat(100 * fraction, 3); }
+  // The worst deviation of a pick over the band.
+  double Worst(const std::vector<size_t>& picked) const {
+    std::vector<double> ratios(picked.size() * m_), product(m_);
+    for (size_t i = 0; i < picked.size(); ++i) Ratios(i, picked[i], ratios.data() + i * m_);
+    Product(ratios, picked.size(), picked.size(), product);
+    double worst = 1;
+    for (double p : product) worst = std::max(worst, std::max(p, 1 / p));
+    return worst;
+  }
 
-// F0, Q, gain and worst, in per cent.
-std::string ErrorColumns(const TStdValueErrors& e) {
-  if (!e.Usable) return Column("no figures", 40);
-  return Column(Percent(e.F0), 10) + Column(e.FirstOrder ? "-" : Percent(e.Q), 10) +
-         Column(Percent(e.Gain), 10) + Column(Percent(e.Worst), 10);
-}
+  // Section by section, the set that brings the pass band closest with the
+  // others as they are (of equal ones the smaller section error), until no
+  // section moves.
+  void Descend(std::vector<size_t>& picked) {
+    const size_t n = picked.size();
+    std::vector<double> ratios(n * m_), total(m_), others(m_);
+    for (size_t i = 0; i < n; ++i) Ratios(i, picked[i], ratios.data() + i * m_);
+    Product(ratios, n, n, total);
+    for (int sweep = 0; sweep < MAX_SWEEPS; ++sweep) {
+      bool moved = false;
+      for (size_t i = 0; i < n; ++i) {
+        // The other sections' product over this section's exact magnitude.
+        const double* own = ratios.data() + i * m_;
+        for (size_t k = 0; k < m_; ++k) others[k] = total[k] / own[k] * inverse_[i * m_ + k];
+        size_t best = picked[i];
+        double bestWorst = WorstWith(others, transfers_[i][best], INFINITY);
+        for (size_t c = 0; c < candidates_[i].size(); ++c) {
+          if (c == picked[i]) continue;
+          const double value = WorstWith(others, transfers_[i][c], bestWorst);
+          const double error = candidates_[i][c].Error;
+          if (value < bestWorst * (1 - TIE) ||
+              (value <= bestWorst * (1 + TIE) && error < candidates_[i][best].Error)) {
+            best = c;
+            bestWorst = std::min(bestWorst, value);
+          }
+        }
+        if (best == picked[i]) continue;
+        picked[i] = best;
+        Ratios(i, best, ratios.data() + i * m_);
+        Product(ratios, n, n, total);  // afresh: no rounding carried from move to move
+        moved = true;
+      }
+      if (!moved) break;
+    }
+  }
+
+ private:
+  static constexpr int MAX_SWEEPS = 8;
+  static constexpr double TIE = 1e-12;
+  static constexpr size_t HOT = 4;  // points where sets failed lately
+
+  void Ratios(size_t i, size_t c, double* out) const {
+    const TSectionTransfer& t = transfers_[i][c];
+    for (size_t k = 0; k < m_; ++k) out[k] = SquaredMagnitude(t, omegas_[k]) * inverse_[i * m_ + k];
+  }
+
+  // The product of the sections' ratios but section skip's (none: skip >= n).
+  void Product(const std::vector<double>& ratios, size_t n, size_t skip,
+               std::vector<double>& out) const {
+    std::fill(out.begin(), out.end(), 1.0);
+    for (size_t j = 0; j < n; ++j) {
+      if (j == skip) continue;
+      const double* r = ratios.data() + j * m_;
+      for (size_t k = 0; k < m_; ++k) out[k] *= r[k];
+    }
+  }
+
+  // The worst deviation of others |N|^2 / |D|^2; past bound, any value past
+  // it. No division but where the worst grows.
+  double WorstWith(const std::vector<double>& others, const TSectionTransfer& t, double bound) {
+    const double stop = bound * (1 + TIE);
+    double worst = 1;
+    if (m_ == 0) return worst;  // no pass band to keep
+    for (size_t j = 0; j < m_ + HOT; ++j) {
+      const size_t k = j < HOT ? hot_[j] % m_ : (failed_ + j - HOT) % m_;
+      double num, den;
+      SquaredParts(t, omegas_[k], num, den);
+      num *= others[k];
+      if (num > worst * den) {
+        worst = num / den;
+      } else if (den > worst * num) {
+        worst = den / num;
+      } else {
+        continue;
+      }
+      if (worst > stop) {
+        if (j >= HOT) {
+          hot_[next_] = k;
+          next_ = (next_ + 1) % HOT;
+        }
+        failed_ = k;
+        return worst;
+      }
+    }
+    return worst;
+  }
+
+  const std::vector<std::vector<TCandidate>>& candidates_;
+  const std::vector<double>& omegas_;
+  size_t m_;
+  std::vector<std::vector<TSectionTransfer>> transfers_;
+  std::vector<double> inverse_;  // 1 / |H|^2 of the exact section i at point k: [i * m + k]
+  size_t failed_ = 0;
+  size_t hot_[HOT] = {};
+  size_t next_ = 0;
+};
 
 }  // namespace
 
@@ -134,66 +318,31 @@ TComponentSet RoundResistorsIndependently(const TComponentSet& exact) {
 void ChooseStdValuesTogether(int circuitType, double F0, int n, const TPartsArrays& exact,
                              TPartsArrays& parts) {
   n = std::clamp(n, 0, MAX_SECTIONS);
+  const double limit = DesignErrorLimit(circuitType, n, exact);
   std::vector<std::vector<TCandidate>> candidates(n);
-  for (int i = 0; i < n; ++i) candidates[i] = SectionCandidates(circuitType, SectionOf(exact, i));
+  for (int i = 0; i < n; ++i)
+    candidates[i] = SectionCandidates(circuitType, SectionOf(exact, i), limit);
 
-  // Squared magnitudes of the exact sections and, per point, the product of
-  // realised over exact ones of the sets picked so far (independent rounding
-  // first); a deviation is carried as max(ratio, 1 / ratio).
+  // Two descents: from independent rounding, and from each section's set of
+  // the smallest error; the first never leaves the pass band worse than
+  // independent rounding, and the closer of the two is taken.
   const std::vector<double> omegas = PassBandOmegas(circuitType, F0, n, exact);
-  const size_t m = omegas.size();
-  std::vector<double> exactMag(n * m), pickedRatio(n * m), product(m, 1.0);
-  for (int i = 0; i < n; ++i) {
-    const TSectionTransfer e = IdealSectionTransfer(circuitType, SectionOf(exact, i));
-    const TSectionTransfer r = IdealSectionTransfer(circuitType, candidates[i].back().Set);
-    for (size_t k = 0; k < m; ++k) {
-      exactMag[i * m + k] = SquaredMagnitude(e, omegas[k]);
-      pickedRatio[i * m + k] = SquaredMagnitude(r, omegas[k]) / exactMag[i * m + k];
-      product[k] *= pickedRatio[i * m + k];
-    }
-  }
-  double limit = 1;
-  for (double p : product) limit = std::max(limit, std::max(p, 1 / p));
-  if (!std::isfinite(limit)) limit = INFINITY;  // nothing to keep
-
-  std::vector<size_t> picked(n);
-  for (int i = 0; i < n; ++i) picked[i] = candidates[i].size() - 1;
-  std::vector<double> others(m);  // the rest of the cascade over section i's exact magnitude
-  size_t failed = 0;
-  for (int sweep = 0; sweep < 2; ++sweep) {
-    for (int i = 0; i < n; ++i) {
-      // data(): without pass-band points (m = 0) the vectors are empty.
-      double* ratio = pickedRatio.data() + i * m;
-      const double* mag = exactMag.data() + i * m;
-      for (size_t k = 0; k < m; ++k) others[k] = product[k] / ratio[k] / mag[k];
-      // The best set, ahead of the one picked, that keeps the pass band:
-      // 1 / limit <= others |N|^2 / |D|^2 <= limit at every point.
-      for (size_t c = 0; c < picked[i]; ++c) {
-        const TSectionTransfer t = IdealSectionTransfer(circuitType, candidates[i][c].Set);
-        // From the point where the last set failed: sets fail near the same
-        // frequencies, mostly.
-        bool keeps = true;
-        for (size_t j = 0; j < m && keeps; ++j) {
-          const size_t k = (failed + j) % m;
-          double num, den;
-          SquaredParts(t, omegas[k], num, den);
-          num *= others[k];
-          keeps = num <= limit * den && den <= limit * num;
-          if (!keeps) failed = k;
-        }
-        if (!keeps) continue;
-        for (size_t k = 0; k < m; ++k) {
-          ratio[k] = SquaredMagnitude(t, omegas[k]) / mag[k];
-          product[k] = others[k] * mag[k] * ratio[k];
-        }
-        picked[i] = c;
-        break;
-      }
-    }
+  TPassBandSearch search(circuitType, candidates, exact, omegas);
+  std::vector<size_t> independent(n), fromSmallest(n, 0);
+  for (int i = 0; i < n; ++i) independent[i] = candidates[i].size() - 1;
+  std::vector<size_t> fromIndependent = independent;
+  search.Descend(fromIndependent);
+  search.Descend(fromSmallest);
+  std::vector<size_t> picked = independent;
+  double worst = search.Worst(picked);
+  for (const std::vector<size_t>* end : {&fromIndependent, &fromSmallest}) {
+    const double w = search.Worst(*end);
+    if (w < worst) worst = w, picked = *end;
   }
   for (int i = 0; i < n; ++i) {
     const TComponentSet& w = candidates[i][picked[i]].Set;
     parts.R1[i] = w.R1, parts.R2[i] = w.R2, parts.R3[i] = w.R3, parts.R4[i] = w.R4;
+    parts.C1[i] = w.C1, parts.C2[i] = w.C2;
   }
 }
 
@@ -237,72 +386,4 @@ double PassBandDeviationDb(int circuitType, int n, const TPartsArrays& parts,
     worst = std::max(worst, std::fabs(10 * std::log10(ratio)));
   }
   return worst;
-}
-
-TStdValueErrors StdValueErrors(int circuitType, const TComponentSet& realised,
-                               const TComponentSet& exact) {
-  TStdValueErrors e;
-  const TSectionFigures want = IdealSectionFigures(circuitType, exact);
-  const TSectionFigures got = IdealSectionFigures(circuitType, realised);
-  if (!FiguresUsable(want) || !FiguresUsable(got)) return e;
-  e.Usable = true;
-  e.FirstOrder = want.FirstOrder;
-  e.F0 = got.F0 / want.F0 - 1;
-  e.Q = want.FirstOrder ? 0 : got.Q / want.Q - 1;
-  e.Gain = circuitType == NOTCH ? got.NotchResidual - want.NotchResidual : got.Gain / want.Gain - 1;
-  e.Worst = SectionFigureError(got, want);
-  return e;
-}
-
-std::vector<std::string> StdValueErrorsLines(const TDesignState& s) {
-  const TComponentSettings& settings = ComponentSettings();
-  const int circuit = s.Design.CircuitType;
-  std::vector<std::string> lines;
-  lines.push_back("Resistor series " + SeriesName(settings.ResSeriesStep) +
-                  "; errors of F0, Q and gain in per cent of the exact design (ideal op amp).");
-  const std::string worst = " Worst: the largest of the three.";
-  if (circuit == NOTCH) {
-    lines.push_back(
-        "F0 is the notch frequency; Gain is the transmission at the notch, in per cent of the "
-        "pass band." +
-        worst);
-  } else {
-    lines.push_back("First-order sections: F0 is the corner frequency." + worst);
-  }
-  lines.push_back(
-      "Chosen together: each section takes the set of the smallest worst error that keeps the "
-      "pass band no farther from the exact design than independent rounding.");
-  lines.push_back(Column("", 9) + Column("Independent rounding", 40) + "Chosen together");
-  const std::string heads =
-      Column("F0", 10) + Column("Q", 10) + Column("Gain", 10) + Column("Worst", 10);
-  lines.push_back(Column("Section", 9) + heads + heads);
-
-  const int n = std::clamp(s.Design.NumSections, 0, MAX_SECTIONS);
-  const TPartsArrays& p = s.ExactParts;
-  TPartsArrays alone = p, chosen = p;
-  for (int i = 0; i < n; ++i) {
-    const TComponentSet w = RoundResistorsIndependently(SectionOf(p, i));
-    alone.R1[i] = w.R1, alone.R2[i] = w.R2, alone.R3[i] = w.R3, alone.R4[i] = w.R4;
-  }
-  ChooseStdValuesTogether(circuit, s.Design.F0, n, p, chosen);
-  double worstIndependent = 0, worstTogether = 0;
-  for (int i = 0; i < n; ++i) {
-    const TComponentSet exact = SectionOf(p, i);
-    const TStdValueErrors independent = StdValueErrors(circuit, SectionOf(alone, i), exact);
-    const TStdValueErrors together = StdValueErrors(circuit, SectionOf(chosen, i), exact);
-    worstIndependent = std::max(worstIndependent, independent.Worst);
-    worstTogether = std::max(worstTogether, together.Worst);
-    lines.push_back(Column(IntText(i), 9) + ErrorColumns(independent) + ErrorColumns(together));
-  }
-  lines.push_back("");
-  const std::vector<double> band = PassBandOmegas(circuit, s.Design.F0, n, p);
-  lines.push_back("Worst section: " + Percent(worstIndependent) + " % rounded independently, " +
-                  Percent(worstTogether) +
-                  " % chosen together; pass band off the exact design by " +
-                  FixedFormat(PassBandDeviationDb(circuit, n, alone, p, band), 3) + " dB and " +
-                  FixedFormat(PassBandDeviationDb(circuit, n, chosen, p, band), 3) + " dB.");
-  for (std::string& line : lines) {
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-  }
-  return lines;
 }

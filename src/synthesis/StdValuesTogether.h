@@ -1,6 +1,6 @@
-// Standard values chosen together: a section's resistors picked as one set
-// from the series, so that the section keeps its F0, Q and gain, instead of
-// each resistor rounded on its own.
+// Standard values chosen together: a section's resistors, and its second
+// capacitor, picked as one set from the series, so that the whole filter keeps
+// its pass band, instead of each resistor rounded on its own.
 #pragma once
 
 #include <string>
@@ -13,17 +13,20 @@
 // kept as they are).
 TComponentSet RoundResistorsIndependently(const TComponentSet& exact);
 
-// The resistors of the first n sections of circuitType as sets, written into
-// the resistors of parts (its capacitors and everything past n are left as
-// they are). Each resistor with a value (markers and wires stay as the
-// rounding leaves them) takes one of the four series values around its exact
-// value. A section takes, of the combinations whose SectionFigureError is no
-// larger than that of independent rounding, the one with the smallest error
-// (a tie going to the one fewer series steps away from independent rounding)
-// that keeps the whole filter's pass band (PassBandOmegas) no farther from
-// the exact design than independent rounding keeps it; sections are taken in
-// order, twice. A section without usable figures (no real solution, a value
-// that is not finite) is rounded independently.
+// The parts of the first n sections of circuitType as sets, written into the
+// resistors and capacitors of parts (everything past n is left as it is).
+// Each resistor with a value (markers and wires stay as the rounding leaves
+// them) takes one of the four series values around its exact value. C2, where
+// the section has one of its own, may take the series values two below and two
+// above it with its resistors redesigned for it (RedesignWithCapacitors) and
+// the two values around each; C1 likewise with JointStdValuesC1. Of the sets
+// whose SectionFigureError is no larger than the largest of independent
+// rounding over the design, each section keeps its best 32 by that error; a
+// descent section by section, from independent rounding and from the sets of
+// the smallest error, brings the pass band (PassBandOmegas) as close to the
+// exact design as it can, and the closer end is taken: never farther than
+// independent rounding. A section without usable figures (no real solution, a
+// value that is not finite) is rounded independently.
 void ChooseStdValuesTogether(int circuitType, double F0, int n, const TPartsArrays& exact,
                              TPartsArrays& parts);
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "DesignFixture.h"
+#include "IecSeriesData.h"
 #include "SectionNetworks.h"
 #include "SettingsGuard.h"
 #include "core/CircuitTraits.h"
@@ -117,15 +118,17 @@ struct TDesignCase {
   double ripple;  // Chebyshev
   double F0, bandWidth, gain, C1, C2;
   int resStep;
-  // The pass band comes closer to the exact design's; elsewhere no set with
-  // smaller section errors keeps it as close as independent rounding does.
+  // The pass band comes closer to the exact design's by more than 0.01 dB;
+  // elsewhere the sets within the design's worst section error find no
+  // closer one.
   bool closer = false;
 };
 void PrintTo(const TDesignCase& c, std::ostream* os) { *os << c.name; }
 
-std::unique_ptr<TDesignState> BuildDesign(const TDesignCase& dc) {
+std::unique_ptr<TDesignState> BuildDesign(const TDesignCase& dc, bool iec = false) {
   ComponentSettingsGuard::Set(0.1, STEP_E12, 0.01, dc.resStep);
   ComponentSettings().JointStdValues = true;
+  ComponentSettings().IecSeries = iec;
   auto s = MakeDesign(dc.circuit, {}, dc.F0, dc.gain, dc.C1, dc.C2, dc.bandWidth);
   FILT_STRUCT& d = s->Design;
   d.ResponseType = dc.response;
@@ -364,18 +367,42 @@ TComponentSet TogetherOne(int circuit, const TComponentSet& exact) {
   return SectionOf(Together(circuit, 1000, 1, ArraysOf(exact)), 0);
 }
 
-// Random designs of every circuit, gain and series: no section worse than
-// each resistor rounded on its own, the pass band no farther from the exact
-// design, every value from the series, markers kept.
+// A class of parts: the step into the table, and with the IEC option the
+// series it takes instead (E48, E96, E192 for 1 % resistors).
+struct TPartClass {
+  int step;
+  bool iec = false;
+  bool e192 = false;
+};
+
+// The class's series as typed here or in the test data, not the rounding's.
+bool InClassSeries(double x, const TPartClass& c) {
+  static const TIecSeriesData iec = ReadIecSeriesData();
+  if (!c.iec || c.step > STEP_2) return InSeries(x, c.step);
+  const char* name = c.step == STEP_2 ? "E48" : c.e192 ? "E192" : "E96";
+  return InIecSeries(iec.Values.at(name), x);
+}
+
+// Random designs of every circuit, gain, class and series, with C1 allowed to
+// move or not: no section worse than the worst of independent rounding in the
+// design, the pass band no farther from the exact design, every value from
+// its series, markers kept, C1 where it was unless allowed to move.
 TEST_F(StdValuesTogether, NeverWorseThanIndependentRounding) {
   TRandom rnd(2021);
   TMessageCount messages;
   const int steps[] = {STEP_E6, STEP_E12, STEP_E24, STEP_2, STEP_1};
-  int improved = 0, sections = 0, closer = 0, designs = 0;
+  const int capSteps[] = {STEP_E12, STEP_E24, STEP_2, STEP_1};
+  int improved = 0, sections = 0, closer = 0, designs = 0, capacitorsMoved = 0;
   for (int trial = 0; trial < 3000; ++trial) {
     const int circuit = rnd.Below(NUM_CIRCUIT_TYPES);
-    const int step = steps[rnd.Below(5)];
-    ComponentSettingsGuard::Set(0.1, STEP_E12, 0.01, step);
+    const bool iec = rnd.Below(3) == 0;
+    const TPartClass res{steps[rnd.Below(5)], iec, iec && rnd.Below(2) == 0};
+    const TPartClass cap{capSteps[rnd.Below(4)], iec, false};
+    const bool c1 = rnd.Below(4) == 0;
+    ComponentSettingsGuard::Set(0.1, cap.step, 0.01, res.step);
+    ComponentSettings().IecSeries = iec;
+    ComponentSettings().E192Resistors = res.e192;
+    ComponentSettings().JointStdValuesC1 = c1;
     std::vector<TSectionPoly> polys;
     const int n = 1 + rnd.Below(3);
     for (int k = 0; k < n; ++k) {
@@ -401,6 +428,13 @@ TEST_F(StdValuesTogether, NeverWorseThanIndependentRounding) {
     const TPartsArrays& exactParts = s->Parts;
     const TPartsArrays alone = RoundedAlone(exactParts, sectionCount);
     const TPartsArrays together = Together(circuit, F0, sectionCount, exactParts);
+    double limit = 0;
+    for (int i = 0; i < sectionCount; ++i) {
+      const TSectionFigures target = IdealSectionFigures(circuit, SectionOf(exactParts, i));
+      const double e =
+          SectionFigureError(IdealSectionFigures(circuit, SectionOf(alone, i)), target);
+      if (FiguresUsable(target) && std::isfinite(e)) limit = std::max(limit, e);
+    }
     for (int i = 0; i < sectionCount; ++i) {
       const TComponentSet exact = SectionOf(exactParts, i);
       const TComponentSet a = SectionOf(alone, i);
@@ -409,7 +443,8 @@ TEST_F(StdValuesTogether, NeverWorseThanIndependentRounding) {
       if (FiguresUsable(target)) {  // else no real solution: rounded on its own
         const double eAlone = SectionFigureError(IdealSectionFigures(circuit, a), target);
         const double eTogether = SectionFigureError(IdealSectionFigures(circuit, t), target);
-        ASSERT_LE(eTogether, eAlone) << "trial " << trial << " section " << i;
+        // A set without figures rounded on its own stays so.
+        ASSERT_LE(eTogether, std::max(limit, eAlone)) << "trial " << trial << " section " << i;
         ++sections;
         if (eTogether < eAlone) ++improved;
       }
@@ -418,12 +453,19 @@ TEST_F(StdValuesTogether, NeverWorseThanIndependentRounding) {
       for (auto f : fields) {
         const double x = exact.*f;
         if (x > 0 && x < 1e47)
-          ASSERT_TRUE(InSeries(t.*f, step)) << t.*f << " trial " << trial;
+          ASSERT_TRUE(InClassSeries(t.*f, res)) << t.*f << " trial " << trial;
         else
           ASSERT_EQ(t.*f, a.*f) << "marker, trial " << trial;
       }
-      ASSERT_EQ(t.C1, exact.C1);
-      ASSERT_EQ(t.C2, exact.C2);
+      if (t.C1 != exact.C1) {
+        ASSERT_TRUE(c1) << "trial " << trial;
+        ASSERT_TRUE(InClassSeries(t.C1, cap)) << t.C1 << " trial " << trial;
+      }
+      if (t.C2 != exact.C2) {
+        ASSERT_TRUE(InClassSeries(t.C2, cap)) << t.C2 << " trial " << trial;
+        ASSERT_NE(circuit, VCVS_BPF);
+      }
+      if (t.C1 != exact.C1 || t.C2 != exact.C2) ++capacitorsMoved;
     }
     const std::vector<double> band = PassBandOmegas(circuit, F0, sectionCount, exactParts);
     const double dAlone = PassBandDeviationDb(circuit, sectionCount, alone, exactParts, band);
@@ -436,7 +478,8 @@ TEST_F(StdValuesTogether, NeverWorseThanIndependentRounding) {
   // resistor, and some circuits leave no room (an MFB high pass's F0 and Q
   // follow the product and the ratio of its two resistors).
   EXPECT_GT(improved, sections / 3) << improved << " of " << sections;
-  EXPECT_GT(closer, designs / 3) << closer << " of " << designs;
+  EXPECT_GT(closer, designs / 2) << closer << " of " << designs;
+  EXPECT_GT(capacitorsMoved, sections / 10) << capacitorsMoved << " of " << sections;
 }
 
 TEST_F(StdValuesTogether, TiesGoToIndependentRounding) {
@@ -488,8 +531,8 @@ TEST_F(StdValuesTogether, TheStoreStepUsesTheSetOnlyWhenAsked) {
     EXPECT_EQ(together->Parts.R2[i], want.R2);
     EXPECT_EQ(together->Parts.R3[i], want.R3);
     EXPECT_EQ(together->Parts.R4[i], want.R4);
-    EXPECT_EQ(together->Parts.C1[i], alone->Parts.C1[i]);
-    EXPECT_EQ(together->Parts.C2[i], alone->Parts.C2[i]);
+    EXPECT_EQ(together->Parts.C1[i], alone->Parts.C1[i]);  // C1 is the user's
+    EXPECT_EQ(together->Parts.C2[i], want.C2);
     // Off, each resistor is the nearest value of its exact one.
     EXPECT_EQ(alone->Parts.R1[i], NearestStdValue(StdKind::Resistor, exact.R1));
     EXPECT_EQ(alone->Parts.R3[i], NearestStdValue(StdKind::Resistor, exact.R3));
@@ -513,20 +556,20 @@ TEST_F(StdValuesTogether, TheStoreStepUsesTheSetOnlyWhenAsked) {
 const TDesignCase TABLE[] = {
     {"VcvsLpfButter4E24", VCVS_LPF, BUTTERWORTH, 4, 0, 1000, 0, 1.0, 10e-9, 10e-9, STEP_E24, true},
     {"VcvsLpfCheb6E24", VCVS_LPF, CHEBYSHEV, 6, 1.0, 5000, 0, 2.0, 10e-9, 10e-9, STEP_E24},
-    {"VcvsLpfBessel5One", VCVS_LPF, BESSEL, 5, 0, 2000, 0, 1.0, 10e-9, 10e-9, STEP_1},
+    {"VcvsLpfBessel5One", VCVS_LPF, BESSEL, 5, 0, 2000, 0, 1.0, 10e-9, 10e-9, STEP_1, true},
     {"MfbLpfCheb4One", MFB_LPF, CHEBYSHEV, 4, 0.5, 10e3, 0, 1.0, 1e-9, 10e-9, STEP_1, true},
-    {"MfbLpfButter6E24", MFB_LPF, BUTTERWORTH, 6, 0, 300, 0, 2.0, 10e-9, 100e-9, STEP_E24},
-    {"MfbLpfGauss4E12", MFB_LPF, GAUSS, 4, 0, 1000, 0, 1.0, 10e-9, 47e-9, STEP_E12},
-    {"VcvsHpfButter4One", VCVS_HPF, BUTTERWORTH, 4, 0, 100, 0, 1.0, 100e-9, 100e-9, STEP_1},
+    {"MfbLpfButter6E24", MFB_LPF, BUTTERWORTH, 6, 0, 300, 0, 2.0, 10e-9, 100e-9, STEP_E24, true},
+    {"MfbLpfGauss4E12", MFB_LPF, GAUSS, 4, 0, 1000, 0, 1.0, 10e-9, 47e-9, STEP_E12, true},
+    {"VcvsHpfButter4One", VCVS_HPF, BUTTERWORTH, 4, 0, 100, 0, 1.0, 100e-9, 100e-9, STEP_1, true},
     {"VcvsHpfCheb6E24", VCVS_HPF, CHEBYSHEV, 6, 1.0, 1000, 0, 3.0, 10e-9, 10e-9, STEP_E24, true},
-    {"VcvsHpfBessel4E6", VCVS_HPF, BESSEL, 4, 0, 500, 0, 1.0, 22e-9, 22e-9, STEP_E6},
+    {"VcvsHpfBessel4E6", VCVS_HPF, BESSEL, 4, 0, 500, 0, 1.0, 22e-9, 22e-9, STEP_E6, true},
     {"MfbHpfCheb4E24", MFB_HPF, CHEBYSHEV, 4, 0.5, 2000, 0, 1.0, 10e-9, 10e-9, STEP_E24},
     {"MfbHpfButter6One", MFB_HPF, BUTTERWORTH, 6, 0, 50, 0, 2.0, 100e-9, 100e-9, STEP_1},
     {"VcvsBpfButter4E24", VCVS_BPF, BUTTERWORTH, 4, 0, 1000, 200, 1.0, 10e-9, 10e-9, STEP_E24,
      true},
-    {"VcvsBpfCheb2One", VCVS_BPF, CHEBYSHEV, 2, 0.5, 5000, 500, 1.0, 4.7e-9, 4.7e-9, STEP_1},
-    {"MfbBpfButter4One", MFB_BPF, BUTTERWORTH, 4, 0, 1000, 100, 1.0, 10e-9, 10e-9, STEP_1},
-    {"MfbBpfBessel2E24", MFB_BPF, BESSEL, 2, 0, 20e3, 4000, 2.0, 1e-9, 1e-9, STEP_E24},
+    {"VcvsBpfCheb2One", VCVS_BPF, CHEBYSHEV, 2, 0.5, 5000, 500, 1.0, 4.7e-9, 4.7e-9, STEP_1, true},
+    {"MfbBpfButter4One", MFB_BPF, BUTTERWORTH, 4, 0, 1000, 100, 1.0, 10e-9, 10e-9, STEP_1, true},
+    {"MfbBpfBessel2E24", MFB_BPF, BESSEL, 2, 0, 20e3, 4000, 2.0, 1e-9, 1e-9, STEP_E24, true},
     {"MfbBpfCheb4E2", MFB_BPF, CHEBYSHEV, 4, 1.0, 3000, 300, 1.0, 10e-9, 10e-9, STEP_2, true},
     {"NotchQ5E24", NOTCH, BUTTERWORTH, 1, 0, 50, 10, 1.0, 100e-9, 200e-9, STEP_E24, true},
     {"NotchQ2One", NOTCH, BUTTERWORTH, 2, 0, 60, 30, 1.0, 220e-9, 470e-9, STEP_1, true},
@@ -565,8 +608,10 @@ double NetworkPassBandDeviationDb(const TDesignState& s, const TPartsArrays& par
   return worst;
 }
 
+// The exact parts with each resistor rounded on its own, capacitors as
+// entered.
 TPartsArrays RoundedIndependently(const TDesignState& s) {
-  TPartsArrays p = s.Parts;
+  TPartsArrays p = s.ExactParts;
   for (int i = 0; i < s.Design.NumSections; ++i) {
     const TComponentSet w = RoundResistorsIndependently(SectionOf(s.ExactParts, i));
     p.R1[i] = w.R1, p.R2[i] = w.R2, p.R3[i] = w.R3, p.R4[i] = w.R4;
@@ -593,35 +638,31 @@ TEST_P(TypicalDesigns, NeverWorseThanIndependentRounding) {
 INSTANTIATE_TEST_SUITE_P(Table, TypicalDesigns, ::testing::ValuesIn(TABLE),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Over the table's designs of the E24 and the 1 % series, the worst section
-// error chosen together is on average below that of independent rounding,
-// well below for E24; over the whole table the filters' pass bands lie closer
-// to the exact designs. The table's 1 % designs are mostly sections with
-// little room: followers and MFB high passes, whose F0 and Q follow the
-// product and the ratio of two resistors, and band passes whose pass band a
-// smaller F0 or Q error would move off.
-TEST(TypicalDesignsOnAverage, SmallerSectionErrorsAndCloserPassBand) {
+// Over the table's designs of the E24 and of the 1 % class (its own series and
+// E96), the pass band chosen together lies on average at most half as far
+// from the exact design as with independent rounding. The 1 % designs leave
+// the least room: followers and MFB high passes, whose F0 and Q follow the
+// product and the ratio of two resistors, and a narrow VCVS band pass whose
+// best sets of these candidates stay 1.08 dB off.
+TEST(TypicalDesignsOnAverage, PassBandAtMostHalfAsFar) {
   ComponentSettingsGuard guard;
-  for (int step : {STEP_E24, STEP_1}) {
-    double sumAlone = 0, sumTogether = 0;
+  const struct {
+    int step;
+    bool iec;
+  } classes[] = {{STEP_E24, false}, {STEP_1, false}, {STEP_1, true}};
+  for (const auto& c : classes) {
+    double passAlone = 0, passTogether = 0;
     int count = 0;
     for (const TDesignCase& dc : TABLE) {
-      if (dc.resStep != step) continue;
-      auto s = BuildDesign(dc);
-      sumAlone += WorstSectionError(*s, false);
-      sumTogether += WorstSectionError(*s, true);
+      if (dc.resStep != c.step) continue;
+      auto s = BuildDesign(dc, c.iec);
+      passAlone += NetworkPassBandDeviationDb(*s, RoundedIndependently(*s));
+      passTogether += NetworkPassBandDeviationDb(*s, s->Parts);
       ++count;
     }
     ASSERT_GE(count, 7);
-    EXPECT_GE(sumAlone, (step == STEP_E24 ? 1.6 : 1.01) * sumTogether) << "series step " << step;
+    EXPECT_GE(passAlone, 2 * passTogether) << "series step " << c.step << " IEC " << c.iec;
   }
-  double passAlone = 0, passTogether = 0;
-  for (const TDesignCase& dc : TABLE) {
-    auto s = BuildDesign(dc);
-    passAlone += NetworkPassBandDeviationDb(*s, RoundedIndependently(*s));
-    passTogether += NetworkPassBandDeviationDb(*s, s->Parts);
-  }
-  EXPECT_LT(passTogether, 0.85 * passAlone);
 }
 
 TEST(StdValueErrorsTable, OneRowPerSection) {
