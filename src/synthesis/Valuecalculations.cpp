@@ -98,7 +98,7 @@ void PrepareSection(TDesignState& s, int i, double ratio) {
         w.C2 = w.C1;
       } else {
         w.C1 = NOT_USED_VALUE;
-        w.C2 = d.C1Value[i];
+        w.C2 = entered;
       }
       break;
     case MFB_HPF:

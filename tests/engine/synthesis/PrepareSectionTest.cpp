@@ -84,6 +84,36 @@ TEST_F(PrepareSectionTest, OnlyTheSelectedSectionSetsLimitTextAndColour) {
   EXPECT_EQ(s->Parts.C1[2], 1e-9);
 }
 
+// With the IEC series, standard parts take the capacitors entered on another
+// series onto it (4.7 nF is 4.64 nF in E48, 4.75 nF in E96; 22 nF 21.5 nF and
+// 22.1 nF), and a C1 so
+// moved down is no lowered one; exact parts and the classes' own series
+// leave them as entered, and the entries stay.
+TEST_F(PrepareSectionTest, TheIecSeriesTakesTheEnteredCapacitorsOntoIt) {
+  const struct {
+    bool iec;
+    int capStep;
+    const char* parts;
+    double C1, C2;  // as built
+  } cases[] = {
+      {true, 2, "StdButton", 4.64e-9, 21.5e-9},   {true, 1, "StdButton", 4.75e-9, 22.1e-9},
+      {true, 1, "WorstButton", 4.75e-9, 22.1e-9}, {true, 1, "ExactButton", 4.7e-9, 22e-9},
+      {true, 4, "StdButton", 4.7e-9, 22e-9},      {false, 1, "StdButton", 4.7e-9, 22e-9},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.iec << " " << c.capStep << " " << c.parts);
+    ComponentSettingsGuard::Set(0.01, c.capStep, 0.01, 1);
+    ComponentSettings().IecSeries = c.iec;
+    auto s = MakeDesign(VCVS_LPF, {{1, 1.4, 1}}, 1000, 1.0, 4.7e-9, 22e-9);
+    SetFieldTextUtf8(s->Design.PartsModeName, c.parts);
+    CalcSectionValues(*s);
+    EXPECT_NEAR(s->Parts.C1[0], c.C1, 1e-21);
+    EXPECT_NEAR(s->Parts.C2[0], c.C2, 1e-21);
+    EXPECT_EQ(s->Design.C1Value[0], 4.7e-9);
+    EXPECT_FALSE(s->Hints.C1ValueBoxYellow);
+  }
+}
+
 TEST_F(PrepareSectionTest, HighPassHidesC2AndBlanksTheLimit) {
   for (int circuit : {VCVS_HPF, MFB_HPF}) {
     auto s = MakeDesign(circuit, {{1, 1.4, 1}}, 1000, 2.0, 1e-9, 1e-9);
