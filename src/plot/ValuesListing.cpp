@@ -1,6 +1,7 @@
 #include "plot/ValuesListing.h"
 
 #include "core/Formatfunctions.h"
+#include "synthesis/StdValues.h"
 
 std::vector<std::string> CircuitValuesListing(const TDesignState& state) {
   // The Ohm sign is built at start-up; a state that never went through it still
@@ -16,12 +17,12 @@ std::vector<std::string> CircuitValuesListing(const TDesignState& state) {
   lines.reserve(static_cast<size_t>(numSections) * 8);
   for (int s = 0; s < numSections; ++s) {
     lines.push_back("Section " + IntText(s));
-    lines.push_back("R1 = " + EngFormat(p.R1[s], 2, ohm));
-    lines.push_back("R2 = " + EngFormat(p.R2[s], 2, ohm));
-    if (p.R3[s] >= 0) lines.push_back("R3 = " + EngFormat(p.R3[s], 2, ohm));
-    if (p.R4[s] >= 0) lines.push_back("R4 = " + EngFormat(p.R4[s], 2, ohm));
-    lines.push_back("C1 = " + EngFormat(p.C1[s], 2, "F"));
-    if (p.C2[s] >= 0) lines.push_back("C2 = " + EngFormat(p.C2[s], 2, "F"));
+    lines.push_back("R1 = " + ListedValueText(p.R1[s], ohm));
+    lines.push_back("R2 = " + ListedValueText(p.R2[s], ohm));
+    if (p.R3[s] >= 0) lines.push_back("R3 = " + ListedValueText(p.R3[s], ohm));
+    if (p.R4[s] >= 0) lines.push_back("R4 = " + ListedValueText(p.R4[s], ohm));
+    lines.push_back("C1 = " + ListedValueText(p.C1[s], "F"));
+    if (p.C2[s] >= 0) lines.push_back("C2 = " + ListedValueText(p.C2[s], "F"));
     lines.push_back("");
   }
   return lines;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Formatfunctions.h"
 #include "synthesis/ComponentSettings.h"
 
 // Decimal literals, each rounded once to a double; one E24 step per row.
@@ -136,4 +137,8 @@ double StepCapacitorEntry(double value, bool up) {
   if (next < MIN_CAPACITOR_VALUE) return MIN_CAPACITOR_VALUE;
   if (next > MAX_CAPACITOR_VALUE) return MAX_CAPACITOR_VALUE;
   return next;
+}
+
+std::string ListedValueText(double value, const std::string& unit) {
+  return EngFormat(value, 2, unit);
 }

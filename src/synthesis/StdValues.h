@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 
 #include "synthesis/StdSeries.h"
 
@@ -36,3 +37,9 @@ inline constexpr double MAX_CAPACITOR_VALUE = 1e-5;   // 10 uF
 double StepCapacitor(double value, bool up);
 // One click of the C1/C2 arrows: StepCapacitor, never beyond the range above.
 double StepCapacitorEntry(double value, bool up);
+
+// A part's value as the listing writes it: three significant figures and a
+// prefix, "4.75 k" + unit. Three figures are all an E48, E96 or E192 value
+// has, so with those series the text is the value itself; a 1 % value of the
+// table (1.175 k) reads rounded.
+std::string ListedValueText(double value, const std::string& unit);
