@@ -94,12 +94,6 @@ void OpAmpSubcircuit(TLines& out, const TOpAmpModel& m, const TSpiceOptions& o) 
   out << ".ends " << OP_AMP_MODEL, out.End();
 }
 
-std::string ElementName(char kind, const TCircuitElement& e) {
-  const char* part = e.Part;
-  if (*part == kind) ++part;  // "R1" -> R + "1"
-  return std::string(1, kind) + part + "_" + std::to_string(e.Section);
-}
-
 // The sweep as SPICE has it: 1024 points from FStart, spaced as the program's
 // grid (the program moves its first point a decade lower; SPICE starts at
 // FStart). A span of whole octaves or decades matches the grid exactly.
@@ -122,6 +116,15 @@ std::string SweepText(const TDesignState& s) {
 }
 
 }  // namespace
+
+std::string SpiceElementName(const TCircuitElement& e) {
+  if (e.Kind == TElementKind::OP_AMP)
+    return "X" + std::string(e.Part) + "_" + std::to_string(e.Section);
+  const char kind = e.Kind == TElementKind::CAPACITOR ? 'C' : 'R';
+  const char* part = e.Part;
+  if (*part == kind) ++part;  // "R1" -> R + "1"
+  return std::string(1, kind) + part + "_" + std::to_string(e.Section);
+}
 
 std::string SpiceDataFileName(const std::string& netlistPath) {
   std::string name = netlistPath;
@@ -174,21 +177,17 @@ std::string SpiceNetlistText(const TDesignState& s, const std::string& dataFile,
     }
     switch (e.Kind) {
       case TElementKind::RESISTOR:
-        out << ElementName('R', e) << " " << NodeName(c, e.A) << " " << NodeName(c, e.B) << " "
-            << Num(e.Value),
-            out.End();
-        break;
       case TElementKind::CAPACITOR:
-        out << ElementName('C', e) << " " << NodeName(c, e.A) << " " << NodeName(c, e.B) << " "
+        out << SpiceElementName(e) << " " << NodeName(c, e.A) << " " << NodeName(c, e.B) << " "
             << Num(e.Value),
             out.End();
         break;
       case TElementKind::WIRE:
-        out << "* " << ElementName('R', e) << " is a wire (0 ohm)", out.End();
+        out << "* " << SpiceElementName(e) << " is a wire (0 ohm)", out.End();
         break;
       case TElementKind::OP_AMP:
-        out << "X" << e.Part << "_" << std::to_string(e.Section) << " " << NodeName(c, e.A) << " "
-            << NodeName(c, e.B) << " " << NodeName(c, e.Out) << " " << OP_AMP_MODEL,
+        out << SpiceElementName(e) << " " << NodeName(c, e.A) << " " << NodeName(c, e.B) << " "
+            << NodeName(c, e.Out) << " " << OP_AMP_MODEL,
             out.End();
         break;
     }

@@ -9,6 +9,7 @@
 
 #include "analysis/NoiseAnalysis.h"
 #include "core/DesignState.h"
+#include "synthesis/SectionNetwork.h"
 
 // What a netlist carries beside the circuit and its AC sweep.
 struct TSpiceOptions {
@@ -34,3 +35,8 @@ std::string SpiceDataFileName(const std::string& netlistPath);
 // output and input-referred density (V/sqrt(Hz)) per point, then a row of the
 // totals over the sweep (V rms): output (as the row's scale and again), input.
 std::string SpiceNoiseDataFileName(const std::string& dataFile);
+
+// An element's name in the netlist: kind letter, the listing's part name and
+// the section, "R1_0", "C1b_2", "XU1_0" (the op amp's subcircuit call). Wires
+// have the name of the resistor they stand for.
+std::string SpiceElementName(const TCircuitElement& e);
