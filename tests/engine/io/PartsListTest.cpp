@@ -20,6 +20,7 @@
 #include "io/SpiceNetlist.h"
 #include "plot/ValuesListing.h"
 #include "synthesis/ComponentSettings.h"
+#include "synthesis/StdSeries.h"
 
 namespace {
 
@@ -276,6 +277,8 @@ TEST_F(PartsListTest, WithTheIecSeriesTheListingSaysWhatToBuild) {
             EXPECT_EQ(PlainNumberText(listRow[name].Value, 15), netValue[name]) << name;
             EXPECT_EQ(listRow[name].Listed, line.substr(5)) << name;
             EXPECT_FALSE(listRow[name].Series.empty()) << name;
+            // The series changes, the tolerance class is kept.
+            EXPECT_EQ(listRow[name].Tolerance, ToleranceClassText(Tolerance(c.step))) << name;
             ++values;
           }
         }
