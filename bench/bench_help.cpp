@@ -14,9 +14,9 @@
 #include <memory>
 #include <string>
 
+#include "app/help/Help.h"
 #include "core/DesignState.h"
 #include "platform/RtfReader.h"
-#include "ui/Help.h"
 
 namespace {
 

@@ -17,9 +17,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/main/Main.h"
+#include "app/main/Startup.h"
 #include "platform/Dialogs.h"
-#include "ui/Main.h"
-#include "ui/Startup.h"
 
 namespace {
 

@@ -21,6 +21,9 @@
 #include <new>
 #include <set>
 
+#include "app/files/CurvesExport.h"
+#include "app/files/FileCommands.h"
+#include "app/main/Main.h"
 #include "core/EntryRules.h"
 #include "io/AtomicFile.h"
 #include "io/CurvesCsv.h"
@@ -29,13 +32,10 @@
 #include "io/NoiseCsv.h"
 #include "io/Settings.h"
 #include "io/SpiceNetlist.h"
-#include "io/gui/FileCommands.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "synthesis/SectionChecks.h"
 #include "synthesis/StdValuesTogether.h"
-#include "ui/CurvesExport.h"
-#include "ui/Main.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 #include <string>
 
 #include "FuzzQt.h"
+#include "app/files/FileCommands.h"
+#include "app/main/Main.h"
+#include "app/main/Startup.h"
 #include "core/Messages.h"
-#include "io/gui/FileCommands.h"
 #include "platform/Dialogs.h"
-#include "ui/Main.h"
-#include "ui/Startup.h"
 
 namespace {
 

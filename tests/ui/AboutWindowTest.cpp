@@ -8,7 +8,7 @@
 #include <QTest>
 #include <memory>
 
-#include "ui/About.h"
+#include "app/help/About.h"
 
 namespace {
 

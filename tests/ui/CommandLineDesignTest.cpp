@@ -4,7 +4,7 @@
 #include <QDir>
 
 #include "MainWindowFixture.h"
-#include "io/gui/FileCommands.h"
+#include "app/files/FileCommands.h"
 
 TEST_F(MainWindowTest, RelativeCommandLineDesignIsTakenFromTheStartFolder) {
   const QString start = home_.path() + "/start";

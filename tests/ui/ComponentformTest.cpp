@@ -7,11 +7,11 @@
 
 #include "MainWindowFixture.h"
 #include "analysis/NoiseAnalysis.h"
+#include "app/tools/NoiseReportForm.h"
 #include "core/Random.h"
 #include "platform/Controls.h"
 #include "synthesis/ComponentSettings.h"
 #include "synthesis/StdValues.h"
-#include "ui/NoiseReportForm.h"
 
 using ComponentformTest = MainWindowTest;
 

@@ -10,9 +10,9 @@
 #include <memory>
 #include <string>
 
+#include "app/tools/Dcbiastool.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
-#include "ui/Dcbiastool.h"
 
 namespace {
 

@@ -13,11 +13,11 @@
 #include <QTextEdit>
 
 #include "MainWindowFixture.h"
+#include "app/files/FileCommands.h"
+#include "app/help/ShellCommands.h"
 #include "core/Random.h"
 #include "io/Filesaveread.h"
-#include "io/gui/FileCommands.h"
 #include "platform/Application.h"
-#include "ui/ShellCommands.h"
 
 namespace {
 

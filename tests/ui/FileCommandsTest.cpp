@@ -24,19 +24,19 @@
 
 #include "analysis/Circuitanalysis.h"
 #include "analysis/NoiseAnalysis.h"
+#include "app/components/Componentform.h"
+#include "app/files/FileCommands.h"
+#include "app/main/Main.h"
+#include "app/main/Startup.h"
+#include "app/tools/Matherrmain.h"
+#include "app/tools/Options.h"
+#include "app/tools/PolyForm.h"
 #include "core/Messages.h"
 #include "io/Exports.h"
 #include "io/Filesaveread.h"
-#include "io/gui/FileCommands.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "plot/ValuesListing.h"
-#include "prototype/gui/PolyForm.h"
-#include "synthesis/gui/Componentform.h"
-#include "ui/Main.h"
-#include "ui/Matherrmain.h"
-#include "ui/Options.h"
-#include "ui/Startup.h"
 
 namespace fs = std::filesystem;
 

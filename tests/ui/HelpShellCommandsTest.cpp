@@ -9,9 +9,9 @@
 #include <QTextDocument>
 
 #include "MainWindowFixture.h"
+#include "app/help/ShellCommands.h"
 #include "platform/Dialogs.h"
 #include "platform/RtfReader.h"
-#include "ui/ShellCommands.h"
 
 namespace {
 

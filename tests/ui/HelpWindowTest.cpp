@@ -19,9 +19,9 @@
 #include <sstream>
 #include <string>
 
+#include "app/help/Help.h"
 #include "core/DesignState.h"
 #include "platform/RtfReader.h"
-#include "ui/Help.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <QTemporaryDir>
 #include <stdexcept>
 
+#include "app/files/Directories.h"
 #include "core/DesignState.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/Platform.h"
-#include "ui/Directories.h"
 
 namespace {
 

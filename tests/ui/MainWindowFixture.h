@@ -13,18 +13,18 @@
 #include <optional>
 #include <string>
 
+#include "app/components/Componentform.h"
+#include "app/help/About.h"
+#include "app/help/Help.h"
+#include "app/main/Main.h"
+#include "app/main/Startup.h"
+#include "app/tools/Dcbiastool.h"
+#include "app/tools/Matherrmain.h"
+#include "app/tools/Options.h"
+#include "app/tools/PolyForm.h"
 #include "core/Messages.h"
 #include "platform/Dialogs.h"
 #include "platform/Platform.h"
-#include "prototype/gui/PolyForm.h"
-#include "synthesis/gui/Componentform.h"
-#include "ui/About.h"
-#include "ui/Dcbiastool.h"
-#include "ui/Help.h"
-#include "ui/Main.h"
-#include "ui/Matherrmain.h"
-#include "ui/Options.h"
-#include "ui/Startup.h"
 
 // Sets an environment variable for the lifetime of the guard.
 class TEnvGuard {

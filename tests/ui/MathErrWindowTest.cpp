@@ -8,10 +8,10 @@
 #include <QStringList>
 #include <memory>
 
+#include "app/tools/Matherrmain.h"
 #include "core/CheckedMath.h"
 #include "core/Formatfunctions.h"
 #include "core/MathErrors.h"
-#include "ui/Matherrmain.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "plot/gui/PlotLines.h"
+#include "app/plot/PlotLines.h"
 
 namespace {
 

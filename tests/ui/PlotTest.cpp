@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "analysis/DesignPass.h"
+#include "app/plot/Plot.h"
 #include "core/Formatfunctions.h"
 #include "core/Initializevars.h"
 #include "plot/PlotGeometry.h"
-#include "plot/gui/Plot.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <ostream>
 
 #include "MainWindowFixture.h"
+#include "app/tools/NoiseReportForm.h"
+#include "app/tools/StdValueErrorsForm.h"
 #include "platform/ScreenFit.h"
-#include "synthesis/gui/StdValueErrorsForm.h"
-#include "ui/NoiseReportForm.h"
 
 namespace {
 

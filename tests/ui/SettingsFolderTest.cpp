@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <string>
 
-#include "io/gui/FileCommands.h"
-#include "ui/Main.h"
+#include "app/files/FileCommands.h"
+#include "app/main/Main.h"
 
 namespace fs = std::filesystem;
 

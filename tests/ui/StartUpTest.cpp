@@ -16,13 +16,13 @@
 #include <string>
 #include <vector>
 
+#include "app/main/Main.h"
+#include "app/main/Startup.h"
 #include "core/DesignState.h"
 #include "core/Initializevars.h"
 #include "core/Messages.h"
 #include "io/Settings.h"
 #include "platform/Dialogs.h"
-#include "ui/Main.h"
-#include "ui/Startup.h"
 
 namespace {
 

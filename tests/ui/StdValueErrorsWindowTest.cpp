@@ -6,9 +6,9 @@
 
 #include "MainWindowFixture.h"
 #include "analysis/DesignNoise.h"
+#include "app/tools/StdValueErrorsForm.h"
 #include "synthesis/ComponentSettings.h"
 #include "synthesis/StdValues.h"
-#include "synthesis/gui/StdValueErrorsForm.h"
 
 namespace {
 

@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "MainWindowFixture.h"
-#include "io/gui/FileCommands.h"
-#include "ui/CurvesExport.h"
+#include "app/files/CurvesExport.h"
+#include "app/files/FileCommands.h"
 
 namespace fs = std::filesystem;
 

@@ -1,6 +1,6 @@
 // The program's entry: the application object, every window created once in a
 // fixed order, the message loop, and an escaping exception shown in a box.
-#include "ui/Main.h"
+#include "app/main/Main.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,13 +12,13 @@
 #include <exception>
 #include <string>
 
+#include "app/files/FileCommands.h"
+#include "app/main/Startup.h"
 #include "core/Messages.h"
-#include "io/gui/FileCommands.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/Platform.h"
 #include "ui/Batch.h"
-#include "ui/Startup.h"
 
 namespace {
 

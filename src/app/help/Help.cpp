@@ -1,4 +1,4 @@
-#include "ui/Help.h"
+#include "app/help/Help.h"
 
 #include <QEvent>
 #include <QFile>
@@ -11,13 +11,13 @@
 #include <QTextEdit>
 #include <algorithm>
 
+#include "app/main/Main.h"
 #include "core/CircuitTraits.h"
 #include "core/DesignState.h"
 #include "platform/Controls.h"
 #include "platform/Platform.h"
 #include "platform/RtfReader.h"
 #include "platform/ScreenFit.h"
-#include "ui/Main.h"
 
 THelpForm* HelpForm = nullptr;
 

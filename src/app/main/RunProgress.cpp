@@ -1,4 +1,4 @@
-#include "ui/RunProgress.h"
+#include "app/main/RunProgress.h"
 
 #include <unistd.h>
 
@@ -11,9 +11,9 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "app/main/Main.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
-#include "ui/Main.h"
 
 namespace {
 // Events are let through at this interval: often enough for a smooth bar and

@@ -1,13 +1,13 @@
-#include "ui/About.h"
+#include "app/help/About.h"
 
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QStringList>
 
+#include "app/main/Main.h"
 #include "platform/Controls.h"
 #include "platform/ScreenFit.h"
-#include "ui/Main.h"
 
 TAboutForm* AboutForm = nullptr;
 

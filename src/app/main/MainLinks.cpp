@@ -1,16 +1,16 @@
-#include "ui/MainLinks.h"
+#include "app/main/MainLinks.h"
 
 #include <QPrinter>
 
+#include "app/help/About.h"
+#include "app/help/Help.h"
+#include "app/help/ShellCommands.h"
+#include "app/main/Main.h"
+#include "app/tools/Dcbiastool.h"
+#include "app/tools/NoiseReportForm.h"
+#include "app/tools/StdValueErrorsForm.h"
 #include "io/NoiseReport.h"
 #include "synthesis/StdValuesTogether.h"
-#include "synthesis/gui/StdValueErrorsForm.h"
-#include "ui/About.h"
-#include "ui/Dcbiastool.h"
-#include "ui/Help.h"
-#include "ui/Main.h"
-#include "ui/NoiseReportForm.h"
-#include "ui/ShellCommands.h"
 
 void ShowCircuitHelp(TTopForm& form) {
   if (HelpForm) StartHelp(HelpForm, form.CircuitInfoMenu);

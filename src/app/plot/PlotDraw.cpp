@@ -9,13 +9,13 @@
 #include <cstring>
 #include <vector>
 
+#include "app/plot/Plot.h"
+#include "app/plot/PlotLines.h"
 #include "core/CircuitTraits.h"
 #include "core/Formatfunctions.h"
 #include "io/Exports.h"
 #include "platform/Controls.h"
 #include "plot/ReadOut.h"
-#include "plot/gui/Plot.h"
-#include "plot/gui/PlotLines.h"
 
 namespace {
 

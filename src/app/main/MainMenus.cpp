@@ -5,19 +5,19 @@
 #include <array>
 #include <cstring>
 
+#include "app/components/Componentform.h"
+#include "app/files/CurvesExport.h"
+#include "app/files/Directories.h"
+#include "app/files/FileCommands.h"
+#include "app/main/Main.h"
+#include "app/main/MainLinks.h"
+#include "app/tools/Options.h"
 #include "core/CircuitTraits.h"
 #include "core/Formatfunctions.h"
 #include "io/Filesaveread.h"
-#include "io/gui/FileCommands.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/Platform.h"
-#include "synthesis/gui/Componentform.h"
-#include "ui/CurvesExport.h"
-#include "ui/Directories.h"
-#include "ui/Main.h"
-#include "ui/MainLinks.h"
-#include "ui/Options.h"
 
 namespace {
 

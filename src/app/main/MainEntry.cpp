@@ -3,14 +3,14 @@
 // whose own read clamps a step past a limit. The rules are the engine's
 // (analysis/DesignPass); the window moves texts and colours.
 #include "analysis/DesignPass.h"
+#include "app/components/Componentform.h"
+#include "app/main/Main.h"
+#include "app/tools/Options.h"
 #include "core/Formatfunctions.h"
 #include "platform/Controls.h"
 #include "platform/Platform.h"
 #include "prototype/Mathfunctions.h"
 #include "synthesis/StdValues.h"
-#include "synthesis/gui/Componentform.h"
-#include "ui/Main.h"
-#include "ui/Options.h"
 
 namespace {
 

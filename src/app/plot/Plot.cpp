@@ -1,4 +1,4 @@
-#include "plot/gui/Plot.h"
+#include "app/plot/Plot.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "prototype/gui/PolyForm.h"
+#include "app/tools/PolyForm.h"
 
 #include <QVBoxLayout>
 

@@ -1,18 +1,18 @@
-#include "ui/Startup.h"
+#include "app/main/Startup.h"
 
 #include <QApplication>
 
+#include "app/components/Componentform.h"
+#include "app/help/About.h"
+#include "app/help/Help.h"
+#include "app/main/Main.h"
+#include "app/tools/Dcbiastool.h"
+#include "app/tools/Matherrmain.h"
+#include "app/tools/NoiseReportForm.h"
+#include "app/tools/Options.h"
+#include "app/tools/PolyForm.h"
+#include "app/tools/StdValueErrorsForm.h"
 #include "platform/Platform.h"
-#include "prototype/gui/PolyForm.h"
-#include "synthesis/gui/Componentform.h"
-#include "synthesis/gui/StdValueErrorsForm.h"
-#include "ui/About.h"
-#include "ui/Dcbiastool.h"
-#include "ui/Help.h"
-#include "ui/Main.h"
-#include "ui/Matherrmain.h"
-#include "ui/NoiseReportForm.h"
-#include "ui/Options.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "io/gui/FileCommands.h"
+#include "app/files/FileCommands.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -11,6 +11,10 @@
 #include <cerrno>
 #include <new>
 
+#include "app/components/Componentform.h"
+#include "app/main/Main.h"
+#include "app/plot/Plot.h"
+#include "app/tools/Options.h"
 #include "core/Reference.h"
 #include "io/AtomicFile.h"
 #include "io/Exports.h"
@@ -19,10 +23,6 @@
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/Platform.h"
-#include "plot/gui/Plot.h"
-#include "synthesis/gui/Componentform.h"
-#include "ui/Main.h"
-#include "ui/Options.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "ui/Options.h"
+#include "app/tools/Options.h"
 
+#include "app/main/Main.h"
 #include "platform/ScreenFit.h"
-#include "ui/Main.h"
 
 TOptionsForm* OptionsForm = nullptr;
 

@@ -1,4 +1,4 @@
-#include "ui/Directories.h"
+#include "app/files/Directories.h"
 
 #include <QDir>
 #include <QFileInfo>

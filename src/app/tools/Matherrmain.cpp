@@ -1,4 +1,4 @@
-#include "ui/Matherrmain.h"
+#include "app/tools/Matherrmain.h"
 
 #include <QLabel>
 #include <QMetaObject>

@@ -1,8 +1,9 @@
-#include "ui/CurvesExport.h"
+#include "app/files/CurvesExport.h"
 
 #include <QCheckBox>
 #include <cerrno>
 
+#include "app/main/Main.h"
 #include "io/AtomicFile.h"
 #include "io/CurvesCsv.h"
 #include "io/Exports.h"
@@ -10,7 +11,6 @@
 #include "io/SpiceNetlist.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
-#include "ui/Main.h"
 
 namespace {
 void WriteExport(const std::string& path, const std::string& bytes) {

@@ -1,13 +1,13 @@
-#include "synthesis/gui/Componentform.h"
+#include "app/components/Componentform.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "app/main/Main.h"
 #include "core/Formatfunctions.h"
 #include "platform/Controls.h"
 #include "platform/ScreenFit.h"
 #include "synthesis/ComponentSettings.h"
-#include "ui/Main.h"
 
 TCompSelectForm* CompSelectForm = nullptr;
 

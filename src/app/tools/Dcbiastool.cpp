@@ -1,4 +1,4 @@
-#include "ui/Dcbiastool.h"
+#include "app/tools/Dcbiastool.h"
 
 #include <QCheckBox>
 #include <QFont>

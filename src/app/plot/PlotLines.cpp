@@ -1,4 +1,4 @@
-#include "plot/gui/PlotLines.h"
+#include "app/plot/PlotLines.h"
 
 #include <QPainter>
 #include <QPen>

@@ -1,7 +1,7 @@
 // The main window's controls, menus and event plumbing. The handlers live in
 // MainEntry.cpp (parameter entry), MainPass.cpp (the calculation pass and the
 // start-up state) and MainMenus.cpp (menus, keys, start-up and close).
-#include "ui/Main.h"
+#include "app/main/Main.h"
 
 #include <QActionGroup>
 #include <QApplication>

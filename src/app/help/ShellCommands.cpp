@@ -1,4 +1,4 @@
-#include "ui/ShellCommands.h"
+#include "app/help/ShellCommands.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>

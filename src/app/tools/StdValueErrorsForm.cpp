@@ -1,4 +1,4 @@
-#include "synthesis/gui/StdValueErrorsForm.h"
+#include "app/tools/StdValueErrorsForm.h"
 
 #include <QFontDatabase>
 #include <QPlainTextEdit>

@@ -1,4 +1,4 @@
-#include "ui/NoiseReportForm.h"
+#include "app/tools/NoiseReportForm.h"
 
 #include <QFontDatabase>
 #include <QPlainTextEdit>

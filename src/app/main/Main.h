@@ -19,10 +19,10 @@
 #include <array>
 #include <optional>
 
+#include "app/main/RunProgress.h"
+#include "app/plot/Plot.h"
 #include "core/DesignState.h"
 #include "platform/Controls.h"
-#include "plot/gui/Plot.h"
-#include "ui/RunProgress.h"
 
 struct TPlotView;
 

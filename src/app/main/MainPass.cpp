@@ -9,6 +9,12 @@
 
 #include "analysis/Circuitanalysis.h"
 #include "analysis/DesignPass.h"
+#include "app/components/Componentform.h"
+#include "app/main/Main.h"
+#include "app/main/MainLinks.h"
+#include "app/plot/Plot.h"
+#include "app/tools/NoiseReportForm.h"
+#include "app/tools/StdValueErrorsForm.h"
 #include "core/CircuitTraits.h"
 #include "core/Formatfunctions.h"
 #include "core/Initializevars.h"
@@ -16,14 +22,8 @@
 #include "platform/Dialogs.h"
 #include "platform/Platform.h"
 #include "plot/ValuesListing.h"
-#include "plot/gui/Plot.h"
 #include "synthesis/SectionChecks.h"
 #include "synthesis/StdValuesTogether.h"
-#include "synthesis/gui/Componentform.h"
-#include "synthesis/gui/StdValueErrorsForm.h"
-#include "ui/Main.h"
-#include "ui/MainLinks.h"
-#include "ui/NoiseReportForm.h"
 
 namespace {
 
