@@ -126,7 +126,7 @@ TCompSelectForm::~TCompSelectForm() {
 }
 
 void TCompSelectForm::ComponentButtonClick(QObject* sender) {
-  if (TopForm) TopForm->CalcButtonClick(sender);
+  if (Changed) Changed(sender);
 }
 
 void TCompSelectForm::CloseButtonClick() { close(); }
@@ -136,32 +136,25 @@ void TCompSelectForm::showEvent(QShowEvent* e) {
   FitWindowIntoScreen(this);
 }
 
-void TCompSelectForm::ShowCentred() {
-  if (TopForm) {
-    QRect main = TopForm->frameGeometry();
-    move(main.center() - QPoint(width() / 2, height() / 2));
-  }
+void TCompSelectForm::ShowCentred(const QWidget& over) {
+  const QRect main = over.frameGeometry();
+  move(main.center() - QPoint(width() / 2, height() / 2));
   show();
   raise();
 }
 
-void TCompSelectForm::ComponentChange() {
-  double gbw = EditBoxToDouble(GainBWBox, "0.001", "10.0", "100.0") * 1e6;
-  double ro = EditBoxToDouble(OutputZBox, "0.0", "10.0", "1.0E4");
-  double cin = EditBoxToDouble(OpAmpCinBox, "0.0", "0.0", "1.0E4") * 1e-12;
-  const bool ideal = TopForm && TopForm->IdealOpAmpCheckBox->isChecked();
-  if (ideal) {
-    ro = 0.0;
-    gbw = 1e8;
-    cin = 0.0;
+TComponentFigures TCompSelectForm::ComponentChange(bool idealOpAmp, bool jointStdValues) {
+  TComponentFigures f;
+  f.GainBW = EditBoxToDouble(GainBWBox, "0.001", "10.0", "100.0") * 1e6;
+  f.OutputZ = EditBoxToDouble(OutputZBox, "0.0", "10.0", "1.0E4");
+  f.InputC = EditBoxToDouble(OpAmpCinBox, "0.0", "0.0", "1.0E4") * 1e-12;
+  if (idealOpAmp) {
+    f.OutputZ = 0.0;
+    f.GainBW = 1e8;
+    f.InputC = 0.0;
   }
-  if (TopForm) {
-    TopForm->State.OpAmpCin = cin;
-    TopForm->State.Design.OpAmpGBW = gbw;
-    TopForm->State.Design.OpAmpRo = ro;
-    TopForm->OpAmpBWLabel->setText(QText("BW " + EngFormat(gbw, 2, "Hz")));
-    TopForm->OpAmpRoLabel->setText(QText("Ro  " + EngFormat(ro, 2, "\u03A9")));
-  }
+  f.GainBWText = QText("BW " + EngFormat(f.GainBW, 2, "Hz"));
+  f.OutputZText = QText("Ro  " + EngFormat(f.OutputZ, 2, "\u03A9"));
 
   const QRadioButton* capButtons[5] = {TwentyPercentCapacitorButton, TenPercentCapacitorButton,
                                        FivePercentCapacitorButton, TwoPercentCapacitorButton,
@@ -192,7 +185,7 @@ void TCompSelectForm::ComponentChange() {
   c.CapSeriesStep = CapSeriesStep;
   c.ResTolerance = ResTolerance;
   c.ResSeriesStep = ResSeriesStep;
-  c.JointStdValues = TopForm && TopForm->JointStdValuesMenu->isChecked();
+  c.JointStdValues = jointStdValues;
   // Ranges: up to 1 uV/sqrt(Hz) and 10 nA/sqrt(Hz) cover every op amp made;
   // corners up to 1 MHz; the temperature over the military range.
   c.NoiseEn = EditBoxToDouble(NoiseEnBox, "0.0", "10.0", "1000.0") * 1e-9;
@@ -200,5 +193,6 @@ void TCompSelectForm::ComponentChange() {
   c.NoiseEnCorner = EditBoxToDouble(NoiseEnCornerBox, "0.0", "0.0", "1.0E6");
   c.NoiseInCorner = EditBoxToDouble(NoiseInCornerBox, "0.0", "0.0", "1.0E6");
   c.NoiseTempC = EditBoxToDouble(NoiseTempBox, "-55.0", "25.0", "125.0");
-  if (TopForm) TopForm->RCToleranceLabel->setText(capPart + resPart);
+  f.ToleranceText = capPart + resPart;
+  return f;
 }

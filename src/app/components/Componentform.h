@@ -1,6 +1,6 @@
 // "Component Selection": the tolerance classes of resistors and capacitors,
 // the op amp, and the number of worst-case runs. Every calculation pass reads
-// it through ComponentChange.
+// it through ComponentChange; a change here asks for a pass through Changed.
 #pragma once
 
 #include <QDialog>
@@ -11,6 +11,18 @@
 #include <QRadioButton>
 #include <QString>
 #include <array>
+#include <functional>
+
+// The op amp as a pass takes it, and the texts the main window shows of it
+// and of the tolerance classes.
+struct TComponentFigures {
+  double GainBW = 0;   // Hz
+  double OutputZ = 0;  // ohms
+  double InputC = 0;   // farads, each input to ground
+  QString GainBWText;
+  QString OutputZText;
+  QString ToleranceText;  // "C 10%   R 1%"
+};
 
 class TCompSelectForm : public QDialog {
   Q_OBJECT
@@ -63,19 +75,22 @@ class TCompSelectForm : public QDialog {
   int CapSeriesStep = 8;
   int ResSeriesStep = 1;
 
-  // A radio button or "Apply": a calculation pass with that sender.
+  // What a radio button or "Apply" asks for: a calculation pass with that
+  // sender (the main window runs it).
+  std::function<void(QObject* sender)> Changed;
+
   void ComponentButtonClick(QObject* sender);
   void CloseButtonClick();
-  // The window's settings into the design state and the engine's component
-  // settings; refreshes OpAmpBWLabel, OpAmpRoLabel and RCToleranceLabel.
-  void ComponentChange();
+  // The window's settings into the engine's component settings; the op amp
+  // (an ideal one with idealOpAmp) and the texts go back to the caller.
+  TComponentFigures ComponentChange(bool idealOpAmp, bool jointStdValues);
   // The noise boxes in the order of their settings lines: En, In, the En and
   // In corners, the temperature.
   std::array<QLineEdit*, 5> NoiseBoxes() const {
     return {NoiseEnBox, NoiseInBox, NoiseEnCornerBox, NoiseInCornerBox, NoiseTempBox};
   }
-  // Shown modeless, on top, centred on the main window.
-  void ShowCentred();
+  // Shown modeless, on top, centred on the window over which it opens.
+  void ShowCentred(const QWidget& over);
 
  protected:
   void showEvent(QShowEvent* e) override;

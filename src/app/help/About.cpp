@@ -5,7 +5,6 @@
 #include <QPushButton>
 #include <QStringList>
 
-#include "app/main/Main.h"
 #include "platform/Controls.h"
 #include "platform/ScreenFit.h"
 
@@ -31,16 +30,8 @@ TAboutForm::TAboutForm(QWidget* parent) : QWidget(parent, Qt::Window) {
 QString TAboutForm::AboutText() const {
   std::string title = "Corvella Veltrane";
   std::string version = "Version 2.2";
-  if (ProgramTitleSource) {
-    title = ProgramTitleSource();
-  } else if (TopForm && !TopForm->State.ProgramTitle.empty()) {
-    title = TopForm->State.ProgramTitle;
-  }
-  if (VersionTextSource) {
-    version = VersionTextSource();
-  } else if (TopForm && !TopForm->State.VersionText.empty()) {
-    version = TopForm->State.VersionText;
-  }
+  if (ProgramTitleSource) title = ProgramTitleSource();
+  if (VersionTextSource) version = VersionTextSource();
   QStringList lines;
   lines << QText(title) << QText(version) << QString("Release Date: ") + RELEASE_DATE << "";
   lines << "Corvella"

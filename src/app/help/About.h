@@ -16,9 +16,8 @@ class TAboutForm : public QWidget {
  public:
   explicit TAboutForm(QWidget* parent = nullptr);
 
-  // The main window's ProgramTitle and VersionText; without a source they are
-  // read from the main window's state (TopForm), and before its start-up has
-  // set them the window shows "Corvella Veltrane" and "Version 2.2".
+  // The main window's ProgramTitle and VersionText, as it gives them; without
+  // a source the window shows "Corvella Veltrane" and "Version 2.2".
   std::function<std::string()> ProgramTitleSource;
   std::function<std::string()> VersionTextSource;
 

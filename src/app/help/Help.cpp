@@ -11,7 +11,6 @@
 #include <QTextEdit>
 #include <algorithm>
 
-#include "app/main/Main.h"
 #include "core/CircuitTraits.h"
 #include "core/DesignState.h"
 #include "platform/Controls.h"
@@ -90,17 +89,9 @@ void THelpForm::FormShow() {
     return;
   }
   int type = VCVS_LPF;
-  if (CircuitTypeSource) {
-    type = CircuitTypeSource();
-  } else if (TopForm) {
-    type = TopForm->State.Design.CircuitType;
-  }
+  if (CircuitTypeSource) type = CircuitTypeSource();
   QString folder = ExecutableDir() + "/RunTime Files/Help Files";
-  if (HelpDirSource) {
-    folder = QText(HelpDirSource());
-  } else if (TopForm && !TopForm->State.HelpDir.empty()) {
-    folder = QText(TopForm->State.HelpDir);
-  }
+  if (HelpDirSource) folder = QText(HelpDirSource());
   const QString base = HelpFileBaseName(static_cast<CircuitType>(type));
   if (base.isEmpty()) {
     Image1->clear();

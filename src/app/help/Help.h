@@ -22,9 +22,8 @@ class THelpForm : public QWidget {
   explicit THelpForm(QWidget* parent = nullptr);
 
   // What to show: the CircuitType of the current design and the "Help Files"
-  // folder. Without a source the window reads both from the main window's
-  // design state (TopForm); without a main window it shows the VCVS low pass
-  // from the folder beside the executable.
+  // folder, as the main window gives them. Without a source the window shows
+  // the VCVS low pass from the folder beside the executable.
   std::function<int()> CircuitTypeSource;
   std::function<std::string()> HelpDirSource;
 

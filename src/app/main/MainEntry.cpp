@@ -130,6 +130,15 @@ void TTopForm::ReadDesignInputs(QObject* /*sender*/) {
     SetBoxColour(box, r.ThresholdSilver ? TBoxColour::Silver : TBoxColour::Window);
   }
   // The op-amp boxes and the tolerance classes of the component window.
-  if (CompSelectForm) CompSelectForm->ComponentChange();
+  if (CompSelectForm) {
+    const TComponentFigures c = CompSelectForm->ComponentChange(IdealOpAmpCheckBox->isChecked(),
+                                                                JointStdValuesMenu->isChecked());
+    State.OpAmpCin = c.InputC;
+    State.Design.OpAmpGBW = c.GainBW;
+    State.Design.OpAmpRo = c.OutputZ;
+    OpAmpBWLabel->setText(c.GainBWText);
+    OpAmpRoLabel->setText(c.OutputZText);
+    RCToleranceLabel->setText(c.ToleranceText);
+  }
   SetCaption(QText(r.Caption));
 }

@@ -227,7 +227,7 @@ void TTopForm::ShowMenuChoices() {
 
 void TTopForm::FileMenuClick(QObject* sender) {
   if (sender == ComponentsMenu || sender == ToleranceButton) {
-    if (CompSelectForm) CompSelectForm->ShowCentred();
+    if (CompSelectForm) CompSelectForm->ShowCentred(*this);
   } else if (sender == CircuitInfoMenu) {
     ShowCircuitHelp(*this);
   } else if (sender == ProgramInfoMenu) {

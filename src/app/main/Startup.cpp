@@ -38,6 +38,9 @@ void CreateApplicationWindows() {
   AboutForm = Created(new TAboutForm());
   StdValueErrorsForm = new TStdValueErrorsForm();
   NoiseReportForm = new TNoiseReportForm();
+  // A change in the component or options window is a pass of the main window.
+  CompSelectForm->Changed = [](QObject* sender) { TopForm->CalcButtonClick(sender); };
+  OptionsForm->Applied = [](QObject* sender) { TopForm->CalcButtonClick(sender); };
   // The help and about windows read the main window's state when they show.
   HelpForm->CircuitTypeSource = [] { return int(TopForm->State.Design.CircuitType); };
   HelpForm->HelpDirSource = [] { return TopForm->State.HelpDir; };

@@ -1,6 +1,6 @@
 #include "app/tools/Options.h"
 
-#include "app/main/Main.h"
+#include "platform/Controls.h"
 #include "platform/ScreenFit.h"
 
 TOptionsForm* OptionsForm = nullptr;
@@ -40,7 +40,7 @@ void TOptionsForm::showEvent(QShowEvent* e) {
 }
 
 void TOptionsForm::ApplyButtonClick() {
-  if (TopForm) TopForm->CalcButtonClick(ApplyButton);
+  if (Applied) Applied(ApplyButton);
 }
 
 void TOptionsForm::Exit1Click() { close(); }

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <functional>
 
 class TOptionsForm : public QDialog {
   Q_OBJECT
@@ -16,6 +17,10 @@ class TOptionsForm : public QDialog {
   QLabel* ThresholdLabel = nullptr;
   QPushButton* ApplyButton = nullptr;
   QPushButton* CloseButton = nullptr;
+
+  // What "Apply" asks for: a calculation pass with that sender (the main
+  // window runs it).
+  std::function<void(QObject* sender)> Applied;
 
   void ApplyButtonClick();
   void Exit1Click();
