@@ -9,7 +9,6 @@
 #include "app/tools/Dcbiastool.h"
 #include "app/tools/NoiseReportForm.h"
 #include "app/tools/StdValueErrorsForm.h"
-#include "io/NoiseReport.h"
 #include "synthesis/StdValuesTogether.h"
 
 void ShowCircuitHelp(TTopForm& form) {
@@ -36,16 +35,9 @@ void ShowStdValueErrors(TTopForm& form) {
   StdValueErrorsForm->raise();
 }
 
-void RefreshNoiseReport(TTopForm& form) {
-  if (!NoiseReportForm) return;
-  TDesignNoise noise;
-  AnalyseDesignNoise(form.State, noise);
-  NoiseReportForm->ShowLines(NoiseReportLines(form.State, noise));
-}
-
 void ShowNoiseReport(TTopForm& form) {
   if (!NoiseReportForm) return;
-  RefreshNoiseReport(form);
+  NoiseReportForm->ShowReportOf(form.State);
   NoiseReportForm->show();
   NoiseReportForm->raise();
 }

@@ -10,10 +10,8 @@ void ShowProgramInfo(TTopForm& form);
 void ShowDCBiasTool(TTopForm& form);
 // "Standard Value Errors": the table of the last pass.
 void ShowStdValueErrors(TTopForm& form);
-// "Noise": the noise report of the design as it stands; the refresh leaves the
-// window where it is.
+// "Noise": the noise report of the design as it stands.
 void ShowNoiseReport(TTopForm& form);
-void RefreshNoiseReport(TTopForm& form);
 void ShowAbout(TTopForm& form);
 // "Print Screen": the printer dialog, then the window's image.
 void PrintMainWindow(TTopForm& form);

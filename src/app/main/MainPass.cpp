@@ -129,7 +129,7 @@ void TTopForm::CalcButtonClick(QObject* sender) {
   if (StdValueErrorsForm && StdValueErrorsForm->isVisible()) {
     StdValueErrorsForm->ShowLines(StdValueErrorsLines(State));
   }
-  if (NoiseReportForm && NoiseReportForm->isVisible()) RefreshNoiseReport(*this);
+  if (NoiseReportForm && NoiseReportForm->isVisible()) NoiseReportForm->ShowReportOf(State);
 }
 
 void TTopForm::ShowSectionHints() {
@@ -162,7 +162,15 @@ void TTopForm::SimulateCircuit(QObject* sender, int nPoints) {
   int lastDrawn = -1;
   bool lastFull = true;
   pass.AfterRun = [&](int run) {
-    if (!progress) progress.emplace(*this, pass.Runs);
+    if (!progress) {
+      TRunWindow window{RunProgress,
+                        RunsInProgress,
+                        RunCancelRequested,
+                        QPoint(State.PlotLeft, State.PlotBottom),
+                        [this](int runsDone, int asked) { emit WorstCaseRunDone(runsDone, asked); },
+                        [this] { FinishDeferredWindowEvents(); }};
+      progress.emplace(std::move(window), pass.Runs);
+    }
     lastDrawn = run;
     lastFull = run + 1 == pass.Runs;
     RedrawResults(run, lastFull);

@@ -10,8 +10,8 @@
 #include <QPushButton>
 #include <QTimer>
 #include <cstdio>
+#include <utility>
 
-#include "app/main/Main.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 
@@ -63,22 +63,24 @@ const char* RunProgressText(int runsDone, int runsAsked, char* buffer, int size)
   return buffer;
 }
 
-TRunProgress::TRunProgress(TTopForm& form, int runsAsked)
-    : form_(form), asked_(runsAsked), active_(runsAsked > 1 && !form.RunsInProgress) {
+TRunProgress::TRunProgress(TRunWindow window, int runsAsked)
+    : window_(std::move(window)),
+      asked_(runsAsked),
+      active_(runsAsked > 1 && !window_.RunsInProgress) {
   if (!active_) return;
-  form_.RunsInProgress = true;
-  form_.RunCancelRequested = false;
+  window_.RunsInProgress = true;
+  window_.CancelRequested = false;
   sinceEvents_.start();
   if (DialogMode() == TDialogMode::Batch) {
     toTerminal_ = isatty(fileno(stderr)) == 1;
     return;
   }
-  const TRunProgressControls& c = form_.RunProgress;
+  const TRunProgressControls& c = window_.Controls;
   c.Bar->setRange(0, asked_);
   c.Bar->setValue(0);
   // Inside the plot's lower-left corner, clear of the frequency labels.
-  const int left = std::max(2, form_.State.PlotLeft + 4);
-  const int top = std::max(0, form_.State.PlotBottom - c.Panel->height() - 4);
+  const int left = std::max(2, window_.PlotCorner.x() + 4);
+  const int top = std::max(0, window_.PlotCorner.y() - c.Panel->height() - 4);
   c.Panel->move(left, top);
   c.Panel->show();
   c.Panel->raise();
@@ -86,12 +88,12 @@ TRunProgress::TRunProgress(TTopForm& form, int runsAsked)
 
 TRunProgress::~TRunProgress() {
   if (!active_) return;
-  form_.RunsInProgress = false;
+  window_.RunsInProgress = false;
   if (toTerminal_) std::fputc('\n', stderr);
   if (DialogMode() == TDialogMode::Batch) return;
-  const TRunProgressControls& c = form_.RunProgress;
+  const TRunProgressControls& c = window_.Controls;
   c.Panel->hide();
-  if (form_.RunCancelRequested && done_ < asked_) {
+  if (window_.CancelRequested && done_ < asked_) {
     // The plot keeps the runs drawn so far; a redraw of the whole plot hides
     // the line with them.
     c.ShownLabel->setText(CancelledRunsText(done_, asked_));
@@ -100,13 +102,13 @@ TRunProgress::~TRunProgress() {
     c.ShownLabel->show();
     c.ShownLabel->raise();
   }
-  form_.FinishDeferredWindowEvents();
+  if (window_.RunsEnded) window_.RunsEnded();
 }
 
 void TRunProgress::RunDone(int runsDone) {
   if (!active_) return;
   done_ = runsDone;
-  emit form_.WorstCaseRunDone(runsDone, asked_);
+  if (window_.RunDone) window_.RunDone(runsDone, asked_);
   const bool last = runsDone >= asked_;
   if (!last && runsDone > 1 && sinceEvents_.elapsed() < EVENT_INTERVAL_MS) return;
   sinceEvents_.restart();
@@ -118,10 +120,10 @@ void TRunProgress::RunDone(int runsDone) {
     }
     return;
   }
-  form_.RunProgress.Bar->setValue(runsDone);
+  window_.Controls.Bar->setValue(runsDone);
   // The window's filter keeps user input away from everything but Cancel
   // and Escape while the runs go on.
   QApplication::processEvents();
 }
 
-bool TRunProgress::StopRequested() const { return active_ && form_.RunCancelRequested; }
+bool TRunProgress::StopRequested() const { return active_ && window_.CancelRequested; }

@@ -5,14 +5,15 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QPoint>
 #include <QString>
+#include <functional>
 
 class QFrame;
 class QLabel;
 class QProgressBar;
 class QPushButton;
 class QWidget;
-class TTopForm;
 
 // The panel over the plot's lower-left corner, hidden until runs start; in
 // its place after a Cancel, the line that says how many runs the plot shows
@@ -25,11 +26,25 @@ struct TRunProgressControls {
 };
 TRunProgressControls CreateRunProgressControls(QWidget* parent);
 
+// What the runs need of the window that shows them: its panel, its two flags
+// (runs going on, a cancel asked for; the window's input filter reads them),
+// where the plot's lower-left corner is, and what to tell it.
+struct TRunWindow {
+  const TRunProgressControls& Controls;
+  bool& RunsInProgress;
+  bool& CancelRequested;
+  QPoint PlotCorner;  // left, bottom
+  // After each run: runs done, runs asked.
+  std::function<void(int, int)> RunDone;
+  // After the last run: the close or resize that waited for the runs.
+  std::function<void()> RunsEnded;
+};
+
 // One simulation's runs, from construction to destruction. With a single run
 // it does nothing at all.
 class TRunProgress {
  public:
-  TRunProgress(TTopForm& form, int runsAsked);
+  TRunProgress(TRunWindow window, int runsAsked);
   ~TRunProgress();
   TRunProgress(const TRunProgress&) = delete;
   TRunProgress& operator=(const TRunProgress&) = delete;
@@ -40,7 +55,7 @@ class TRunProgress {
   bool StopRequested() const;
 
  private:
-  TTopForm& form_;
+  TRunWindow window_;
   int asked_;
   int done_ = 0;
   bool active_;

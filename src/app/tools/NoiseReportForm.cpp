@@ -6,6 +6,8 @@
 #include <QResizeEvent>
 #include <QStringList>
 
+#include "analysis/DesignNoise.h"
+#include "io/NoiseReport.h"
 #include "platform/ScreenFit.h"
 
 TNoiseReportForm* NoiseReportForm = nullptr;
@@ -51,6 +53,12 @@ void TNoiseReportForm::ShowLines(const std::vector<std::string>& lines) {
   QStringList text;
   for (const std::string& line : lines) text << QString::fromStdString(line);
   NoiseReportMemo->setPlainText(text.join('\n'));
+}
+
+void TNoiseReportForm::ShowReportOf(const TDesignState& s) {
+  TDesignNoise noise;
+  AnalyseDesignNoise(s, noise);
+  ShowLines(NoiseReportLines(s, noise));
 }
 
 void TNoiseReportForm::CloseButtonClick() { close(); }

@@ -9,6 +9,7 @@
 
 class QPlainTextEdit;
 class QPushButton;
+struct TDesignState;
 
 class TNoiseReportForm : public QWidget {
   Q_OBJECT
@@ -18,6 +19,8 @@ class TNoiseReportForm : public QWidget {
 
   // The report's lines into the memo.
   void ShowLines(const std::vector<std::string>& lines);
+  // The report of the design as it stands: its noise analysed, then its lines.
+  void ShowReportOf(const TDesignState& s);
   void CloseButtonClick();
 
   QPlainTextEdit* NoiseReportMemo = nullptr;
