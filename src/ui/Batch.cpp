@@ -21,9 +21,8 @@
 #include <new>
 #include <set>
 
-#include "app/files/CurvesExport.h"
-#include "app/files/FileCommands.h"
 #include "app/main/Main.h"
+#include "app/main/MainFiles.h"
 #include "core/EntryRules.h"
 #include "io/AtomicFile.h"
 #include "io/CurvesCsv.h"

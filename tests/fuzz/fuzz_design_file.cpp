@@ -12,8 +12,8 @@
 #include <string>
 
 #include "FuzzQt.h"
-#include "app/files/FileCommands.h"
 #include "app/main/Main.h"
+#include "app/main/MainFiles.h"
 #include "app/main/Startup.h"
 #include "core/Messages.h"
 #include "platform/Dialogs.h"

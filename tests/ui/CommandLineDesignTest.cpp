@@ -5,6 +5,7 @@
 
 #include "MainWindowFixture.h"
 #include "app/files/FileCommands.h"
+#include "app/main/MainFiles.h"
 
 TEST_F(MainWindowTest, RelativeCommandLineDesignIsTakenFromTheStartFolder) {
   const QString start = home_.path() + "/start";

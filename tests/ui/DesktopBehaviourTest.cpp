@@ -13,8 +13,8 @@
 #include <QTextEdit>
 
 #include "MainWindowFixture.h"
-#include "app/files/FileCommands.h"
 #include "app/help/ShellCommands.h"
+#include "app/main/MainFiles.h"
 #include "core/Random.h"
 #include "io/Filesaveread.h"
 #include "platform/Application.h"

@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <string>
 
-#include "app/files/FileCommands.h"
 #include "app/main/Main.h"
+#include "app/main/MainFiles.h"
 
 namespace fs = std::filesystem;
 

@@ -21,8 +21,7 @@
 #include <vector>
 
 #include "MainWindowFixture.h"
-#include "app/files/CurvesExport.h"
-#include "app/files/FileCommands.h"
+#include "app/main/MainFiles.h"
 
 namespace fs = std::filesystem;
 

@@ -3,7 +3,6 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include "app/main/Main.h"
 #include "core/Formatfunctions.h"
 #include "platform/Controls.h"
 #include "platform/ScreenFit.h"

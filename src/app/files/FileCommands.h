@@ -1,60 +1,48 @@
-// The main window's file commands: design files and the recent-files entries,
-// the reference design, the settings file and the two exports. Each reads the
-// window's controls, calls the engine (io/, core/Reference) and writes the
-// results back into the controls.
+// The file commands as far as they know no window's controls: the requests of
+// their dialogs, the folder a command line was typed in, where the settings
+// file lives, and the exports written through a save dialog, each failure said
+// in a box. The main window's side, from its controls to these and back, is
+// app/main/MainFiles.
 #pragma once
 
 #include <QImage>
-#include <QStringList>
+#include <QString>
+#include <functional>
 #include <string>
 
-#include "core/DesignState.h"
+#include "platform/Dialogs.h"
 
-class TTopForm;
+class QWidget;
+struct TDesignState;
+
+// A filter as the dialogs take it: "Design Files (*.kv_opamp)" of
+// "Design Files (*.kv_opamp)|*.kv_opamp".
+QString QtFilter(const char* filter);
 
 // ----- design files -----
-// "Open Design File" (empty path: the open dialog asks) and the previous-file
-// entries (their path). A changed design is offered for saving first (Cancel
-// opens nothing). A missing file is reported, leaves the list, and the dialog
-// follows. An opened design goes into the controls, then a pass runs.
-// True when the file became the design; a message of the pass that follows
-// does not make the open a failure.
-bool OpenDesign(TTopForm& form, const std::string& path);
-// The first command-line argument (arguments[1]), if any, opened at start-up.
-void OpenCommandLineDesign(TTopForm& form, const QStringList& arguments);
+// The open and save dialogs of design files; proposedName is the save dialog's.
+TFileDialogRequest DesignFileDialog(const char* title, const std::string& proposedName);
 // Called first thing in main(): relative command-line names are taken from here.
 void RememberStartDirectory();
-// "Save Design File": to DesignFilePath when that file exists, else as SaveDesignAs.
-// True when the design was written.
-bool SaveDesign(TTopForm& form);
-// "Save As  Design File": the save dialog proposes DesignTitle.
-bool SaveDesignAs(TTopForm& form);
-// Writes Design to path; the caption shows the short path afterwards.
-bool WriteDesignFile(TTopForm& form, const std::string& path);
-// Captions of PrevFile0Menu .. PrevFile3Menu from RecentFiles.
-void UpdateRecentFileMenus(TTopForm& form);
+// A design file named on the command line: a relative name is taken from the
+// folder the program was started in.
+QString CommandLineFilePath(const QString& argument);
 
-// ----- reference design -----
-// The record's values into the input controls, no click handler running.
-void ApplyDesignToControls(TTopForm& form, FILT_STRUCT record);
-// "Set Ref" and "Exhange Ref" (both end in a calculation pass).
-void SetReferenceDesign(TTopForm& form);
-void ExchangeReferenceDesign(TTopForm& form);
-
-// ----- settings file, "Settings.txt" beside the executable -----
+// ----- settings file, "Settings.txt" -----
 // The program folder when it may be written, else the user's configuration
 // folder (QStandardPaths::AppConfigLocation).
 QString SettingsFolder(const QString& programDir);
-std::string SettingsFilePath(const TTopForm& form);
-bool ReadSettings(TTopForm& form);
-void WriteSettings(TTopForm& form);
+// The settings file of a program in programDir; empty: the folder of the
+// executable.
+std::string SettingsFileIn(const std::string& programDir);
 
 // ----- exports -----
-// "Save Circuit Values": the two fixed lines and the listing as the memo shows it.
-void SaveCircuitValues(TTopForm& form);
-// The memo's lines, one per line of the listing.
-std::vector<std::string> MemoLines(const TTopForm& form);
-// "Save Plot Bitmap": a 24-bit BMP of the plot with its labels and the title.
-void SavePlotBitmap(TTopForm& form);
-// The image that SavePlotBitmap writes (RGB888).
-QImage PlotBitmapImage(const TTopForm& form);
+// The save dialog of request, then the bytes that bytes(path) makes written to
+// the file chosen; a failed write is said in a box. Nothing without a file.
+void SaveExport(QWidget* parent, const TFileDialogRequest& request,
+                const std::function<std::string(const std::string& path)>& bytes);
+// The plot's picture (RGB888) with the title at the top left, the noise axis
+// (noiseAxis) within it; a null image when there is no plot or no memory for one.
+QImage PlotBitmapOf(const TDesignState& s, const QImage& plot, bool noiseAxis);
+// "Save Plot Bitmap": the save dialog, then what bitmap() draws as a 24-bit BMP.
+void SaveBitmapExport(QWidget* parent, const std::function<QImage()>& bitmap);

@@ -1,38 +1,31 @@
 // The main window: every input control of a design, the plot and the component
 // listing, the main menu, and the calculation pass that every change ends in.
+// Its parts are defined by what they do, each file using only those above it
+// here (a call back up goes through a callback the window hands down):
+//   MainControls  the controls and the menu, built (TMainControls)
+//   MainInputs    the design boxes read into the design; the caption
+//   MainPass      the pass handed to the engine, its results onto the window
+//   MainEntry     the up-down arrows
+//   MainChoices   the Circuit, Response and Sweep choices, the keys
+//   MainFiles     design files, the reference, settings and the exports
+//   MainLinks     the secondary windows the menus open
+//   MainMenus     the File, Parts, Plot Options and Help items, start-up, close
+//   MainWindow    the window made and wired, and its events
 #pragma once
 
-#include <QAction>
-#include <QCheckBox>
 #include <QElapsedTimer>
-#include <QFrame>
 #include <QImage>
-#include <QLabel>
-#include <QLineEdit>
 #include <QMainWindow>
-#include <QMenu>
-#include <QMenuBar>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QScrollArea>
 #include <array>
 #include <optional>
 
-#include "app/main/RunProgress.h"
+#include "app/main/MainControls.h"
 #include "app/plot/Plot.h"
 #include "core/DesignState.h"
-#include "platform/Controls.h"
 
 struct TPlotView;
 
-// The smallest client area that holds the input panels, the schematic beside
-// them and the section panel in one row, and a plot of ten 20-pixel divisions
-// with its labels.
-inline constexpr int MIN_CLIENT_WIDTH = 330 + 190 + 130;
-inline constexpr int MIN_CLIENT_HEIGHT = 205 + 35 + 200 + 30;
-
-class TTopForm : public QMainWindow {
+class TTopForm : public QMainWindow, public TMainControls {
   Q_OBJECT
  public:
   explicit TTopForm(QWidget* parent = nullptr);
@@ -56,83 +49,8 @@ class TTopForm : public QMainWindow {
   // with a message instead of using it.
   bool BuffersAllocated = false;
 
-  // ----- client area -----
-  // The client area is the page of a scroll area, which shows scroll bars
-  // only on a screen smaller than the window's smallest size.
-  QScrollArea* ClientScroll = nullptr;
-  QWidget* ClientArea = nullptr;
-  TImage* BitMap = nullptr;  // the plot, under every other control
-
-  QFrame* MainPanel = nullptr;
-
-  QFrame* Panel1 = nullptr;  // curves to plot
-  QCheckBox* PlotMag1dBBox = nullptr;
-  QCheckBox* PlotMagBox = nullptr;
-  QCheckBox* PlotPhaseBox = nullptr;
-  QCheckBox* PlotGDBox = nullptr;
-  QCheckBox* PlotPulseBox = nullptr;
-  QCheckBox* PlotNoiseBox = nullptr;  // the output noise density, own axis at the right
-
-  QFrame* Panel2 = nullptr;  // reference design
-  QPushButton* SetReferenceButton = nullptr;
-  QLabel* ReferenceLabel = nullptr;
-  QCheckBox* PlotReferenceBox = nullptr;
-  QPushButton* ExchangeRefButton = nullptr;
-
-  QFrame* PolyPanel = nullptr;  // "Polynomial Arguments"
-  QLabel* PolyPanelLabel = nullptr;
-  QLineEdit* NumPolesBox = nullptr;
-  TUpDown* NumPolesUpDown = nullptr;
-  QLabel* NumPolesLabel = nullptr;
-  QLineEdit* RippleBox = nullptr;
-  TUpDown* RippleUpDown = nullptr;
-  QLabel* RippleLabel = nullptr;
-  QLineEdit* GammaBox = nullptr;
-  TUpDown* GammaUpDown = nullptr;
-  QLabel* GammaLabel = nullptr;
-
-  QFrame* Panel4 = nullptr;  // parts
-  QPushButton* ToleranceButton = nullptr;
-  QLabel* RCToleranceLabel = nullptr;
-  QRadioButton* ExactButton = nullptr;
-  QRadioButton* StdButton = nullptr;
-  QRadioButton* WorstButton = nullptr;
-
-  QFrame* Panel3 = nullptr;  // op amp
-  QCheckBox* IdealOpAmpCheckBox = nullptr;
-  QLabel* OpAmpBWLabel = nullptr;
-  QLabel* OpAmpRoLabel = nullptr;
-  QPushButton* CalcButton = nullptr;
-
-  QFrame* FreqAndSectionPanel = nullptr;
-  QLineEdit* F0Box = nullptr;
-  TUpDown* F0UpDown = nullptr;
-  QLabel* F0Label = nullptr;
-  QLineEdit* BandWidthBox = nullptr;
-  TUpDown* BandWidthUpDown = nullptr;
-  QLabel* BandWidthLabel = nullptr;
-  QLineEdit* FilterGainBox = nullptr;
-  TUpDown* GainUpDown = nullptr;
-  QLabel* GainLabel = nullptr;
-
-  QFrame* BasePanel = nullptr;  // section and capacitors, top-right corner
-  QLabel* AdjustLabel = nullptr;
-  QLineEdit* SectionBox = nullptr;
-  TUpDown* SectionUpDown = nullptr;
-  QLabel* SectionLabel = nullptr;
-  QLineEdit* C1ValueBox = nullptr;
-  TUpDown* C1UpDown = nullptr;
-  QLabel* C1NameLabel = nullptr;
-  QLabel* C1ValueLabel = nullptr;
-  QFrame* C2Panel = nullptr;
-  QLineEdit* C2ValueBox = nullptr;
-  TUpDown* C2UpDown = nullptr;
-  QLabel* C2NameLabel = nullptr;
-  QLabel* C2Label = nullptr;
-
-  QPlainTextEdit* Memo = nullptr;       // component listing
-  QLabel* BuildWarningLabel = nullptr;  // sections that cannot be built, under the listing
-  QString MemoText;                     // the listing last given to Memo
+  // ----- what the pass keeps -----
+  QString MemoText;  // the listing last given to Memo
   // What CircuitValuesListing made MemoText of: the same gives the same listing.
   struct TListingSource {
     TPartsArrays Parts;
@@ -144,84 +62,6 @@ class TTopForm : public QMainWindow {
   QElapsedTimer OverlayPaintClock;  // since the last worst-case run reached the screen
   QSize PlotClearedSize;            // what the last plot frame cleared of the picture
   bool PlotPictureMissing = false;  // no memory for the plot's picture: said once
-
-  QCheckBox* AutoScaleCheckBox = nullptr;
-  QLineEdit* ScaleBox = nullptr;
-
-  // Hidden controls.
-  QLabel* FontLabel = nullptr;  // lends its font to the plot
-  QLineEdit* SamplingFreqBox = nullptr;
-  QLineEdit* CoefficientsBox = nullptr;
-  QFrame* TestPanel = nullptr;
-  QLineEdit* UpDownBox = nullptr;
-  TUpDown* TestUpDown = nullptr;
-  TUpDown* IntegerUpDown = nullptr;
-
-  // ----- main menu -----
-  QMenu* FileMenu = nullptr;
-  QAction* FileOpenMenu = nullptr;
-  QAction* FileSaveMenu = nullptr;
-  QAction* FileSaveAsMenu = nullptr;
-  QAction* SaveCircuitValuesMenu = nullptr;
-  QAction* SaveCurvesCsvMenu = nullptr;
-  QAction* SaveSpiceNetlistMenu = nullptr;
-  QAction* SavePlotBitmapMenu = nullptr;
-  QAction* PrintScreenMenu = nullptr;
-  QAction* PrevFile0Menu = nullptr;
-  QAction* PrevFile1Menu = nullptr;
-  QAction* PrevFile2Menu = nullptr;
-  QAction* PrevFile3Menu = nullptr;
-  QAction* PrevFilesSeparator = nullptr;
-  QAction* ExitMenu = nullptr;
-
-  QMenu* CircuitMenu = nullptr;
-  QAction* VCVSLowPass = nullptr;
-  QAction* MFBLowPass = nullptr;
-  QAction* VCVSHighPass = nullptr;
-  QAction* MFBHighPass = nullptr;
-  QAction* VCVSBandPass = nullptr;
-  QAction* MFBBandPass = nullptr;
-  QAction* VCVSNotch = nullptr;
-  std::array<QAction*, NUM_CIRCUIT_TYPES> CircuitItems{};  // in circuit-type order
-
-  QMenu* ResponseMenu = nullptr;
-  QAction* AdjustableMenu = nullptr;
-  QAction* ButterworthMenu = nullptr;
-  QAction* ChebyshevMenu = nullptr;
-  QAction* GaussMenu = nullptr;
-  QAction* BesselMenu = nullptr;
-  QAction* PapoulisSeparator = nullptr;
-  QAction* PapoulisMenu = nullptr;
-  std::array<QAction*, NUM_RESPONSE_TYPES> FamilyItems{};  // in family-type order
-
-  QMenu* SweepMenu = nullptr;
-  QAction* LinearSweep = nullptr;
-  QAction* TwoOctaveSweep = nullptr;
-  QAction* ThreeOctaveSweep = nullptr;
-  QAction* OneDecadeSweep = nullptr;
-  QAction* TwoDecadeSweep = nullptr;
-
-  QMenu* PartsMenu = nullptr;
-  QAction* ComponentsMenu = nullptr;
-  QAction* DCBiasToolMenu = nullptr;
-  QAction* JointStdValuesMenu = nullptr;  // check item; the store step reads it
-  QAction* StdValueErrorsMenu = nullptr;
-  QAction* NoiseReportMenu = nullptr;      // the "Noise" text window
-  QAction* SinglePoleOpAmpMenu = nullptr;  // the circuit-true simulation
-
-  QMenu* PlotOptionsMenu = nullptr;
-  QAction* GraphPositionReadOutMenu = nullptr;
-  QAction* ValueAtFrquencyReadOutMenu = nullptr;
-  QAction* dBMagMenu = nullptr;
-  QAction* LinearMagMenu = nullptr;
-  QAction* PhaseMenu = nullptr;
-  QAction* HilbertPhaseMenu = nullptr;
-  QAction* ThresholdMenu = nullptr;
-
-  QMenu* HelpMenu = nullptr;
-  QAction* CircuitInfoMenu = nullptr;
-  QAction* ProgramInfoMenu = nullptr;
-  QAction* AboutMenu = nullptr;
 
   // ----- handlers of the window -----
   void FormShow();
@@ -267,7 +107,6 @@ class TTopForm : public QMainWindow {
   void C1C2UpDownClick(QObject* sender, TUpDownDirection button);
 
   // ----- worst-case runs in progress -----
-  TRunProgressControls RunProgress;
   // While runs hold the thread, user input reaches only Cancel and Escape; a
   // close or resize that arrives meanwhile waits for the end of the runs.
   bool RunsInProgress = false;
@@ -330,10 +169,6 @@ class TTopForm : public QMainWindow {
 
  private:
   bool FilterInputDuringRuns(QObject* watched, QEvent* e);
-  void CreateControls();
-  void CreateMenus();
-  void CreateShortcuts();
-  void SetTabOrder();
   void ConnectHandlers();
 };
 

@@ -1,8 +1,12 @@
-// The calculation pass, the simulation wrapper, the redraw with the component
-// listing, and the start-up defaults and buffers of the design state.
+// The pass hand-off: the calculation pass from the boxes to the engine's pass
+// (analysis/DesignPass) with its runs' progress, the redraw of the plot and of
+// the component listing, the read-out, the layout that a resize redraws, and
+// the start-up defaults and buffers of the design state.
 #include <QGuiApplication>
+#include <QLayout>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTimer>
 #include <algorithm>
 #include <cstring>
 #include <optional>
@@ -11,7 +15,6 @@
 #include "analysis/DesignPass.h"
 #include "app/components/Componentform.h"
 #include "app/main/Main.h"
-#include "app/main/MainLinks.h"
 #include "app/plot/Plot.h"
 #include "app/tools/NoiseReportForm.h"
 #include "app/tools/StdValueErrorsForm.h"
@@ -295,4 +298,41 @@ void TTopForm::BitMapMouseMove(Qt::KeyboardModifiers /*shift*/, int x, int y) {
   QRect strip = ShowReadOut(State, v, BitMap->Picture, x, y);
   if (!BitMap->ScreenPicture.isNull()) ShowReadOut(State, v, BitMap->ScreenPicture, x, y);
   BitMap->update(strip);
+}
+
+void TTopForm::FormResize() {
+  const int clientWidth = ClientArea->width();
+  BasePanel->move(clientWidth - BasePanel->width(), 0);
+  PlaceListing();
+  RedrawResults(0);
+}
+
+void TTopForm::PlaceListing() {
+  const int clientHeight = ClientArea->height();
+  const int width = BasePanel->width();
+  const int column = std::max(0, clientHeight - BasePanel->height() - 1);
+  const int warning = BuildWarningLabel->isHidden()
+                          ? 0
+                          : std::min(BuildWarningLabel->heightForWidth(width), column / 2);
+  Memo->setGeometry(BasePanel->x(), BasePanel->height(), width, column - warning);
+  BuildWarningLabel->setGeometry(BasePanel->x(), BasePanel->height() + column - warning, width,
+                                 warning);
+}
+
+void TTopForm::LayOutClientArea() {
+  if (!layout()) return;
+  layout()->invalidate();
+  layout()->activate();
+  // A window off the screen gets no resize events, so its scroll area does
+  // not size the page: the page takes the area's size here.
+  if (!isVisible()) {
+    ClientArea->resize(ClientScroll->size().expandedTo(ClientArea->minimumSize()));
+  }
+}
+
+void TTopForm::FinishDeferredWindowEvents() {
+  if (ResizeAfterRuns && ResizeRedraws) FormResize();
+  ResizeAfterRuns = false;
+  if (CloseAfterRuns) QTimer::singleShot(0, this, &QWidget::close);
+  CloseAfterRuns = false;
 }
