@@ -2,8 +2,8 @@
 # The engine's areas depend one way: each includes only itself and the areas
 # before it in the order given (the build's ENGINE_AREAS). A file of an area
 # that includes an area after it, or anything that is no engine area (the
-# windows, the platform layer, a path with ".."), fails the check.
-# A gui/ subfolder belongs to the windows and is not read.
+# windows, the platform layer, a path with ".."), or a Qt header, fails the
+# check; so does a subfolder of an area, whose files neither library builds.
 # Usage: engine_order_test.sh SRC_DIR AREA...   (the areas lowest first)
 set -uo pipefail
 if [ $# -lt 2 ]; then
@@ -30,6 +30,11 @@ for area in "${AREAS[@]}"; do
     line=0
     while IFS= read -r text; do
       line=$((line + 1))
+      if [[ $text =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\<(Q[^\>]*)\> ]]; then
+        echo "FAIL: ${file#"$SRC"/}:$line: $area includes <${BASH_REMATCH[1]}>, a Qt header" >&2
+        failures=$((failures + 1))
+        continue
+      fi
       [[ $text =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\"([^\"]+)\" ]] || continue
       target="${BASH_REMATCH[1]}"
       # Beside the file itself: the same area.
@@ -45,8 +50,11 @@ for area in "${AREAS[@]}"; do
         failures=$((failures + 1))
       fi
     done <"$file"
-  done < <(find "$SRC/$area" -path "$SRC/$area/gui" -prune -o -type f \
-    \( -name '*.h' -o -name '*.cpp' \) -print0)
+  done < <(find "$SRC/$area" -type f \( -name '*.h' -o -name '*.cpp' \) -print0)
+  while IFS= read -r -d '' dir; do
+    echo "FAIL: ${dir#"$SRC"/}: an engine area has no subfolders (the windows live in app/)" >&2
+    failures=$((failures + 1))
+  done < <(find "$SRC/$area" -mindepth 1 -type d -print0)
 done
 
 if ((files == 0)); then
