@@ -1,7 +1,7 @@
 // The main window: every input control of a design, the plot and the component
 // listing, the main menu, and the calculation pass that every change ends in.
-// Its parts are defined by what they do, each file using only those above it
-// here (a call back up goes through a callback the window hands down):
+// Its members are defined by what they do, each file calling only those listed
+// before it (what the runs' progress needs at their end comes as a callback):
 //   MainControls  the controls and the menu, built (TMainControls)
 //   MainInputs    the design boxes read into the design; the caption
 //   MainPass      the pass handed to the engine, its results onto the window
@@ -9,7 +9,7 @@
 //   MainChoices   the Circuit, Response and Sweep choices, the keys
 //   MainFiles     design files, the reference, settings and the exports
 //   MainLinks     the secondary windows the menus open
-//   MainMenus     the File, Parts, Plot Options and Help items, start-up, close
+//   MainMenus     the File, Parts, Plot Options and Help items; start-up, close
 //   MainWindow    the window made and wired, and its events
 #pragma once
 
