@@ -159,7 +159,7 @@ TDesignInputs DesignInputsOf(const TDesignNumbers& n) {
   in.Text(TDesignBox::Section) = IntText(n.Section);
   in.Text(TDesignBox::Test) = "1.000";
   in.IdealOpAmp = n.IdealOpAmp;
-  in.PartsModeName = n.PartsModeName;
+  in.PartsMode = n.PartsMode;
   return in;
 }
 
@@ -183,9 +183,13 @@ TAppliedInputs ApplyDesignInputs(const TDesignInputs& in, TDesignState& s) {
 
   d.IdealOpAmp = in.IdealOpAmp ? 1 : 0;
   s.SinglePoleOpAmp = in.SinglePoleOpAmp;
-  if (!in.PartsModeName.empty()) SetFieldTextUtf8(d.PartsModeName, in.PartsModeName);
-  if (!in.RTolName.empty()) SetFieldTextUtf8(d.RTolName, in.RTolName);
-  if (!in.CTolName.empty()) SetFieldTextUtf8(d.CTolName, in.CTolName);
+  if (in.PartsMode) SetFieldTextUtf8(d.PartsModeName, PartsModeRecordText(*in.PartsMode));
+  if (in.ResistorTolerance) {
+    SetFieldTextUtf8(d.RTolName, ResistorToleranceRecordText(*in.ResistorTolerance));
+  }
+  if (in.CapacitorTolerance) {
+    SetFieldTextUtf8(d.CTolName, CapacitorToleranceRecordText(*in.CapacitorTolerance));
+  }
   if (in.ThresholdText) {
     const TEntryRead<double> r = ReadEntryDouble(*in.ThresholdText, "-200.0", "20.0", "200.0");
     if (r.BadRange) ShowMessage("Invalid String Argument in EditBoxToDouble function.");
@@ -235,7 +239,7 @@ void RunDesignPass(TDesignState& s, const TPassRuns& runs) {
   CalculateDesign(s, runs.AfterValues);
   // Every run shown adds to the worst-case spread, from the curves the
   // window derives for it.
-  StartRunSpread(s, FieldTextUtf8(s.Design.PartsModeName) == "WorstButton");
+  StartRunSpread(s, PartsModeOfRecord(s.Design) == TPartsMode::WorstCase);
   bool stop = false;
   SimulateCircuitRuns(
       s, runs.Runs, runs.Points,

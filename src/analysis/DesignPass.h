@@ -12,6 +12,7 @@
 
 #include "core/DesignState.h"
 #include "core/EntryRules.h"
+#include "core/PartsChoice.h"
 
 // The design boxes of the main window, in the order the pass reads them: the
 // ripple limit, the gain's axis top and the section limit use the pole and
@@ -28,9 +29,10 @@ struct TDesignInputs {
   bool GammaEnabled = true;                         // the exponent box takes input
   bool IdealOpAmp = false;
   bool SinglePoleOpAmp = false;
-  std::string PartsModeName;  // the checked parts button: ExactButton, StdButton, WorstButton
-  // The checked tolerance buttons of the component window; empty: no window.
-  std::string RTolName, CTolName;
+  // The parts the design is built of; none leaves the record's as it is.
+  std::optional<TPartsMode> PartsMode;
+  // The tolerance classes of the component selection; none: no such window.
+  std::optional<TToleranceClass> ResistorTolerance, CapacitorTolerance;
   // The phase and group-delay threshold box of the options window, if there is one.
   std::optional<std::string> ThresholdText;
 
@@ -49,7 +51,7 @@ struct TDesignNumbers {
   double Gamma = 0.0;
   int Section = 0;
   bool IdealOpAmp = false;
-  std::string PartsModeName = "ExactButton";
+  TPartsMode PartsMode = TPartsMode::Exact;
 };
 TDesignInputs DesignInputsOf(const TDesignNumbers& n);
 
@@ -70,8 +72,8 @@ struct TAppliedInputs {
 };
 
 // Reads every box under its rule into s.Design and the plot fields of s (in
-// TDesignBox order), then the op-amp choice, the parts mode, the tolerance
-// names, the threshold and the version. A range that fails to parse is
+// TDesignBox order), then the op-amp choice, the parts mode and the tolerance
+// classes (as the record names them), the threshold and the version. A range that fails to parse is
 // reported through the message sink.
 TAppliedInputs ApplyDesignInputs(const TDesignInputs& in, TDesignState& s);
 

@@ -9,6 +9,7 @@
 #include "core/EntryRules.h"
 #include "core/Formatfunctions.h"
 #include "core/Messages.h"
+#include "core/PartsChoice.h"
 #include "prototype/Mathfunctions.h"
 #include "prototype/Polynomialfunctions.h"
 #include "prototype/Protofunctions.h"
@@ -373,7 +374,7 @@ void BuildFitDesign(const FILT_STRUCT& design, int poles, double f0Hz, double ba
   d.IdealOpAmp = 1;
   d.OpAmpGBW = IDEAL_OP_AMP_GBW;
   d.OpAmpRo = 0;
-  SetFieldTextUtf8(d.PartsModeName, "ExactButton");
+  SetFieldTextUtf8(d.PartsModeName, PartsModeRecordText(TPartsMode::Exact));
   s.SinglePoleOpAmp = false;
   BuildPrototype(s);
   CalcSectionValues(s);

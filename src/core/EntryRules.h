@@ -5,6 +5,7 @@
 // the exponent approximates). The window applies the results to its controls.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "core/DesignState.h"
@@ -40,6 +41,19 @@ struct TEntryCorrection {
 TEntryCorrection EntryCorrectionOf(const std::string& box, const std::string& entered,
                                    TEntryFix fix, const std::string& limitText,
                                    const std::string& used, const std::string& context = {});
+
+// What a box read against its range texts says when its entry could not
+// stand: the limit as its range text, the value used as the box then shows it.
+template <class T>
+std::optional<TEntryCorrection> RangeCorrectionOf(const std::string& box,
+                                                  const std::string& entered,
+                                                  const TEntryRead<T>& r,
+                                                  const std::string& minText,
+                                                  const std::string& maxText) {
+  if (r.Fix == TEntryFix::None) return std::nullopt;
+  return EntryCorrectionOf(box, entered, r.Fix, r.Fix == TEntryFix::BelowMin ? minText : maxText,
+                           r.Text);
+}
 
 // One line: "RippleBox: 2 is above 0.100 at 20 poles; 0.100 used".
 std::string CorrectionText(const TEntryCorrection& c);

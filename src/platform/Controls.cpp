@@ -105,10 +105,9 @@ template <typename T>
 T ApplyEntryRead(QLineEdit* box, const TEntryRead<T>& r, const std::string& minText,
                  const std::string& maxText, const char* badArgumentText) {
   if (r.BadRange) ShowMessageBox(badArgumentText);
-  if (r.Fix != TEntryFix::None) {
-    const std::string& limit = r.Fix == TEntryFix::BelowMin ? minText : maxText;
-    ReportEntryCorrection(
-        EntryCorrectionOf(StdText(box->objectName()), StdText(box->text()), r.Fix, limit, r.Text));
+  if (auto c = RangeCorrectionOf(StdText(box->objectName()), StdText(box->text()), r, minText,
+                                 maxText)) {
+    ReportEntryCorrection(*c);
   }
   if (r.Silver) box->setText(QString::fromStdString(r.Text));
   SetBoxColour(box, r.Silver ? TBoxColour::Silver : TBoxColour::Window);

@@ -7,6 +7,7 @@
 #include "core/CircuitTraits.h"
 #include "core/Formatfunctions.h"
 #include "core/Messages.h"
+#include "core/PartsChoice.h"
 #include "core/StringCopyWarning.h"
 #include "synthesis/StdValuesTogether.h"
 
@@ -29,7 +30,7 @@ void SetGainStage(TComponentSet& w, double G, double dcResistance) {
 }
 
 bool StandardParts(const TDesignState& s) {
-  return FieldTextUtf8(s.Design.PartsModeName) != "ExactButton";
+  return PartsModeOfRecord(s.Design) != TPartsMode::Exact;
 }
 
 void StoreComponentSet(TPartsArrays& p, int i, const TComponentSet& w) {

@@ -30,7 +30,7 @@ using TSectionValuesRoutine = void (*)(TDesignState& s, int section);
 TSectionValuesRoutine FindSectionValues(CircuitType circuitType);
 
 // s.Work into entry i of s.Parts; resistors rounded to the resistor series
-// unless the parts mode is "ExactButton", each on its own or, with
+// unless the record's parts mode is exact, each on its own or, with
 // ComponentSettings().JointStdValues, chosen together. s.Work also goes
 // unrounded into s.ExactParts.
 void StoreSectionValues(TDesignState& s, int i);

@@ -62,7 +62,7 @@ void Design(const TExportCase& c, TEngineDesign& e) {
   n.BandWidthHz = c.bandWidth;
   n.GainDb = c.gainDb;
   n.IdealOpAmp = c.gbw == 0.0;
-  n.PartsModeName = c.standardParts ? "StdButton" : "ExactButton";
+  n.PartsMode = c.standardParts ? TPartsMode::Standard : TPartsMode::Exact;
   ApplyDesignInputs(DesignInputsOf(n), s);
   s.Design.OpAmpGBW = c.gbw == 0.0 ? 1e8 : c.gbw;
   s.Design.OpAmpRo = c.ro;

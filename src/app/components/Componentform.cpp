@@ -6,25 +6,27 @@
 #include "core/Formatfunctions.h"
 #include "platform/Controls.h"
 #include "platform/ScreenFit.h"
+#include "synthesis/ComponentInputs.h"
 #include "synthesis/ComponentSettings.h"
 
 TCompSelectForm* CompSelectForm = nullptr;
 
 namespace {
 
-struct TToleranceClass {
-  double tolerance;
-  int step;
-  const char* capPart;
-  const char* resPart;
-};
+// The tolerance label's parts, by TToleranceClass.
+constexpr const char* CAPACITOR_LABELS[NUM_TOLERANCE_CLASSES] = {"C 1%", "C 2%", "C 5%", "C 10%",
+                                                                 "C 20%"};
+constexpr const char* RESISTOR_LABELS[NUM_TOLERANCE_CLASSES] = {"   R 1%", "   R 2%", "   R 5%",
+                                                                "   R 10%", "   R 20%"};
 
-// In the order the classes are examined: 20 %, 10 %, 5 %, 2 %, 1 %.
-constexpr TToleranceClass CLASSES[5] = {{0.2, 16, "C 20%", "   R 20%"},
-                                        {0.1, 8, "C 10%", "   R 10%"},
-                                        {0.05, 4, "C 5%", "   R 5%"},
-                                        {0.02, 2, "C 2%", "   R 2%"},
-                                        {0.01, 1, "C 1%", "   R 1%"}};
+// The class of the checked button of a group in TToleranceClass order; the
+// first class when none is (a radio group always has one).
+TToleranceClass CheckedClass(const std::array<QRadioButton*, NUM_TOLERANCE_CLASSES>& buttons) {
+  for (int i = 0; i < NUM_TOLERANCE_CLASSES; ++i) {
+    if (buttons[i]->isChecked()) return static_cast<TToleranceClass>(i);
+  }
+  return TToleranceClass::OnePercent;
+}
 
 QRadioButton* MakeRadio(QWidget* parent, const char* name, const QString& text, int y) {
   auto* b = new QRadioButton(text, parent);
@@ -143,55 +145,31 @@ void TCompSelectForm::ShowCentred(const QWidget& over) {
 }
 
 TComponentFigures TCompSelectForm::ComponentChange(bool idealOpAmp, bool jointStdValues) {
-  TComponentFigures f;
-  f.GainBW = EditBoxToDouble(GainBWBox, "0.001", "10.0", "100.0") * 1e6;
-  f.OutputZ = EditBoxToDouble(OutputZBox, "0.0", "10.0", "1.0E4");
-  f.InputC = EditBoxToDouble(OpAmpCinBox, "0.0", "0.0", "1.0E4") * 1e-12;
-  if (idealOpAmp) {
-    f.OutputZ = 0.0;
-    f.GainBW = 1e8;
-    f.InputC = 0.0;
+  TComponentInputs in;
+  const std::array<QLineEdit*, NUM_COMPONENT_BOXES> boxes = ComponentBoxes();
+  for (int i = 0; i < NUM_COMPONENT_BOXES; ++i) in.Texts[i] = StdText(boxes[i]->text());
+  in.Resistors = CheckedClass(ResistorButtons());
+  in.Capacitors = CheckedClass(CapacitorButtons());
+  in.IdealOpAmp = idealOpAmp;
+  in.JointStdValues = jointStdValues;
+  const TAppliedComponents r = ApplyComponentInputs(in);
+  for (int i = 0; i < NUM_COMPONENT_BOXES; ++i) {
+    if (r.Silver[i]) boxes[i]->setText(QText(r.Texts[i]));
+    SetBoxColour(boxes[i], r.Silver[i] ? TBoxColour::Silver : TBoxColour::Window);
   }
+  for (const TEntryCorrection& c : r.Corrections) ReportEntryCorrection(c);
+  CapTolerance = ToleranceFraction(in.Capacitors);
+  CapSeriesStep = ToleranceSeriesStep(in.Capacitors);
+  ResTolerance = ToleranceFraction(in.Resistors);
+  ResSeriesStep = ToleranceSeriesStep(in.Resistors);
+
+  TComponentFigures f;
+  f.GainBW = r.OpAmpGbwHz;
+  f.OutputZ = r.OpAmpRoOhm;
+  f.InputC = r.OpAmpCinFarad;
   f.GainBWText = QText("BW " + EngFormat(f.GainBW, 2, "Hz"));
   f.OutputZText = QText("Ro  " + EngFormat(f.OutputZ, 2, "\u03A9"));
-
-  const QRadioButton* capButtons[5] = {TwentyPercentCapacitorButton, TenPercentCapacitorButton,
-                                       FivePercentCapacitorButton, TwoPercentCapacitorButton,
-                                       OnePercentCapacitorButton};
-  const QRadioButton* resButtons[5] = {TwentyPercentResistorButton, TenPercentResistorButton,
-                                       FivePercentResistorButton, TwoPercentResistorButton,
-                                       OnePercentResistorButton};
-  QString capPart, resPart;
-  for (int i = 0; i < 5; ++i) {
-    if (capButtons[i]->isChecked()) {
-      CapTolerance = CLASSES[i].tolerance;
-      CapSeriesStep = CLASSES[i].step;
-      capPart = CLASSES[i].capPart;
-      break;
-    }
-  }
-  for (int i = 0; i < 5; ++i) {
-    if (resButtons[i]->isChecked()) {
-      ResTolerance = CLASSES[i].tolerance;
-      ResSeriesStep = CLASSES[i].step;
-      resPart = CLASSES[i].resPart;
-      break;
-    }
-  }
-  TComponentSettings& c = ComponentSettings();
-  c.Exists = true;
-  c.CapTolerance = CapTolerance;
-  c.CapSeriesStep = CapSeriesStep;
-  c.ResTolerance = ResTolerance;
-  c.ResSeriesStep = ResSeriesStep;
-  c.JointStdValues = jointStdValues;
-  // Ranges: up to 1 uV/sqrt(Hz) and 10 nA/sqrt(Hz) cover every op amp made;
-  // corners up to 1 MHz; the temperature over the military range.
-  c.NoiseEn = EditBoxToDouble(NoiseEnBox, "0.0", "10.0", "1000.0") * 1e-9;
-  c.NoiseIn = EditBoxToDouble(NoiseInBox, "0.0", "1.0", "1.0E4") * 1e-12;
-  c.NoiseEnCorner = EditBoxToDouble(NoiseEnCornerBox, "0.0", "0.0", "1.0E6");
-  c.NoiseInCorner = EditBoxToDouble(NoiseInCornerBox, "0.0", "0.0", "1.0E6");
-  c.NoiseTempC = EditBoxToDouble(NoiseTempBox, "-55.0", "25.0", "125.0");
-  f.ToleranceText = capPart + resPart;
+  f.ToleranceText = QString(CAPACITOR_LABELS[static_cast<int>(in.Capacitors)]) +
+                    RESISTOR_LABELS[static_cast<int>(in.Resistors)];
   return f;
 }

@@ -13,6 +13,9 @@
 #include <array>
 #include <functional>
 
+#include "core/PartsChoice.h"
+#include "synthesis/ComponentInputs.h"
+
 // The op amp as a pass takes it, and the texts the main window shows of it
 // and of the tolerance classes.
 struct TComponentFigures {
@@ -88,6 +91,20 @@ class TCompSelectForm : public QDialog {
   // In corners, the temperature.
   std::array<QLineEdit*, 5> NoiseBoxes() const {
     return {NoiseEnBox, NoiseInBox, NoiseEnCornerBox, NoiseInCornerBox, NoiseTempBox};
+  }
+  // Every box that the pass reads, in TComponentBox order.
+  std::array<QLineEdit*, NUM_COMPONENT_BOXES> ComponentBoxes() const {
+    return {GainBWBox,  OutputZBox,       OpAmpCinBox,      NoiseEnBox,
+            NoiseInBox, NoiseEnCornerBox, NoiseInCornerBox, NoiseTempBox};
+  }
+  // The tolerance buttons of each group, in TToleranceClass order.
+  std::array<QRadioButton*, NUM_TOLERANCE_CLASSES> ResistorButtons() const {
+    return {OnePercentResistorButton, TwoPercentResistorButton, FivePercentResistorButton,
+            TenPercentResistorButton, TwentyPercentResistorButton};
+  }
+  std::array<QRadioButton*, NUM_TOLERANCE_CLASSES> CapacitorButtons() const {
+    return {OnePercentCapacitorButton, TwoPercentCapacitorButton, FivePercentCapacitorButton,
+            TenPercentCapacitorButton, TwentyPercentCapacitorButton};
   }
   // Shown modeless, on top, centred on the window over which it opens.
   void ShowCentred(const QWidget& over);

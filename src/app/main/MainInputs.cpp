@@ -4,6 +4,7 @@
 #include "app/main/MainInputs.h"
 
 #include <cstring>
+#include <optional>
 
 #include "app/components/Componentform.h"
 #include "app/main/Main.h"
@@ -13,12 +14,20 @@
 
 namespace {
 
-// The checked button's name among buttons, or "" when none is.
-std::string CheckedName(std::initializer_list<QRadioButton*> buttons) {
-  for (QRadioButton* b : buttons) {
-    if (b->isChecked()) return StdText(b->objectName());
+// The parts the checked button of the parts panel stands for.
+TPartsMode CheckedPartsMode(const TTopForm& f) {
+  if (f.StdButton->isChecked()) return TPartsMode::Standard;
+  if (f.WorstButton->isChecked()) return TPartsMode::WorstCase;
+  return TPartsMode::Exact;
+}
+
+// The class of the checked button of a tolerance group; none when none is.
+std::optional<TToleranceClass> CheckedClass(
+    const std::array<QRadioButton*, NUM_TOLERANCE_CLASSES>& buttons) {
+  for (int i = 0; i < NUM_TOLERANCE_CLASSES; ++i) {
+    if (buttons[i]->isChecked()) return static_cast<TToleranceClass>(i);
   }
-  return {};
+  return std::nullopt;
 }
 
 TDesignInputs DesignInputsOf(const TTopForm& f) {
@@ -28,14 +37,10 @@ TDesignInputs DesignInputsOf(const TTopForm& f) {
   in.GammaEnabled = f.GammaBox->isEnabled();
   in.IdealOpAmp = f.IdealOpAmpCheckBox->isChecked();
   in.SinglePoleOpAmp = f.SinglePoleOpAmpMenu->isChecked();
-  in.PartsModeName = CheckedName({f.ExactButton, f.StdButton, f.WorstButton});
+  in.PartsMode = CheckedPartsMode(f);
   if (const TCompSelectForm* c = CompSelectForm) {
-    in.RTolName = CheckedName({c->OnePercentResistorButton, c->TwoPercentResistorButton,
-                               c->FivePercentResistorButton, c->TenPercentResistorButton,
-                               c->TwentyPercentResistorButton});
-    in.CTolName = CheckedName({c->OnePercentCapacitorButton, c->TwoPercentCapacitorButton,
-                               c->FivePercentCapacitorButton, c->TenPercentCapacitorButton,
-                               c->TwentyPercentCapacitorButton});
+    in.ResistorTolerance = CheckedClass(c->ResistorButtons());
+    in.CapacitorTolerance = CheckedClass(c->CapacitorButtons());
   }
   if (OptionsForm) in.ThresholdText = StdText(OptionsForm->GDPhaseThresholdBox->text());
   return in;

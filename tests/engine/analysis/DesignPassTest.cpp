@@ -28,7 +28,7 @@ class DesignPass : public ::testing::Test {
     in.Text(TDesignBox::Gamma) = "0.00";
     in.Text(TDesignBox::Section) = "0";
     in.Text(TDesignBox::Test) = "1.000";
-    in.PartsModeName = "ExactButton";
+    in.PartsMode = TPartsMode::Exact;
   }
   void TearDown() override { SetDecimalSeparatorForTesting(0); }
 
@@ -338,8 +338,8 @@ TEST_F(DesignPass, GammaLabelAndSelectedCapacitorsAreShown) {
 TEST_F(DesignPass, ChoicesThresholdAndCaption) {
   in.IdealOpAmp = true;
   in.SinglePoleOpAmp = true;
-  in.PartsModeName = "WorstButton";
-  in.RTolName = "FivePercentResistorButton";
+  in.PartsMode = TPartsMode::WorstCase;
+  in.ResistorTolerance = TToleranceClass::FivePercent;
   in.ThresholdText = "45";
   t.s.DesignFileName = "hp.kv_opamp";
   TAppliedInputs r = Apply();
@@ -354,8 +354,8 @@ TEST_F(DesignPass, ChoicesThresholdAndCaption) {
 
   // No button checked and no window: the names stay; a threshold outside its
   // range is corrected in its box.
-  in.PartsModeName.clear();
-  in.RTolName.clear();
+  in.PartsMode.reset();
+  in.ResistorTolerance.reset();
   in.ThresholdText = "250";
   r = Apply();
   EXPECT_EQ(FieldTextUtf8(D().PartsModeName), "WorstButton");

@@ -48,7 +48,7 @@ enum class TDrawn { NoWindow, AllCurves, LinearMagnitudeOnly, DelayOnly };
 
 struct TSpreadCase {
   const char* name;
-  const char* parts;
+  TPartsMode parts;
   int runs;
   int stopAfter;  // the last run shown
   TDrawn drawn;   // what the plot derives for the runs after the nominal
@@ -73,16 +73,16 @@ class RunSpread : public ::testing::TestWithParam<TSpreadCase> {
   }
 
   // A pass of the 5-pole Chebyshev low pass; returns each shown run's curves.
-  static TDesignNumbers Numbers(const std::string& parts) {
+  static TDesignNumbers Numbers(TPartsMode parts) {
     TDesignNumbers n;
     n.Poles = 5;
     n.RippleDb = 0.5;
     n.F0Hz = 2000.0;
-    n.PartsModeName = parts;
+    n.PartsMode = parts;
     return n;
   }
 
-  std::vector<TRunCurves> Pass(const std::string& parts, int runs, int stopAfter, TDrawn drawn) {
+  std::vector<TRunCurves> Pass(TPartsMode parts, int runs, int stopAfter, TDrawn drawn) {
     ApplyDesignInputs(DesignInputsOf(Numbers(parts)), t.s);
     std::vector<TRunCurves> shown;
     TPassRuns pass;
@@ -114,7 +114,7 @@ class RunSpread : public ::testing::TestWithParam<TSpreadCase> {
 TEST_P(RunSpread, HoldsTheNominalRunAndTheExtremesOfEveryRunShown) {
   const TSpreadCase& c = GetParam();
   // A worst case before: its spread must not outlive it.
-  Pass("WorstButton", 3, 100, TDrawn::AllCurves);
+  Pass(TPartsMode::WorstCase, 3, 100, TDrawn::AllCurves);
   ResetRandomForTesting();
   const std::vector<TRunCurves> runs = Pass(c.parts, c.runs, c.stopAfter, c.drawn);
   const TRunSpread& spread = t.s.Spread;
@@ -130,7 +130,7 @@ TEST_P(RunSpread, HoldsTheNominalRunAndTheExtremesOfEveryRunShown) {
   TestDesignState nominal;
   InitDesignDefaults(nominal.s);
   nominal.s.Design.ResponseType = CHEBYSHEV;
-  TDesignNumbers n = Numbers("StdButton");
+  TDesignNumbers n = Numbers(TPartsMode::Standard);
   ApplyDesignInputs(DesignInputsOf(n), nominal.s);
   RunDesignPass(nominal.s, {});
   PrepareCurrentCurves(nominal.s);
@@ -164,13 +164,15 @@ TEST_P(RunSpread, HoldsTheNominalRunAndTheExtremesOfEveryRunShown) {
 INSTANTIATE_TEST_SUITE_P(
     Passes, RunSpread,
     ::testing::Values(
-        TSpreadCase{"EveryCurveDrawn", "WorstButton", 6, 100, TDrawn::AllCurves, 6},
-        TSpreadCase{"LinearMagnitudeDrawn", "WorstButton", 6, 100, TDrawn::LinearMagnitudeOnly, 6},
-        TSpreadCase{"OnlyTheDelayDrawn", "WorstButton", 6, 100, TDrawn::DelayOnly, 6},
-        TSpreadCase{"NoWindow", "WorstButton", 6, 100, TDrawn::NoWindow, 6},
-        TSpreadCase{"CancelledAfterTheThirdRun", "WorstButton", 50, 2, TDrawn::AllCurves, 3},
-        TSpreadCase{"OneRun", "WorstButton", 1, 100, TDrawn::AllCurves, 1},
-        TSpreadCase{"StandardParts", "StdButton", 1, 100, TDrawn::AllCurves, 0}),
+        TSpreadCase{"EveryCurveDrawn", TPartsMode::WorstCase, 6, 100, TDrawn::AllCurves, 6},
+        TSpreadCase{"LinearMagnitudeDrawn", TPartsMode::WorstCase, 6, 100,
+                    TDrawn::LinearMagnitudeOnly, 6},
+        TSpreadCase{"OnlyTheDelayDrawn", TPartsMode::WorstCase, 6, 100, TDrawn::DelayOnly, 6},
+        TSpreadCase{"NoWindow", TPartsMode::WorstCase, 6, 100, TDrawn::NoWindow, 6},
+        TSpreadCase{"CancelledAfterTheThirdRun", TPartsMode::WorstCase, 50, 2, TDrawn::AllCurves,
+                    3},
+        TSpreadCase{"OneRun", TPartsMode::WorstCase, 1, 100, TDrawn::AllCurves, 1},
+        TSpreadCase{"StandardParts", TPartsMode::Standard, 1, 100, TDrawn::AllCurves, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

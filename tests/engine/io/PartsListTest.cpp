@@ -74,8 +74,8 @@ class PartsListTest : public ::testing::Test {
   TComponentSettings saved_;
 };
 
-void Design(TDesignState& s, int circuit, int family, int poles, const std::string& parts,
-            double C1 = 0, double C2 = 0) {
+void Design(TDesignState& s, int circuit, int family, int poles, TPartsMode parts, double C1 = 0,
+            double C2 = 0) {
   InitDesignDefaults(s);
   for (int i = 0; C1 > 0 && i < MAX_SECTIONS; ++i) {
     s.Design.C1Value[i] = C1;
@@ -90,7 +90,7 @@ void Design(TDesignState& s, int circuit, int family, int poles, const std::stri
   n.BandWidthHz = 500;
   n.GainDb = circuit == MFB_LPF || circuit == MFB_HPF ? 3 : 6;
   n.Gamma = -0.5;
-  n.PartsModeName = parts;
+  n.PartsMode = parts;
   ApplyDesignInputs(DesignInputsOf(n), s);
   CalculateDesign(s);
 }
@@ -163,9 +163,9 @@ TEST_F(PartsListTest, TheNetlistsPartsUnderItsNamesWithItsValues) {
   TEngineDesign e;
   for (int circuit = 0; circuit < NUM_CIRCUIT_TYPES; ++circuit) {
     for (int poles : {1, 2, 5, 6}) {
-      for (const char* parts : {"ExactButton", "StdButton", "WorstButton"}) {
-        SCOPED_TRACE(testing::Message()
-                     << "circuit " << circuit << " poles " << poles << " " << parts);
+      for (TPartsMode parts : {TPartsMode::Exact, TPartsMode::Standard, TPartsMode::WorstCase}) {
+        SCOPED_TRACE(testing::Message() << "circuit " << circuit << " poles " << poles << " "
+                                        << PartsModeRecordText(parts));
         Design(e.s, circuit, BUTTERWORTH, poles, parts);
         const auto netlist = NetlistParts(SpiceNetlistText(e.s, "x.txt"));
         const auto rows = CsvRows(PartsListCsvText(e.s));
@@ -199,7 +199,7 @@ TEST_F(PartsListTest, TheNetlistsPartsUnderItsNamesWithItsValues) {
 TEST_F(PartsListTest, RowsCountTheirEqualsAndSecondParts) {
   Classes(STEP_10, STEP_10, false);
   TEngineDesign e;
-  Design(e.s, VCVS_BPF, BUTTERWORTH, 2, "StdButton");
+  Design(e.s, VCVS_BPF, BUTTERWORTH, 2, TPartsMode::Standard);
   const std::vector<TPartsListRow> rows = PartsListRows(e.s);
   std::map<std::string, int> names;
   for (const TPartsListRow& r : rows) {
@@ -256,8 +256,8 @@ TEST_F(PartsListTest, WithTheIecSeriesTheListingSaysWhatToBuild) {
           SCOPED_TRACE(testing::Message() << "step " << c.step << " E192 " << c.e192 << " circuit "
                                           << circuit << " family " << family << " poles " << poles);
           // Capacitors entered on E12, which E48 and E96 do not have.
-          Design(e.s, circuit, family, poles, poles % 3 == 0 ? "WorstButton" : "StdButton", 4.7e-9,
-                 2.2e-9);
+          Design(e.s, circuit, family, poles,
+                 poles % 3 == 0 ? TPartsMode::WorstCase : TPartsMode::Standard, 4.7e-9, 2.2e-9);
           const auto netlist = NetlistParts(SpiceNetlistText(e.s, "x.txt"));
           std::map<std::string, std::string> netValue(netlist.begin(), netlist.end());
           std::map<std::string, TPartsListRow> listRow;
@@ -293,7 +293,7 @@ TEST_F(PartsListTest, WithTheIecSeriesTheListingSaysWhatToBuild) {
 TEST_F(PartsListTest, TheTablesOnePercentClassListsRounded) {
   Classes(STEP_1, STEP_10, false);
   TEngineDesign e;
-  Design(e.s, MFB_LPF, CHEBYSHEV, 5, "StdButton");
+  Design(e.s, MFB_LPF, CHEBYSHEV, 5, TPartsMode::Standard);
   int differing = 0;
   for (const TPartsListRow& r : PartsListRows(e.s)) {
     if (r.Kind != TPartKind::Resistor) continue;
@@ -309,7 +309,7 @@ TEST_F(PartsListTest, TheTablesOnePercentClassListsRounded) {
 TEST_F(PartsListTest, ExactValuesAndTheLocale) {
   Classes(STEP_5, STEP_10, false);
   TEngineDesign e;
-  Design(e.s, VCVS_LPF, BUTTERWORTH, 4, "ExactButton");
+  Design(e.s, VCVS_LPF, BUTTERWORTH, 4, TPartsMode::Exact);
   const std::string dot = PartsListCsvText(e.s);
   SetDecimalSeparatorForTesting(',');
   const std::string comma = PartsListCsvText(e.s);
