@@ -9,8 +9,8 @@
 #include <cmath>
 #include <complex>
 
-#include "app/plot/Plot.h"
 #include "core/Initializevars.h"
+#include "draw/Plot.h"
 
 namespace {
 

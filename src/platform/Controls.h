@@ -11,6 +11,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/QtText.h"
+
 class QAbstractButton;
 class QLabel;
 struct TEntryCorrection;
@@ -58,10 +60,6 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, int x,
                   int h = 15);
 QLineEdit* MakeBox(QWidget* parent, const char* name, const QString& text, int x, int y, int w,
                    int h = 21);
-
-// Text helpers between the engine's UTF-8 and Qt.
-inline QString QText(const std::string& s) { return QString::fromStdString(s); }
-inline std::string StdText(const QString& s) { return s.toStdString(); }
 
 enum class TUpDownDirection { Up, Down };
 

@@ -34,12 +34,6 @@ void RestoreDefaultCursor() {
 
 bool WaitCursorShown() { return g_waitDepth > 0; }
 
-QString ExecutableDir() {
-  QString dir = QCoreApplication::applicationDirPath();
-  while (dir.size() > 1 && dir.endsWith('/')) dir.chop(1);
-  return dir;
-}
-
 void RequestApplicationTerminate() {
   g_terminateRequested = true;
   // Queued, so that it also takes effect when asked before the loop runs.

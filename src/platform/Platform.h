@@ -1,9 +1,11 @@
 // Process-wide platform services: the Ctrl key while stepping, the wait cursor,
-// the executable's folder and the request to end the application.
+// the request to end the application (the folders are platform/Folders).
 #pragma once
 
 #include <QString>
 #include <optional>
+
+#include "platform/Folders.h"
 
 // True when Ctrl is held down at this moment. Tests force the answer.
 bool IsCtrlKeyDown();
@@ -14,9 +16,6 @@ void ForceCtrlKeyStateForTesting(std::optional<bool> down);
 void BeginWaitCursor();
 void RestoreDefaultCursor();
 bool WaitCursorShown();
-
-// Folder of the running executable, without a trailing '/'.
-QString ExecutableDir();
 
 // Ask the application to end once control returns to its message loop (also
 // when asked before the loop has started).

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/plot/PlotLines.h"
+#include "draw/PlotLines.h"
 
 namespace {
 

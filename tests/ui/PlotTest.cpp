@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "analysis/DesignPass.h"
-#include "app/plot/Plot.h"
 #include "core/Formatfunctions.h"
 #include "core/Initializevars.h"
+#include "draw/Plot.h"
 #include "plot/PlotGeometry.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <QPixmap>
 
 #include "MainWindowFixture.h"
-#include "app/plot/Plot.h"
 #include "core/Formatfunctions.h"
+#include "draw/Plot.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/Dialogs.h"
+#include "platform/Folders.h"
 
 class QWidget;
 struct TDesignState;
@@ -28,21 +29,11 @@ void RememberStartDirectory();
 // folder the program was started in.
 QString CommandLineFilePath(const QString& argument);
 
-// ----- settings file, "Settings.txt" -----
-// The program folder when it may be written, else the user's configuration
-// folder (QStandardPaths::AppConfigLocation).
-QString SettingsFolder(const QString& programDir);
-// The settings file of a program in programDir; empty: the folder of the
-// executable.
-std::string SettingsFileIn(const std::string& programDir);
-
 // ----- exports -----
 // The save dialog of request, then the bytes that bytes(path) makes written to
 // the file chosen; a failed write is said in a box. Nothing without a file.
 void SaveExport(QWidget* parent, const TFileDialogRequest& request,
                 const std::function<std::string(const std::string& path)>& bytes);
-// The plot's picture (RGB888) with the title at the top left, the noise axis
-// (noiseAxis) within it; a null image when there is no plot or no memory for one.
-QImage PlotBitmapOf(const TDesignState& s, const QImage& plot, bool noiseAxis);
-// "Save Plot Bitmap": the save dialog, then what bitmap() draws as a 24-bit BMP.
+// "Save Plot Bitmap": the save dialog, then what bitmap() draws (PlotBitmapOf,
+// draw/PlotBitmap) as a 24-bit BMP.
 void SaveBitmapExport(QWidget* parent, const std::function<QImage()>& bitmap);

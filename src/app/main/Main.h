@@ -20,8 +20,8 @@
 #include <optional>
 
 #include "app/main/MainControls.h"
-#include "app/plot/Plot.h"
 #include "core/DesignState.h"
+#include "draw/Plot.h"
 
 struct TPlotView;
 

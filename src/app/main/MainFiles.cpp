@@ -15,6 +15,7 @@
 #include "app/main/Main.h"
 #include "app/tools/Options.h"
 #include "core/Reference.h"
+#include "draw/PlotBitmap.h"
 #include "io/AtomicFile.h"
 #include "io/CurvesCsv.h"
 #include "io/Exports.h"

@@ -1,4 +1,4 @@
-#include "app/plot/Plot.h"
+#include "draw/Plot.h"
 
 #include <algorithm>
 

@@ -9,12 +9,12 @@
 #include <cstring>
 #include <vector>
 
-#include "app/plot/Plot.h"
-#include "app/plot/PlotLines.h"
 #include "core/CircuitTraits.h"
 #include "core/Formatfunctions.h"
+#include "draw/Plot.h"
+#include "draw/PlotLines.h"
 #include "io/Exports.h"
-#include "platform/Controls.h"
+#include "platform/QtText.h"
 #include "plot/ReadOut.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "app/plot/PlotLines.h"
+#include "draw/PlotLines.h"
 
 #include <QPainter>
 #include <QPen>
