@@ -3,13 +3,15 @@
 #include <QFileInfo>
 #include <cstring>
 
-#include "core/DesignState.h"
+#include "core/CircuitTraits.h"
 #include "platform/QtText.h"
 
 namespace {
 
 const char* const SWEEP_NAMES[NUM_SWEEP_TYPES] = {"linear",        "half-octave", "two-octaves",
                                                   "three-octaves", "one-decade",  "two-decades"};
+
+const char* const PARTS_NAMES[NUM_PARTS_MODES] = {"exact", "standard", "worst-case"};
 
 bool ParseSweep(const QString& text, int& sweep) {
   bool ok = false;
@@ -38,6 +40,93 @@ bool ParseSize(const QString& text, int& w, int& h) {
   w = parts[0].toInt(&okW);
   h = parts[1].toInt(&okH);
   return okW && okH && w >= 200 && h >= 200 && w <= BATCH_MAX_SIZE && h <= BATCH_MAX_SIZE;
+}
+
+// The index of text among n names (any case); -1 for none.
+template <typename NameOf>
+int NameIndex(const QString& text, int n, NameOf nameOf) {
+  for (int i = 0; i < n; ++i) {
+    if (text.compare(nameOf(i), Qt::CaseInsensitive) == 0) return i;
+  }
+  return -1;
+}
+
+const char* CircuitOptionName(int i) {
+  return FindCircuit(static_cast<CircuitType>(i))->OptionName;
+}
+const char* FamilyOptionName(int i) { return FindFamily(static_cast<ResponseType>(i))->OptionName; }
+
+// "a, b or c"; with an indent, wrapped for the usage's second column and
+// ended by a newline.
+template <typename NameOf>
+std::string NameList(int n, NameOf nameOf, const char* indent = nullptr) {
+  std::string text, line;
+  for (int i = 0; i < n; ++i) {
+    const std::string word =
+        std::string(nameOf(i)) + (i + 2 < n ? "," : "") + (i + 2 == n ? " or" : "");
+    if (indent && !line.empty() && line.size() + 1 + word.size() > 56) {
+      text += line + "\n" + indent;
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+  }
+  return text + line + (indent ? "\n" : "");
+}
+
+// The digits of a plain decimal number ("2.5", "440", ".5"), without sign.
+bool IsPlainDecimal(const std::string& t) {
+  size_t digits = 0, points = 0;
+  for (char c : t) {
+    if (c >= '0' && c <= '9') {
+      ++digits;
+    } else if (c == '.') {
+      ++points;
+    } else {
+      return false;
+    }
+  }
+  return digits > 0 && points <= 1 && t.size() <= 40;
+}
+
+// A frequency in Hz ("2.5k", "1M", "440") as the text of a box in kHz: the
+// decimal point moved, so that the box reads the very number typed.
+bool KilohertzText(const std::string& hz, std::string& khz) {
+  std::string number = hz;
+  int shift = -3;
+  if (!number.empty() && (number.back() == 'k' || number.back() == 'M')) {
+    shift += number.back() == 'k' ? 3 : 6;
+    number.pop_back();
+  }
+  if (!IsPlainDecimal(number)) return false;
+  const size_t point = number.find('.');
+  std::string digits = number;
+  int at = static_cast<int>(number.size());  // the point's place among the digits
+  if (point != std::string::npos) {
+    digits.erase(point, 1);
+    at = static_cast<int>(point);
+  }
+  at += shift;
+  if (at <= 0) {
+    digits.insert(0, static_cast<size_t>(1 - at), '0');
+    at = 1;
+  } else if (at > static_cast<int>(digits.size())) {
+    digits.append(static_cast<size_t>(at) - digits.size(), '0');
+  }
+  std::string whole = digits.substr(0, static_cast<size_t>(at));
+  std::string fraction = digits.substr(static_cast<size_t>(at));
+  whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size() - 1));
+  fraction.erase(fraction.find_last_not_of('0') + 1);
+  khz = fraction.empty() ? whole : whole + "." + fraction;
+  return true;
+}
+
+// A number of dB as typed, with an optional sign.
+bool IsDecibelText(const std::string& t) {
+  return !t.empty() && IsPlainDecimal(t[0] == '-' || t[0] == '+' ? t.substr(1) : t);
+}
+
+bool IsPoleCount(const std::string& t) {
+  return !t.empty() && t.size() <= 6 && t.find_first_not_of("0123456789") == std::string::npos;
 }
 
 }  // namespace
@@ -98,19 +187,35 @@ QStringList WithoutWidgetOptions(const QStringList& args) {
 }
 
 std::string BatchUsageText() {
-  return "usage: veltrane --batch [DESIGN.kv_opamp] [options]\n"
+  const char* indent = "                      ";
+  return std::string("usage: veltrane --batch [DESIGN.kv_opamp] [options]\n") +
+         "The design (the fresh-start one without DESIGN) takes the options in the order\n"
+         "given; then the calculation runs and the outputs asked for are written.\n"
+         "  --circuit NAME      " +
+         NameList(NUM_CIRCUIT_TYPES, CircuitOptionName, indent) + "  --family NAME       " +
+         NameList(NUM_RESPONSE_TYPES, FamilyOptionName, indent) +
+         "  --order N           number of poles\n"
+         "  --f0 HZ             corner or centre frequency in Hz; k and M multiply (2.5k)\n"
+         "  --bandwidth HZ      bandwidth of a band pass or notch in Hz (k and M as --f0)\n"
+         "  --ripple DB         pass-band ripple (Chebyshev, Papoulis)\n"
+         "  --gain DB           gain of each section\n"
+         "  --parts MODE        exact, standard (the resistors rounded to the series of\n"
+         "                      their tolerance) or worst-case (runs over the tolerances)\n"
          "  --sweep N|NAME      sweep 0..5 or linear, half-octave, two-octaves, three-octaves,\n"
          "                      one-decade, two-decades (default one-decade)\n"
          "  --gbw MHZ           op-amp gain-bandwidth (GainBWBox)\n"
          "  --ro OHMS           op-amp output resistance (OutputZBox)\n"
          "  --runs N            worst-case runs (WorstCaseMaxBox)\n"
          "  --threshold DB      phase and group-delay threshold (GDPhaseThresholdBox)\n"
-         "  --set NAME=TEXT     text of an edit box of the main, component or options window\n"
+         "The controls of the main, component and options windows by component name;\n"
+         "a click runs the calculation as in the window:\n"
+         "  --set NAME=TEXT     text of an edit box (F0Box, RippleBox, NoiseEnBox, ...)\n"
          "  --check NAME        click a check box, radio button or menu item on\n"
          "  --uncheck NAME      click a check box or menu item off\n"
          "  --up NAME[:N]       click the up arrow of an up-down control N times (default 1)\n"
          "  --down NAME[:N]     click its down arrow (C1UpDown, SectionUpDown, ...)\n"
          "  --size WxH          main window client size (sets the plot rectangle)\n"
+         "Outputs, settings and status:\n"
          "  --values FILE       circuit values text ('-' for standard output)\n"
          "  --curves FILE       curves as CSV ('-' for standard output)\n"
          "  --std-errors FILE   the Standard Value Errors table ('-' for standard output)\n"
@@ -145,11 +250,73 @@ bool ParseBatchCommandLine(const QStringList& args, TBatchRequest& request, std:
       request.steps.push_back({.kind = TBatchStep::SetText, .name = box, .text = StdText(v)});
       return true;
     };
+    // A design input in the words of filters, checked here as the number it
+    // must be; its range is the box's, which the calculation reads it under.
+    auto designText = [&](TDesignBox box, bool (*valid)(const std::string&),
+                          const char* needs) -> bool {
+      QString v;
+      if (!value(v)) return false;
+      std::string text = StdText(v);
+      if (!valid(text)) {
+        error = a.toStdString() + " needs " + needs + ", not '" + text + "'";
+        return false;
+      }
+      request.steps.push_back(
+          {.kind = TBatchStep::DesignText, .text = text, .value = static_cast<int>(box)});
+      return true;
+    };
+    auto frequency = [&](TDesignBox box) -> bool {
+      QString v;
+      if (!value(v)) return false;
+      std::string khz;
+      if (!KilohertzText(StdText(v), khz)) {
+        error =
+            a.toStdString() + " needs a frequency in Hz (440, 2.5k, 1M), not '" + StdText(v) + "'";
+        return false;
+      }
+      request.steps.push_back(
+          {.kind = TBatchStep::DesignText, .text = khz, .value = static_cast<int>(box)});
+      return true;
+    };
+    // --circuit, --family, --parts: a name among names.
+    auto choice = [&](TBatchStep::Kind kind, int n, auto nameOf, const char* what) -> bool {
+      QString v;
+      if (!value(v)) return false;
+      const int index = NameIndex(v, n, nameOf);
+      if (index < 0) {
+        error =
+            "unknown " + std::string(what) + " '" + StdText(v) + "'; one of " + NameList(n, nameOf);
+        return false;
+      }
+      request.steps.push_back({.kind = kind, .value = index});
+      return true;
+    };
     QString v;
     if (a == "--help" || a == "-h") {
       request.help = true;
     } else if (a == "--version") {
       request.version = true;
+    } else if (a == "--circuit") {
+      if (!choice(TBatchStep::Circuit, NUM_CIRCUIT_TYPES, CircuitOptionName, "circuit")) {
+        return false;
+      }
+    } else if (a == "--family") {
+      if (!choice(TBatchStep::Family, NUM_RESPONSE_TYPES, FamilyOptionName, "family")) {
+        return false;
+      }
+    } else if (a == "--parts") {
+      auto partsName = [](int i) { return PARTS_NAMES[i]; };
+      if (!choice(TBatchStep::Parts, NUM_PARTS_MODES, partsName, "parts mode")) return false;
+    } else if (a == "--order") {
+      if (!designText(TDesignBox::NumPoles, IsPoleCount, "a whole number of poles")) return false;
+    } else if (a == "--f0") {
+      if (!frequency(TDesignBox::F0)) return false;
+    } else if (a == "--bandwidth") {
+      if (!frequency(TDesignBox::BandWidth)) return false;
+    } else if (a == "--ripple") {
+      if (!designText(TDesignBox::Ripple, IsDecibelText, "a number of dB")) return false;
+    } else if (a == "--gain") {
+      if (!designText(TDesignBox::FilterGain, IsDecibelText, "a number of dB")) return false;
     } else if (a == "--sweep") {
       if (!value(v)) return false;
       int sweep = 0;

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "analysis/DesignPass.h"
+#include "core/PartsChoice.h"
+
 enum BatchExitCode {
   BATCH_OK = 0,
   BATCH_FAILED = 1,      // an output could not be written, or the run broke off
@@ -18,13 +21,17 @@ enum BatchExitCode {
 // One option as given, in order.
 struct TBatchStep {
   enum Kind {
-    Sweep,    // value: the sweep type
-    SetText,  // name, text: an edit box by its component name
-    Check,    // name: a check box, radio button or menu item clicked on
-    Uncheck,  // name: ... clicked off
-    Size,     // width, height: the main window's client area
-    Up,       // name, value: an up-down control's arrow clicked value times
-    Down,     //
+    Sweep,       // value: the sweep type
+    SetText,     // name, text: an edit box by its component name
+    Check,       // name: a check box, radio button or menu item clicked on
+    Uncheck,     // name: ... clicked off
+    Size,        // width, height: the main window's client area
+    Up,          // name, value: an up-down control's arrow clicked value times
+    Down,        //
+    Circuit,     // value: the CircuitType
+    Family,      // value: the ResponseType
+    Parts,       // value: the TPartsMode
+    DesignText,  // value: the TDesignBox, text: what it holds from now on
   } kind = Sweep;
   std::string name{};
   std::string text{};

@@ -162,6 +162,22 @@ int RunBatch(const TBatchRequest& request, TBatchSession& session) {
       case TBatchStep::Down:
         done = ClickArrow(session, step.name, step.kind == TBatchStep::Up, step.value, error);
         break;
+      // The design's own inputs: set, and read by the pass at the end.
+      case TBatchStep::Circuit:
+        session.State.Design.CircuitType = step.value;
+        session.SyncOptionControls();
+        break;
+      case TBatchStep::Family:
+        session.State.Design.ResponseType = step.value;
+        session.SyncOptionControls();
+        break;
+      case TBatchStep::Parts:
+        session.Controls.PartsMode = static_cast<TPartsMode>(step.value);
+        session.SyncOptionControls();
+        break;
+      case TBatchStep::DesignText:
+        session.Controls.BoxText(static_cast<TDesignBox>(step.value)) = step.text;
+        break;
     }
     if (!done) {
       PrintUsageError(error);

@@ -18,6 +18,7 @@ struct TCircuitTraits {
   CircuitType Type;
   const char* MenuItem;  // the menu item's component name
   const char* MenuCaption;
+  const char* OptionName;     // batch mode's --circuit ("mfb-lowpass")
   const char* TitleName;      // in the design title, after the family
   const char* SchematicFile;  // in the runtime folder
   const char* HelpFile;       // base name of the help page and its picture
@@ -57,10 +58,11 @@ inline bool IsInverting(CircuitType circuitType) {
 
 struct TFamilyTraits {
   ResponseType Type;
-  const char* MenuItem;   // the menu item's component name
-  const char* PlotName;   // in the plot title and on the reference label
-  const char* TitleName;  // in the design title, after the pole count
-  ResponseType Next;      // the F5 key's cycle
+  const char* MenuItem;    // the menu item's component name
+  const char* OptionName;  // batch mode's --family ("chebyshev")
+  const char* PlotName;    // in the plot title and on the reference label
+  const char* TitleName;   // in the design title, after the pole count
+  ResponseType Next;       // the F5 key's cycle
   bool UsesRipple;
   bool UsesGamma;
 };
