@@ -27,6 +27,7 @@
 #include "core/FrequencyGrid.h"
 #include "core/Initializevars.h"
 #include "core/Messages.h"
+#include "core/StringCopyWarning.h"
 #include "prototype/Protofunctions.h"
 #include "synthesis/ComponentSettings.h"
 #include "synthesis/Valuecalculations.h"
@@ -267,7 +268,9 @@ class NgspiceCascade : public ::testing::TestWithParam<TDesignCase> {
     std::ostringstream netlist;
     std::vector<std::string> probes;
     for (size_t i = 0; i < checks.size(); ++i) {
+      GCC12_STRING_COPY_WARNING_OFF
       SpiceCascadeWriter w(netlist, "k" + std::to_string(i) + "_", checks[i].spice);
+      GCC12_STRING_COPY_WARNING_ON
       w.Cascade(s.Design.CircuitType, s.Parts, s.Design.NumSections);
       probes.push_back(w.OutputNode(s.Design.NumSections));
     }

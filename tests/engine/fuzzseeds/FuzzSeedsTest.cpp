@@ -16,6 +16,7 @@
 #include "core/DesignState.h"
 #include "core/Formatfunctions.h"
 #include "core/Messages.h"
+#include "core/StringCopyWarning.h"
 #include "io/Filesaveread.h"
 #include "io/Settings.h"
 
@@ -94,7 +95,9 @@ TEST_F(FuzzSeeds, DesignFilesOfEveryCircuitAndFamilyOpen) {
       const std::string bytes = Bytes(rec);
       FILT_STRUCT check = rec;
       ASSERT_TRUE(IsDesignCompatible(check, FILT_STRUCT_SIZE, TITLE)) << circuit << response;
+      GCC12_STRING_COPY_WARNING_OFF
       Write("design_file", "c" + std::to_string(circuit) + "r" + std::to_string(response), bytes);
+      GCC12_STRING_COPY_WARNING_ON
     }
   }
   // A record of the earlier version: the layout cut after byte 1247.
