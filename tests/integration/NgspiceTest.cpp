@@ -243,8 +243,7 @@ class NgspiceCascade : public ::testing::TestWithParam<TDesignCase> {
   std::vector<std::string> messages_;
 
   void SetUp() override {
-    ngspice_ = FindNgspice();
-    if (ngspice_.empty()) GTEST_SKIP() << "ngspice is not installed (Debian package ngspice)";
+    REQUIRE_NGSPICE(ngspice_);
     std::string templ = ::testing::TempDir() + "veltrane-spice-XXXXXX";
     ASSERT_NE(mkdtemp(templ.data()), nullptr);
     dir_ = templ;
