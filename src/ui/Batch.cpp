@@ -24,6 +24,7 @@
 #include "app/main/Main.h"
 #include "app/main/MainFiles.h"
 #include "core/EntryRules.h"
+#include "core/Version.h"
 #include "io/AtomicFile.h"
 #include "io/CurvesCsv.h"
 #include "io/Exports.h"
@@ -274,7 +275,9 @@ std::string ProgramUsageText() {
          "  --version   the program's name and version\n";
 }
 
-std::string ProgramVersionText() { return "Corvella Veltrane  Version 2.2\n"; }
+std::string ProgramVersionText() {
+  return std::string("Corvella Veltrane  Version ") + VELTRANE_VERSION + "\n";
+}
 
 std::string BatchUsageText() {
   return "usage: veltrane --batch [DESIGN.kv_opamp] [options]\n"
