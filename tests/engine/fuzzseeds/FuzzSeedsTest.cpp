@@ -50,6 +50,16 @@ class FuzzSeeds : public ::testing::Test {
     std::ofstream(root / target / name, std::ios::binary) << bytes;
   }
 
+  // A design file for every target that reads one: the window's, the
+  // engine's record check, and the engine's pass, which also gets a whole
+  // record with the byte after it that turns every further path on.
+  void WriteDesign(const std::string& name, const std::string& bytes) {
+    Write("design_file", name, bytes);
+    Write("design_record", name, bytes);
+    Write("design_pass", name, bytes);
+    if (bytes.size() == sizeof(FILT_STRUCT)) Write("design_pass", name + "-all", bytes + '\x0f');
+  }
+
   fs::path root;
   bool temporary = false;
   std::vector<std::string> messages;
@@ -96,7 +106,7 @@ TEST_F(FuzzSeeds, DesignFilesOfEveryCircuitAndFamilyOpen) {
       FILT_STRUCT check = rec;
       ASSERT_TRUE(IsDesignCompatible(check, FILT_STRUCT_SIZE, TITLE)) << circuit << response;
       GCC12_STRING_COPY_WARNING_OFF
-      Write("design_file", "c" + std::to_string(circuit) + "r" + std::to_string(response), bytes);
+      WriteDesign("c" + std::to_string(circuit) + "r" + std::to_string(response), bytes);
       GCC12_STRING_COPY_WARNING_ON
     }
   }
@@ -107,7 +117,7 @@ TEST_F(FuzzSeeds, DesignFilesOfEveryCircuitAndFamilyOpen) {
   legacy.VersionMinor = 1;
   FILT_STRUCT check = legacy;
   ASSERT_TRUE(IsDesignCompatible(check, LEGACY_FILT_STRUCT_SIZE, TITLE));
-  Write("design_file", "legacy", Bytes(legacy, LEGACY_FILT_STRUCT_SIZE));
+  WriteDesign("legacy", Bytes(legacy, LEGACY_FILT_STRUCT_SIZE));
 }
 
 TEST_F(FuzzSeeds, SettingsFilesReadWithoutAWord) {
