@@ -13,6 +13,10 @@ WORK="$BUILD/fuzz"
 rm -rf "$WORK/seeds"
 mkdir -p "$WORK/findings" "$WORK/seeds"
 export QT_QPA_PLATFORM=offscreen
+# The point-wise work of a pass on the fuzzing thread alone: the workers'
+# hand-overs, instrumented and on two cores, cost more than they share
+# (half the inputs a minute); the suite runs them under the sanitizers.
+export VELTRANE_POINT_THREADS=1
 export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:fast_unwind_on_malloc=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export LSAN_OPTIONS="suppressions=$ROOT/tests/sanitizers/lsan.supp:print_suppressions=0"
