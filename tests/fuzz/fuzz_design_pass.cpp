@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string>
 
+#include "analysis/DesignCurves.h"
 #include "analysis/DesignPass.h"
 #include "analysis/Fftfunctions.h"
 #include "core/CircuitTraits.h"
@@ -22,7 +23,6 @@
 #include "io/Filesaveread.h"
 #include "io/NoiseCsv.h"
 #include "io/SpiceNetlist.h"
-#include "plot/PlotCurves.h"
 #include "plot/ValuesListing.h"
 #include "synthesis/ComponentSettings.h"
 #include "synthesis/StdValuesTogether.h"
@@ -78,10 +78,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   s->Design.OpAmpGBW = v.IdealOpAmp ? 1e8 : gbw >= 1e3 && gbw <= 1e8 ? gbw : 1e7;
   s->Design.OpAmpRo = v.IdealOpAmp ? 0.0 : ro >= 0.0 && ro <= 1e4 ? ro : 10.0;
 
+  // The curves of every run, as the plot derives them (and the worst-case
+  // spread takes them from there).
   TPassRuns runs;
   runs.Runs = v.PartsModeName == "WorstButton" ? 2 : 1;
+  runs.AfterRun = [](int) {
+    PrepareCurrentCurves(*s);
+    return true;
+  };
   RunDesignPass(*s, runs);
-  PrepareCurrentCurves(*s);
   if (paths & 8) CalcPulseResponse(*s, s->NumPlotPoints);
   CircuitValuesListing(*s);
   if (paths & 4) {
