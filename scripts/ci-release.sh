@@ -2,9 +2,9 @@
 # A packager's build: Release (-O3) with the system's GCC, as a plain
 # `cmake -DCMAKE_BUILD_TYPE=Release` makes it, here with warnings as errors so
 # that a false report at -O3 shows up; the engine and its tests only (the
-# windows build in scripts/test.sh), the tests run on it. First, the whole
-# tree configured without the tests as a package build does, with GoogleTest
-# and Google Benchmark out of reach.
+# windows build in scripts/test.sh), the tests run on it, and the integration
+# tests compiled. First, the whole tree configured without the tests as a
+# package build does, with GoogleTest and Google Benchmark out of reach.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${VELTRANE_RELEASE_BUILD_DIR:-$ROOT/build-release}"
