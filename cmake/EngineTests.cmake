@@ -16,9 +16,9 @@ set(PINNED_SEPARATOR ${CMAKE_SOURCE_DIR}/tests/PinnedSeparator.cpp)
 
 # A test program's cases become CTest tests one a case, each in its own
 # process; or, with VELTRANE_WHOLE_TEST_PROGRAMS, the program is one test that
-# runs them all in one process: under the sanitizers or qemu a process start
-# costs more than most cases (GTEST_FILTER in the environment then leaves
-# cases out).
+# runs them all in one process, where a process start costs more than most
+# cases (under the sanitizers or qemu). GTEST_FILTER in the environment then
+# leaves cases out.
 option(VELTRANE_WHOLE_TEST_PROGRAMS "run each test program as one test" OFF)
 function(veltrane_add_gtests target label)
   if(VELTRANE_WHOLE_TEST_PROGRAMS)
