@@ -4,9 +4,10 @@ enable_testing()
 if(CMAKE_CROSSCOMPILING)
   # The installed GoogleTest libraries are the host's: build it from the
   # sources that libgtest-dev ships (which name GTest::gtest too), with its
-  # own flags only.
+  # own flags only and none of its warnings (GCC 12 at -O3 finds its false
+  # -Wrestrict in GoogleTest's own sources too).
   add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
-  set_property(TARGET gtest gtest_main PROPERTY COMPILE_OPTIONS "")
+  set_property(TARGET gtest gtest_main PROPERTY COMPILE_OPTIONS -w)
 else()
   find_package(GTest REQUIRED)
 endif()
