@@ -1,11 +1,10 @@
-# Cross build for 64-bit ARM Linux with clang and Debian's aarch64 GNU
-# libraries (g++-aarch64-linux-gnu); the tests run under qemu-user.
+# Cross build for 64-bit ARM Linux with Debian's aarch64 GCC and libraries
+# (g++-aarch64-linux-gnu), the compiler an arm64 Debian user has; the tests
+# run under qemu-user.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR aarch64)
-set(CMAKE_C_COMPILER clang)
-set(CMAKE_CXX_COMPILER clang++)
-set(CMAKE_C_COMPILER_TARGET aarch64-linux-gnu)
-set(CMAKE_CXX_COMPILER_TARGET aarch64-linux-gnu)
+set(CMAKE_C_COMPILER aarch64-linux-gnu-gcc)
+set(CMAKE_CXX_COMPILER aarch64-linux-gnu-g++)
 set(CMAKE_FIND_ROOT_PATH /usr/aarch64-linux-gnu)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)

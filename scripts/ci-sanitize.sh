@@ -11,9 +11,12 @@ if command -v ccache >/dev/null 2>&1; then
 fi
 # Warnings are the plain build's business (-Werror there); clang's notes on
 # the AVX lanes would only stop this one.
+# The window and engine test programs run as one test each, all their cases
+# in one process: a start under the sanitizers (the window tests' with Qt's)
+# costs more than most cases, and took half the step's suite time.
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++ -DVELTRANE_SANITIZE=ON -DVELTRANE_FUZZ=ON -DVELTRANE_WERROR=OFF \
-  "${LAUNCHER[@]}" >/dev/null
+  -DVELTRANE_WHOLE_TEST_PROGRAMS=ON "${LAUNCHER[@]}" >/dev/null
 cmake --build "$BUILD" --parallel "$(nproc)"
 
 # The full unwinder on every allocation: libfontconfig keeps no frame pointers,
@@ -30,4 +33,5 @@ cd "$BUILD"
 # So do the batch write failures (some 50 starts of the program, 70 s on two
 # cores here); the window's write-failure tests take the same failing writes
 # through the sanitizers in one process.
-ctest --output-on-failure --parallel "$(nproc)" -E "RandomDesigns|BatchOutputFailure|integration_write_failures" "$@"
+GTEST_FILTER="-*RandomDesigns*" \
+  ctest --output-on-failure --parallel "$(nproc)" -E "BatchOutputFailure|integration_write_failures" "$@"

@@ -9,7 +9,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation ngspice xvfb xauth
-  desktop-file-utils librsvg2-bin
+  desktop-file-utils librsvg2-bin appstream groff-base man-db
   python3 python3-mpmath python3-numpy
   locales clang clang-tidy clang-format libclang-rt-14-dev
   g++-aarch64-linux-gnu qemu-user

@@ -8,6 +8,7 @@
 #include "core/Formatfunctions.h"
 #include "core/FrequencyGrid.h"
 #include "core/Messages.h"
+#include "core/Version.h"
 #include "prototype/Mathfunctions.h"
 #include "prototype/Protofunctions.h"
 #include "synthesis/Valuecalculations.h"
@@ -202,8 +203,8 @@ TAppliedInputs ApplyDesignInputs(const TDesignInputs& in, TDesignState& s) {
     s.GdPhaseThresholdDb = r.Value > 0 ? -r.Value : r.Value;  // never above 0 dB
   }
 
-  d.VersionMajor = 2;
-  d.VersionMinor = 2;
+  d.VersionMajor = VELTRANE_VERSION_MAJOR;
+  d.VersionMinor = VELTRANE_VERSION_MINOR;
   d.StructSize = static_cast<int32_t>(sizeof(FILT_STRUCT));
   SetFieldTextUtf8(d.Title, s.ProgramTitle);
   if (d.StructSize != FILT_STRUCT_SIZE) ShowMessage("FILT_STRUCT_SIZE not set correctly", "Error");

@@ -673,6 +673,9 @@ void SweepSse2(TPlanSet set, std::vector<B>& values, std::vector<B>& steps, cons
                                                     adjoint, dense, densePoints);
 }
 
+// The wider groups exist only where the processor can have them: GCC refuses
+// an x86 target attribute on any other processor.
+#if VELTRANE_AVX_LANES
 template <class B>
 [[gnu::target("avx")]] void SweepAvx(TPlanSet set, std::vector<B>& values, std::vector<B>& steps,
                                      const double* freq, int n, TNodalSystem& sys,
@@ -691,6 +694,7 @@ template <class B>
   SweepLanes<TGroupKernel<TLaneOctet, TMaskOctet, 1>>(set, values, steps, freq, n, sys, response,
                                                       adjoint, dense, densePoints);
 }
+#endif
 
 }  // namespace
 
@@ -769,11 +773,15 @@ void TCascadeSweep::Sweep(const double* freq, int n, Complex* response, Complex*
   }
   const TSweepBuffers dense{denseZ_, denseB_};
   const TPlanSet set{plans_, spare_};
+#if VELTRANE_AVX_LANES
   if (UseAvx512Lanes()) {
     SweepAvx512(set, values_, steps_, freq, n, system_, response, adjoint, dense, densePoints_);
-  } else if (UseAvxLanes()) {
-    SweepAvx(set, values_, steps_, freq, n, system_, response, adjoint, dense, densePoints_);
-  } else {
-    SweepSse2(set, values_, steps_, freq, n, system_, response, adjoint, dense, densePoints_);
+    return;
   }
+  if (UseAvxLanes()) {
+    SweepAvx(set, values_, steps_, freq, n, system_, response, adjoint, dense, densePoints_);
+    return;
+  }
+#endif
+  SweepSse2(set, values_, steps_, freq, n, system_, response, adjoint, dense, densePoints_);
 }

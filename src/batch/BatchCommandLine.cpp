@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/CircuitTraits.h"
+#include "core/Version.h"
 #include "platform/QtText.h"
 
 namespace {
@@ -169,7 +170,9 @@ std::string ProgramUsageText() {
          "  --version   the program's name and version\n";
 }
 
-std::string ProgramVersionText() { return "Corvella Veltrane  Version 2.2\n"; }
+std::string ProgramVersionText() {
+  return std::string("Corvella Veltrane  Version ") + VELTRANE_VERSION + "\n";
+}
 
 QStringList WithoutWidgetOptions(const QStringList& args) {
   QStringList kept;

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/Formatfunctions.h"
+#include "core/StringCopyWarning.h"
 
 namespace {
 
@@ -54,7 +55,9 @@ bool ReadKilohertz(const std::string& text, double& hz) {
     return true;
   }
   std::string shifted = e == std::string::npos ? text : text.substr(0, e);
+  GCC12_STRING_COPY_WARNING_OFF
   shifted += "e" + std::to_string(exponent + 3);
+  GCC12_STRING_COPY_WARNING_ON
   return TryParsePlainNumber(shifted, hz);
 }
 
@@ -80,7 +83,9 @@ std::string KilohertzText(double hz) {
     const size_t whole = static_cast<size_t>(exponent) + 1;
     if (digits.size() < whole) digits.append(whole - digits.size(), '0');
     out += digits.substr(0, whole);
+    GCC12_STRING_COPY_WARNING_OFF
     if (digits.size() > whole) out += "." + digits.substr(whole);
+    GCC12_STRING_COPY_WARNING_ON
   }
   return out;
 }

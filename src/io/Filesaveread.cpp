@@ -13,6 +13,7 @@
 #include "core/CircuitTraits.h"
 #include "core/Formatfunctions.h"
 #include "core/Messages.h"
+#include "core/Version.h"
 #include "io/AtomicFile.h"
 #include "synthesis/StdValues.h"
 
@@ -45,6 +46,10 @@ bool IsDesignCompatible(FILT_STRUCT& record, int count, const std::string& progr
 
   const bool versionKnown = (record.VersionMajor == 2 && Magnitude(record.VersionMinor) <= 2) ||
                             (record.VersionMajor == 1 && Magnitude(record.VersionMinor) <= 1);
+  // A new version writes its number into every record it saves: it must say
+  // here which versions it reads, its own among them.
+  static_assert(VELTRANE_VERSION_MAJOR == 2 && VELTRANE_VERSION_MINOR <= 2,
+                "the program would refuse its own design files");
   if (!versionKnown) return false;
 
   // Both select rows of fixed tables (titles, schematics, prototypes).

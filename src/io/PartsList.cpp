@@ -5,6 +5,7 @@
 
 #include "analysis/NodalAnalysis.h"
 #include "core/Formatfunctions.h"
+#include "core/StringCopyWarning.h"
 #include "io/SpiceNetlist.h"
 #include "synthesis/ComponentSettings.h"
 #include "synthesis/SectionNetwork.h"
@@ -91,11 +92,15 @@ std::string PartsListCsvText(const TDesignState& s) {
     const bool isOpAmp = row.Kind == TPartKind::OpAmp;
     out += Field(row.Designator) + "," + PartKindText(row.Kind) + ",";
     out += isOpAmp ? "" : Number(row.Value);
+    GCC12_STRING_COPY_WARNING_OFF
     out += "," + Field(row.Listed) + "," + Field(row.Series) + "," + Field(row.Tolerance) + ",";
+    GCC12_STRING_COPY_WARNING_ON
     out += std::to_string(row.Section) + "," + std::to_string(row.Count) + ",";
     if (isOpAmp) {
       if (!opAmp.Flat) out += Number(opAmp.GBW);
+      GCC12_STRING_COPY_WARNING_OFF
       out += "," + Number(opAmp.Ro) + "," + Number(opAmp.Cin);
+      GCC12_STRING_COPY_WARNING_ON
     } else {
       out += ",,";
     }

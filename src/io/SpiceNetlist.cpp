@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "analysis/NodalAnalysis.h"
+#include "core/StringCopyWarning.h"
 #include "io/Filesaveread.h"
 #include "synthesis/SectionNetwork.h"
 
@@ -118,8 +119,12 @@ std::string SweepText(const TDesignState& s) {
 }  // namespace
 
 std::string SpiceElementName(const TCircuitElement& e) {
-  if (e.Kind == TElementKind::OP_AMP)
-    return "X" + std::string(e.Part) + "_" + std::to_string(e.Section);
+  if (e.Kind == TElementKind::OP_AMP) {
+    GCC12_STRING_COPY_WARNING_OFF
+    std::string name = "X" + std::string(e.Part) + "_" + std::to_string(e.Section);
+    GCC12_STRING_COPY_WARNING_ON
+    return name;
+  }
   const char kind = e.Kind == TElementKind::CAPACITOR ? 'C' : 'R';
   const char* part = e.Part;
   if (*part == kind) ++part;  // "R1" -> R + "1"

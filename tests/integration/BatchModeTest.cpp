@@ -19,6 +19,7 @@
 
 #include "core/CircuitTraits.h"
 #include "core/DesignState.h"
+#include "core/StringCopyWarning.h"
 #include "io/Settings.h"
 
 namespace {
@@ -86,7 +87,9 @@ class BatchMode : public ::testing::Test {
     std::string cmd = "trap '' XFSZ; cd " + Quote(cwd) + " && env HOME=" + Quote(dir) +
                       " XDG_RUNTIME_DIR=" + Quote(dir) + " LC_ALL=" + Quote(locale) +
                       " QT_QPA_PLATFORM=offscreen " + how.limit + " " + Quote(how.exe) + " --batch";
+    GCC12_STRING_COPY_WARNING_OFF
     for (const auto& a : args) cmd += " " + Quote(a);
+    GCC12_STRING_COPY_WARNING_ON
     const std::string out = how.stdOut.empty() ? dir + "/stdout" : how.stdOut;
     if (how.stdErrOnTerminal) {
       // script gives the run a pseudo-terminal and writes what appears on it.

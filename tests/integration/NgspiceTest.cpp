@@ -27,6 +27,7 @@
 #include "core/FrequencyGrid.h"
 #include "core/Initializevars.h"
 #include "core/Messages.h"
+#include "core/StringCopyWarning.h"
 #include "prototype/Protofunctions.h"
 #include "synthesis/ComponentSettings.h"
 #include "synthesis/Valuecalculations.h"
@@ -242,8 +243,7 @@ class NgspiceCascade : public ::testing::TestWithParam<TDesignCase> {
   std::vector<std::string> messages_;
 
   void SetUp() override {
-    ngspice_ = FindNgspice();
-    if (ngspice_.empty()) GTEST_SKIP() << "ngspice is not installed (Debian package ngspice)";
+    REQUIRE_NGSPICE(ngspice_);
     std::string templ = ::testing::TempDir() + "veltrane-spice-XXXXXX";
     ASSERT_NE(mkdtemp(templ.data()), nullptr);
     dir_ = templ;
@@ -267,7 +267,9 @@ class NgspiceCascade : public ::testing::TestWithParam<TDesignCase> {
     std::ostringstream netlist;
     std::vector<std::string> probes;
     for (size_t i = 0; i < checks.size(); ++i) {
+      GCC12_STRING_COPY_WARNING_OFF
       SpiceCascadeWriter w(netlist, "k" + std::to_string(i) + "_", checks[i].spice);
+      GCC12_STRING_COPY_WARNING_ON
       w.Cascade(s.Design.CircuitType, s.Parts, s.Design.NumSections);
       probes.push_back(w.OutputNode(s.Design.NumSections));
     }

@@ -76,8 +76,7 @@ class SpiceExport : public ::testing::Test {
   TComponentSettings savedSettings_;
 
   void SetUp() override {
-    ngspice_ = FindNgspice();
-    if (ngspice_.empty()) GTEST_SKIP() << "ngspice is not installed (Debian package ngspice)";
+    REQUIRE_NGSPICE(ngspice_);
     std::string templ = ::testing::TempDir() + "veltrane-export-XXXXXX";
     ASSERT_NE(mkdtemp(templ.data()), nullptr);
     dir_ = templ;

@@ -206,6 +206,23 @@ inline std::string FindNgspice() {
   return "";
 }
 
+// True in CI (CI set, and neither "false" nor "0").
+inline bool RunningInCi() {
+  const char* ci = std::getenv("CI");
+  return ci != nullptr && *ci != '\0' && std::string(ci) != "false" && std::string(ci) != "0";
+}
+
+// For a test's SetUp: exe becomes the ngspice on PATH. Without one the
+// cross-check is skipped on a developer's machine, but fails in CI: a lost
+// package must not let the suite pass with no referee.
+#define REQUIRE_NGSPICE(exe)                                                             \
+  do {                                                                                   \
+    (exe) = FindNgspice();                                                               \
+    if (!(exe).empty()) break;                                                           \
+    if (RunningInCi()) FAIL() << "ngspice is not installed, and CI must run this check"; \
+    GTEST_SKIP() << "ngspice is not installed (Debian package ngspice)";                 \
+  } while (false)
+
 // Runs one ngspice batch job: the elements, a decade sweep fStart..fStop with
 // pointsPerDecade, and the probes written by wrdata at 17 significant digits
 // (so the frequencies read back are ngspice's own doubles). Files go into dir.

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # `cmake --install` into a temporary prefix (with a blank in its name), then
 # the program run from there: the layout, the launcher, the RunTime Files
-# found, the desktop entry and MIME type valid and registered, and the
-# settings read from the configuration folder once the program folder is
-# read-only. Usage: install_test.sh BUILD_DIR
+# found, the desktop entry and MIME type valid and registered, the man page
+# and the AppStream description of this version, and the settings read from
+# the configuration folder once the program folder is read-only.
+# Usage: install_test.sh BUILD_DIR
 set -uo pipefail
 BUILD="$1"
 HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -62,6 +63,25 @@ if command -v update-desktop-database >/dev/null; then
     fail "design files not associated with the entry"
 fi
 
+# --- man page and AppStream description, of the version the build was given ---
+VERSION="$(sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' "$BUILD/CMakeCache.txt")"
+[ -n "$VERSION" ] || fail "no project version in $BUILD/CMakeCache.txt"
+MANPAGE="$PREFIX/share/man/man1/veltrane.1"
+METAINFO="$PREFIX/share/metainfo/com.corvella.veltrane.metainfo.xml"
+grep -q "^\.TH VELTRANE 1 .*\"Veltrane $VERSION\"" "$MANPAGE" || fail "no man page of version $VERSION"
+[ "$(man -M "$PREFIX/share/man" -w veltrane 2>/dev/null)" = "$MANPAGE" ] ||
+  fail "man does not find the page under the prefix"
+grep -q "<release version=\"$VERSION\" date=\"[0-9-]*\"/>" "$METAINFO" ||
+  fail "no AppStream description of version $VERSION"
+grep -q "<launchable type=\"desktop-id\">veltrane.desktop</launchable>" "$METAINFO" ||
+  fail "the AppStream description does not name the desktop entry"
+if command -v appstreamcli >/dev/null; then
+  appstreamcli validate --no-net --pedantic "$METAINFO" >"$WORK/appstream.log" 2>&1 ||
+    fail "appstreamcli: $(cat "$WORK/appstream.log")"
+else
+  echo "appstreamcli not installed: AppStream description not validated"
+fi
+
 # --- the program from there ---
 HOMEDIR="$WORK/home"
 mkdir -p "$HOMEDIR/Documents" "$HOMEDIR/run"
@@ -76,7 +96,8 @@ run() {  # run [as_user] ARGS...: the installed launcher in batch mode
     XDG_RUNTIME_DIR="$HOMEDIR/run" LC_ALL=C.UTF-8 QT_QPA_PLATFORM=offscreen \
     "$PREFIX/bin/veltrane" "$@" >"$WORK/out" 2>"$WORK/err" </dev/null)
 }
-[ "$("$PREFIX/bin/veltrane" --version)" = "Corvella Veltrane  Version 2.2" ] || fail "--version through the launcher"
+[ "$("$PREFIX/bin/veltrane" --version)" = "Corvella Veltrane  Version $VERSION" ] ||
+  fail "--version through the launcher"
 run --batch "$PREFIX/share/veltrane/examples/notch-60hz.kv_opamp" --values - ||
   fail "batch run from the prefix: exit $?: $(cat "$WORK/err")"
 grep -qF "R1 = 6.70 k" "$WORK/out" || fail "batch run from the prefix: no listing: $(cat "$WORK/out")"

@@ -5,14 +5,11 @@
 #include <QPushButton>
 #include <QStringList>
 
+#include "core/Version.h"
 #include "platform/Controls.h"
 #include "platform/ScreenFit.h"
 
 TAboutForm* AboutForm = nullptr;
-
-namespace {
-constexpr const char* RELEASE_DATE = "12/18/2026";  // month/day/year
-}  // namespace
 
 TAboutForm::TAboutForm(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName("AboutForm");
@@ -29,11 +26,12 @@ TAboutForm::TAboutForm(QWidget* parent) : QWidget(parent, Qt::Window) {
 
 QString TAboutForm::AboutText() const {
   std::string title = "Corvella Veltrane";
-  std::string version = "Version 2.2";
+  std::string version = std::string("Version ") + VELTRANE_VERSION;
   if (ProgramTitleSource) title = ProgramTitleSource();
   if (VersionTextSource) version = VersionTextSource();
   QStringList lines;
-  lines << QText(title) << QText(version) << QString("Release Date: ") + RELEASE_DATE << "";
+  lines << QText(title) << QText(version) << QString("Release Date: ") + VELTRANE_RELEASE_DATE
+        << "";
   lines << "Corvella"
         << "Design software for active analog filters";
   lines << "No implied or expressed warranty. ";

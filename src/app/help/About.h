@@ -17,7 +17,7 @@ class TAboutForm : public QWidget {
   explicit TAboutForm(QWidget* parent = nullptr);
 
   // The main window's ProgramTitle and VersionText, as it gives them; without
-  // a source the window shows "Corvella Veltrane" and "Version 2.2".
+  // a source the window shows "Corvella Veltrane" and the program's version.
   std::function<std::string()> ProgramTitleSource;
   std::function<std::string()> VersionTextSource;
 

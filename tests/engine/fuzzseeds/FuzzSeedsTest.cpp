@@ -16,6 +16,7 @@
 #include "core/DesignState.h"
 #include "core/Formatfunctions.h"
 #include "core/Messages.h"
+#include "core/StringCopyWarning.h"
 #include "io/Filesaveread.h"
 #include "io/Settings.h"
 
@@ -47,6 +48,16 @@ class FuzzSeeds : public ::testing::Test {
   void Write(const std::string& target, const std::string& name, const std::string& bytes) {
     fs::create_directories(root / target);
     std::ofstream(root / target / name, std::ios::binary) << bytes;
+  }
+
+  // A design file for every target that reads one: the window's, the
+  // engine's record check, and the engine's pass, which also gets a whole
+  // record with the byte after it that turns every further path on.
+  void WriteDesign(const std::string& name, const std::string& bytes) {
+    Write("design_file", name, bytes);
+    Write("design_record", name, bytes);
+    Write("design_pass", name, bytes);
+    if (bytes.size() == sizeof(FILT_STRUCT)) Write("design_pass", name + "-all", bytes + '\x0f');
   }
 
   fs::path root;
@@ -94,7 +105,9 @@ TEST_F(FuzzSeeds, DesignFilesOfEveryCircuitAndFamilyOpen) {
       const std::string bytes = Bytes(rec);
       FILT_STRUCT check = rec;
       ASSERT_TRUE(IsDesignCompatible(check, FILT_STRUCT_SIZE, TITLE)) << circuit << response;
-      Write("design_file", "c" + std::to_string(circuit) + "r" + std::to_string(response), bytes);
+      GCC12_STRING_COPY_WARNING_OFF
+      WriteDesign("c" + std::to_string(circuit) + "r" + std::to_string(response), bytes);
+      GCC12_STRING_COPY_WARNING_ON
     }
   }
   // A record of the earlier version: the layout cut after byte 1247.
@@ -104,7 +117,7 @@ TEST_F(FuzzSeeds, DesignFilesOfEveryCircuitAndFamilyOpen) {
   legacy.VersionMinor = 1;
   FILT_STRUCT check = legacy;
   ASSERT_TRUE(IsDesignCompatible(check, LEGACY_FILT_STRUCT_SIZE, TITLE));
-  Write("design_file", "legacy", Bytes(legacy, LEGACY_FILT_STRUCT_SIZE));
+  WriteDesign("legacy", Bytes(legacy, LEGACY_FILT_STRUCT_SIZE));
 }
 
 TEST_F(FuzzSeeds, SettingsFilesReadWithoutAWord) {
