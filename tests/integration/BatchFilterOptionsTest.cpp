@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/DesignState.h"
+#include "core/StringCopyWarning.h"
 
 namespace {
 
@@ -54,7 +55,9 @@ class BatchFilterOptions : public ::testing::Test {
     std::string cmd = "env HOME=" + Quote(dir) + " XDG_RUNTIME_DIR=" + Quote(dir) +
                       " LC_ALL=C.UTF-8 QT_QPA_PLATFORM=offscreen " + Quote(VELTRANE_EXE) +
                       " --batch --no-settings";
+    GCC12_STRING_COPY_WARNING_OFF
     for (const std::string& a : args) cmd += " " + Quote(a);
+    GCC12_STRING_COPY_WARNING_ON
     cmd += " --values " + Quote(dir + "/out.txt") + " --curves " + Quote(dir + "/out.csv") +
            " --bitmap " + Quote(dir + "/out.bmp") + " --save " + Quote(dir + "/out.kv_opamp") +
            " >/dev/null 2>" + Quote(dir + "/err") + " </dev/null";
