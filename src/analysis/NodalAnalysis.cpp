@@ -31,13 +31,19 @@ bool SameBits(const std::vector<double>& a, const std::vector<double>& b) {
 
 }  // namespace
 
-TOpAmpModel OpAmpModelOf(const TDesignState& s) {
+double OpAmpA0FromDb(double db) { return std::pow(10.0, db / 20.0); }
+
+TOpAmpModel IdealOpAmpModel() {
   TOpAmpModel m;
-  m.A0 = SINGLE_POLE_A0;
-  if (s.Design.IdealOpAmp != 0) {
-    m.Flat = true;
-    return m;  // Ro = 0, no Cin
-  }
+  m.A0 = std::numeric_limits<double>::infinity();
+  m.Flat = true;
+  return m;  // Ro = 0, no Cin
+}
+
+TOpAmpModel OpAmpModelOf(const TDesignState& s) {
+  if (s.Design.IdealOpAmp != 0) return IdealOpAmpModel();
+  TOpAmpModel m;
+  m.A0 = s.OpAmpA0;
   m.GBW = s.Design.OpAmpGBW;
   m.Ro = ModelRo(s.Design);
   m.Cin = s.OpAmpCin;
