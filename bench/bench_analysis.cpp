@@ -10,6 +10,7 @@
 #include "analysis/DesignPass.h"
 #include "analysis/Fftfunctions.h"
 #include "analysis/Magphasefunctions.h"
+#include "analysis/ModelDifference.h"
 #include "analysis/VectorLanes.h"
 #include "core/FrequencyGrid.h"
 #include "core/Initializevars.h"
@@ -189,6 +190,20 @@ void BM_DesignPass(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DesignPass)->Unit(benchmark::kMicrosecond);
+
+// The pass's check of the plot's model against the circuit for the same
+// design on a 1 MHz op amp (Ro 10 ohm, Cin 5 pF): both nominal models on the
+// grid and their comparison, after each entry.
+void BM_ModelDifference(benchmark::State& state) {
+  BenchState b(VCVS_LPF);
+  b.s.Design.OpAmpGBW = 1e6;
+  b.s.OpAmpCin = 5e-12;
+  for (auto _ : state) {
+    NextEntry(b.s);
+    benchmark::DoNotOptimize(FindModelDifference(b.s).Db);
+  }
+}
+BENCHMARK(BM_ModelDifference)->Unit(benchmark::kMicrosecond);
 
 void BM_PulseResponse(benchmark::State& state) {
   BenchState b(VCVS_LPF);
