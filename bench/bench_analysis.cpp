@@ -11,6 +11,7 @@
 #include "analysis/Fftfunctions.h"
 #include "analysis/Magphasefunctions.h"
 #include "analysis/ModelDifference.h"
+#include "analysis/OpAmpDemands.h"
 #include "analysis/VectorLanes.h"
 #include "core/FrequencyGrid.h"
 #include "core/Initializevars.h"
@@ -204,6 +205,18 @@ void BM_ModelDifference(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ModelDifference)->Unit(benchmark::kMicrosecond);
+
+// The op-amp demands of the same design: every op amp's output over the grid,
+// each section's GBW found by bisection.
+void BM_OpAmpDemands(benchmark::State& state) {
+  BenchState b(VCVS_LPF);
+  b.s.OpAmpCin = 5e-12;
+  for (auto _ : state) {
+    NextEntry(b.s);
+    benchmark::DoNotOptimize(FindOpAmpDemands(b.s).Sections[0].NeededGbwHz);
+  }
+}
+BENCHMARK(BM_OpAmpDemands)->Unit(benchmark::kMicrosecond);
 
 void BM_PulseResponse(benchmark::State& state) {
   BenchState b(VCVS_LPF);
