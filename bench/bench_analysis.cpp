@@ -10,6 +10,8 @@
 #include "analysis/DesignPass.h"
 #include "analysis/Fftfunctions.h"
 #include "analysis/Magphasefunctions.h"
+#include "analysis/ModelDifference.h"
+#include "analysis/OpAmpDemands.h"
 #include "analysis/VectorLanes.h"
 #include "core/FrequencyGrid.h"
 #include "core/Initializevars.h"
@@ -189,6 +191,32 @@ void BM_DesignPass(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DesignPass)->Unit(benchmark::kMicrosecond);
+
+// The pass's check of the plot's model against the circuit for the same
+// design on a 1 MHz op amp (Ro 10 ohm, Cin 5 pF): both nominal models on the
+// grid and their comparison, after each entry.
+void BM_ModelDifference(benchmark::State& state) {
+  BenchState b(VCVS_LPF);
+  b.s.Design.OpAmpGBW = 1e6;
+  b.s.OpAmpCin = 5e-12;
+  for (auto _ : state) {
+    NextEntry(b.s);
+    benchmark::DoNotOptimize(FindModelDifference(b.s).Db);
+  }
+}
+BENCHMARK(BM_ModelDifference)->Unit(benchmark::kMicrosecond);
+
+// The op-amp demands of the same design: every op amp's output over the grid,
+// each section's GBW found by bisection.
+void BM_OpAmpDemands(benchmark::State& state) {
+  BenchState b(VCVS_LPF);
+  b.s.OpAmpCin = 5e-12;
+  for (auto _ : state) {
+    NextEntry(b.s);
+    benchmark::DoNotOptimize(FindOpAmpDemands(b.s).Sections[0].NeededGbwHz);
+  }
+}
+BENCHMARK(BM_OpAmpDemands)->Unit(benchmark::kMicrosecond);
 
 void BM_PulseResponse(benchmark::State& state) {
   BenchState b(VCVS_LPF);

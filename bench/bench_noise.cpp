@@ -2,9 +2,12 @@
 // 1024 grid points (goal: under 2 ms).
 #include <benchmark/benchmark.h>
 
+#include "analysis/CapacitorFit.h"
+#include "analysis/DesignPass.h"
 #include "analysis/NoiseAnalysis.h"
 #include "core/FrequencyGrid.h"
 #include "core/Initializevars.h"
+#include "synthesis/ComponentSettings.h"
 #include "synthesis/SectionNetwork.h"
 
 namespace {
@@ -38,5 +41,36 @@ void BM_NoiseTenSections(benchmark::State& state) {
   FreeDesignBuffers(s);
 }
 BENCHMARK(BM_NoiseTenSections)->Arg(VCVS_LPF)->Arg(MFB_LPF)->Unit(benchmark::kMillisecond);
+
+// Capacitors chosen for the 1k .. 100k range: an 8-pole Chebyshev low pass at
+// 5 kHz, E12 capacitors (argument 8) or E24 (4), every pair of each section's
+// series tried, the fitting ones by their output noise.
+void BM_FitCapacitors(benchmark::State& state) {
+  const TComponentSettings saved = ComponentSettings();
+  ComponentSettings() = TComponentSettings{};
+  ComponentSettings().Exists = true;
+  ComponentSettings().CapSeriesStep = static_cast<int>(state.range(0));
+  TDesignState s;
+  AllocateDesignBuffers(s);
+  InitDesignDefaults(s);
+  s.Design.CircuitType = VCVS_LPF;
+  s.Design.ResponseType = CHEBYSHEV;
+  TDesignNumbers n;
+  n.Poles = 8;
+  n.F0Hz = 5e3;
+  n.RippleDb = 0.5;
+  n.PartsMode = TPartsMode::Standard;
+  ApplyDesignInputs(DesignInputsOf(n), s);
+  s.Design.OpAmpGBW = 1e7;
+  s.Design.OpAmpRo = 10;
+  for (auto _ : state) {
+    for (int i = 0; i < MAX_SECTIONS; ++i) s.Design.C1Value[i] = 1e-10, s.Design.C2Value[i] = 1e-9;
+    RunDesignPass(s, {});
+    benchmark::DoNotOptimize(FitCapacitorsToResistorRange(s, {}).NoiseAfterVrms);
+  }
+  FreeDesignBuffers(s);
+  ComponentSettings() = saved;
+}
+BENCHMARK(BM_FitCapacitors)->Arg(8)->Arg(4)->Unit(benchmark::kMillisecond);
 
 }  // namespace

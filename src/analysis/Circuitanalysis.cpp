@@ -565,6 +565,25 @@ void SimulateCircuitRuns(TDesignState& s, int numRuns, int numPoints, const RunC
   }
 }
 
+void SimulateNominal(TDesignState& s, bool circuitTrue, int n, Complex* response) {
+  if (s.Freq == nullptr || s.GridGain == nullptr || s.GridOmega == nullptr || s.GridRe == nullptr ||
+      s.GridIm == nullptr)
+    return;
+  n = ClampInt(0, n, CURVE_BUFFER_SIZE);
+  const int numSections = ClampInt(0, s.Design.NumSections, MAX_SECTIONS);
+  if (circuitTrue) {
+    SimulateWholeCascade(s, s.Design.CircuitType, s.Parts, numSections, false, n, response);
+    return;
+  }
+  TGridPoints grid = GridOf(s);
+  TGridRun sections;
+  for (int sec = 0; sec < numSections; ++sec) {
+    LoadWork(s.Work, s.Parts, sec);
+    AddSection(s, CircuitOf(s.Design), sections);
+  }
+  SimulateOnGrid(s, sections, n, grid, response);
+}
+
 void ReSimulateRefDesign(TDesignState& s, int n) {
   if (s.Freq == nullptr || s.RefResponse == nullptr || s.GridGain == nullptr ||
       s.GridOmega == nullptr || s.GridRe == nullptr || s.GridIm == nullptr)

@@ -101,6 +101,12 @@ void SimulateCircuitRuns(TDesignState& s, int numRuns, int numPoints,
                          const RunCallback& afterRun = {},
                          const std::function<bool()>& stopRequested = {});
 
+// The nominal parts' response (Parts, Design's circuit and sections) on
+// Freq[0..n-1] into response, CURVE_BUFFER_SIZE entries, 1 + 0j beyond n: the
+// specified model, or with circuitTrue the circuit-true one, whatever the
+// state's choice. Response, Freq and the runs' spread are not touched.
+void SimulateNominal(TDesignState& s, bool circuitTrue, int n, Complex* response);
+
 // The reference design's response (RefParts, RefDesign's circuit and section
 // count) on the current grid Freq[0..n-1] into RefResponse, 1 + 0j beyond; the
 // current op-amp settings apply. Freq and Response are not touched.

@@ -22,6 +22,7 @@ std::optional<std::vector<Complex>> SimulateAt(const TDesignState& s,
   e.Parts = s.Parts;
   e.SinglePoleOpAmp = s.SinglePoleOpAmp;
   e.OpAmpCin = s.OpAmpCin;
+  e.OpAmpA0 = s.OpAmpA0;
   const int n = static_cast<int>(freqHz.size());
   std::copy(freqHz.begin(), freqHz.end(), e.Freq.get());
   SimulateCircuitRuns(e, 1, n);

@@ -31,13 +31,19 @@ bool SameBits(const std::vector<double>& a, const std::vector<double>& b) {
 
 }  // namespace
 
-TOpAmpModel OpAmpModelOf(const TDesignState& s) {
+double OpAmpA0FromDb(double db) { return std::pow(10.0, db / 20.0); }
+
+TOpAmpModel IdealOpAmpModel() {
   TOpAmpModel m;
-  m.A0 = SINGLE_POLE_A0;
-  if (s.Design.IdealOpAmp != 0) {
-    m.Flat = true;
-    return m;  // Ro = 0, no Cin
-  }
+  m.A0 = std::numeric_limits<double>::infinity();
+  m.Flat = true;
+  return m;  // Ro = 0, no Cin
+}
+
+TOpAmpModel OpAmpModelOf(const TDesignState& s) {
+  if (s.Design.IdealOpAmp != 0) return IdealOpAmpModel();
+  TOpAmpModel m;
+  m.A0 = s.OpAmpA0;
   m.GBW = s.Design.OpAmpGBW;
   m.Ro = ModelRo(s.Design);
   m.Cin = s.OpAmpCin;
@@ -52,7 +58,7 @@ void TNodalSystem::Build(const TCircuit& c, const TOpAmpModel& opAmp) {
 
   // Unknowns section by section, each section's output after its inner nodes
   // (and the op amps' E nodes), so that elimination stays within a section and
-  // its neighbour; the cascade's output comes last.
+  // its neighbour; the circuit's output comes last, also one inside the cascade.
   struct TKey {
     int section, rank, id;
   };
@@ -60,7 +66,8 @@ void TNodalSystem::Build(const TCircuit& c, const TOpAmpModel& opAmp) {
   keys.reserve(numNodes + c.NumOpAmps);
   for (int node = INPUT_NODE + 1; node < numNodes; ++node) {
     const bool isOut = std::strcmp(c.NodeLabel[node], "out") == 0;
-    keys.push_back({c.NodeSection[node], node == c.Output ? 3 : (isOut ? 2 : 0), node});
+    const int section = node == c.Output ? std::numeric_limits<int>::max() : c.NodeSection[node];
+    keys.push_back({section, node == c.Output ? 3 : (isOut ? 2 : 0), node});
   }
   std::vector<int> opAmpSection;
   for (const TCircuitElement& e : c.Elements) {

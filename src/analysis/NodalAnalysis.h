@@ -30,25 +30,36 @@
 //   backward pass over the multipliers.
 #pragma once
 
+#include <limits>
 #include <memory>
 #include <vector>
 
 #include "core/DesignState.h"
 #include "synthesis/SectionNetwork.h"
 
-// The op amp of the circuit-true model.
+// The op amp of the circuit-true model. A flat op amp of infinite A0 is the
+// ideal one: 1 / A = 0 leaves its row V(plus) = V(minus), a nullor.
 struct TOpAmpModel {
   double A0 = 1e5;    // open-loop gain at DC
   double GBW = 1e7;   // Hz; the pole sits at GBW / A0
-  bool Flat = false;  // A0 at every frequency (the ideal op amp setting)
+  bool Flat = false;  // A0 at every frequency
   double Ro = 0.0;    // output resistance, ohm
   double Cin = 0.0;   // capacitance of each input to ground, farad
+
+  bool Ideal() const { return Flat && A0 == std::numeric_limits<double>::infinity(); }
 };
 
 constexpr double SINGLE_POLE_A0 = 1e5;
+// The single-pole op amp's A0 as the component window takes it, in dB.
+constexpr double OP_AMP_A0_DB_MIN = 40.0, OP_AMP_A0_DB_DEFAULT = 100.0, OP_AMP_A0_DB_MAX = 160.0;
+// 10^(dB / 20); 100 dB is 1e5 exactly.
+double OpAmpA0FromDb(double db);
 
-// The model of the current design: its GBW, Ro and input capacitance, or with
-// "Ideal Op Amp" the flat gain 1e5, Ro = 0 and no Cin.
+// The ideal op amp: inputs at one voltage, the output an ideal source.
+TOpAmpModel IdealOpAmpModel();
+
+// The model of the current design: its A0, GBW, Ro and input capacitance, or
+// with "Ideal Op Amp" the ideal op amp (Ro = 0, no Cin).
 TOpAmpModel OpAmpModelOf(const TDesignState& s);
 
 class TNodalSystem {

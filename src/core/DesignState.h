@@ -220,6 +220,7 @@ struct TDesignState {
   // whole cascade by nodal analysis, single-pole op amps with this input C.
   bool SinglePoleOpAmp = false;
   double OpAmpCin = 0.0;  // farad, each op-amp input to ground
+  double OpAmpA0 = 1e5;   // the single-pole op amp's gain at DC (100 dB)
   FILT_STRUCT Design{};
   FILT_STRUCT RefDesign{};  // all zero until the first "Set Ref"
 

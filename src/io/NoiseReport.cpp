@@ -57,7 +57,7 @@ std::vector<std::string> NoiseReportLines(const TDesignState& s, const TDesignNo
   const TNoiseParams p = NoiseParamsOf(s);
   lines.push_back("Output noise of the nominal parts, all sections as one circuit");
   if (p.OpAmpsNoiseless) {
-    lines.push_back("Model: ideal op amps (flat gain), noiseless; only the resistors count");
+    lines.push_back("Model: ideal op amps (infinite gain), noiseless; only the resistors count");
   } else {
     lines.push_back("Model: single-pole op amps, GBW " + EngFormat(s.Design.OpAmpGBW, 2, "Hz") +
                     ", Ro " +

@@ -42,7 +42,10 @@ void NoiseResistor(TLines& out, const std::string& x, double r, double kf) {
 
 // The single-pole op amp: a transconductance of 1 S into A0 ohm parallel with
 // 1 / (2 pi GBW) farad gives A0 (vp - vn) / (1 + s A0 / (2 pi GBW)), buffered
-// and put behind Ro. The flat (ideal) op amp is the gain A0 alone. With noise,
+// and put behind Ro. A flat op amp is the gain A0 alone; the ideal one a
+// nullor: a 0 V source holds the inputs at one voltage, one current source
+// gives its current back to the inputs, so they draw none, and another drives
+// it into the output, whose current is then free. With noise,
 // A0 ohm and Ro are conductances (noiseless), en sits between inp and the
 // gain's input, and each input's current noise flows from it to ground.
 void OpAmpSubcircuit(TLines& out, const TOpAmpModel& m, const TSpiceOptions& o) {
@@ -73,7 +76,11 @@ void OpAmpSubcircuit(TLines& out, const TOpAmpModel& m, const TSpiceOptions& o) 
     out << "GNM inn 0 nM 0 " << Num(1.0 / r), out.End();
   }
   const std::string source = m.Ro > 0.0 ? "e" : "out";
-  if (m.Flat) {
+  if (m.Ideal()) {
+    out << "VNULL " << plus << " inn 0", out.End();
+    out << "FNULLIN inn " << plus << " VNULL 1", out.End();
+    out << "FNULLOUT 0 " << source << " VNULL 1", out.End();
+  } else if (m.Flat) {
     out << "EA " << source << " 0 " << plus << " inn " << Num(m.A0), out.End();
   } else {
     out << "GA 0 pole " << plus << " inn 1", out.End();
@@ -166,8 +173,12 @@ std::string SpiceNetlistText(const TDesignState& s, const std::string& dataFile,
   out << "* parts " << FieldTextUtf8(d.PartsModeName) << ", R " << FieldTextUtf8(d.RTolName)
       << ", C " << FieldTextUtf8(d.CTolName),
       out.End();
-  if (m.Flat) {
-    out << "* op amp: ideal, flat gain " << Num(m.A0) << ", Ro 0, no Cin", out.End();
+  if (m.Ideal()) {
+    out << "* op amp: ideal (infinite gain: inputs at one voltage), Ro 0, no Cin", out.End();
+  } else if (m.Flat) {
+    out << "* op amp: flat gain " << Num(m.A0) << ", Ro " << Num(m.Ro) << " ohm, Cin " << Num(m.Cin)
+        << " F",
+        out.End();
   } else {
     out << "* op amp: single pole, A0 " << Num(m.A0) << ", GBW " << Num(m.GBW) << " Hz (pole at "
         << Num(m.GBW / m.A0) << " Hz), Ro " << Num(m.Ro) << " ohm, Cin " << Num(m.Cin) << " F",

@@ -19,6 +19,7 @@
 #include "analysis/Circuitanalysis.h"
 #include "analysis/DesignPass.h"
 #include "analysis/Magphasefunctions.h"
+#include "analysis/NodalAnalysis.h"
 #include "analysis/NoiseAnalysis.h"
 #include "core/FrequencyGrid.h"
 #include "core/Initializevars.h"
@@ -201,13 +202,14 @@ TEST_P(SpiceExportFinite, CircuitTrueModelAgreesWithNgspice) {
 INSTANTIATE_TEST_SUITE_P(Designs, SpiceExportFinite, ::testing::ValuesIn(kFiniteOpAmps),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The ideal op amp below 1 kHz: the specified models, where they are the
-// exact nodal analysis, give the netlist's response too.
+// A 100 dB op amp whose pole (at 10 MHz) lies far above a sweep below 1 kHz:
+// the specified models, where they are the exact nodal analysis (the gain
+// 1e5 at every point), give the netlist's response too.
 const TExportCase kSpecifiedExact[] = {
-    {"VcvsLpf", VCVS_LPF, CHEBYSHEV, 5, 50, 0, 6, true, 0, 0, 0, SWEEP_ONE_DECADE},
-    {"MfbHpf", MFB_HPF, BUTTERWORTH, 4, 50, 0, 0, false, 0, 0, 0, SWEEP_ONE_DECADE},
-    {"VcvsBpf", VCVS_BPF, BUTTERWORTH, 4, 50, 10, 0, true, 0, 0, 0, SWEEP_ONE_DECADE},
-    {"MfbBpf", MFB_BPF, CHEBYSHEV, 3, 50, 10, 0, false, 0, 0, 0, SWEEP_ONE_DECADE},
+    {"VcvsLpf", VCVS_LPF, CHEBYSHEV, 5, 50, 0, 6, true, 1e12, 0, 0, SWEEP_ONE_DECADE},
+    {"MfbHpf", MFB_HPF, BUTTERWORTH, 4, 50, 0, 0, false, 1e12, 0, 0, SWEEP_ONE_DECADE},
+    {"VcvsBpf", VCVS_BPF, BUTTERWORTH, 4, 50, 10, 0, true, 1e12, 0, 0, SWEEP_ONE_DECADE},
+    {"MfbBpf", MFB_BPF, CHEBYSHEV, 3, 50, 10, 0, false, 1e12, 0, 0, SWEEP_ONE_DECADE},
 };
 
 class SpiceExportSpecified : public SpiceExport,
@@ -226,7 +228,40 @@ TEST_P(SpiceExportSpecified, SpecifiedModelAgreesWhereItIsExact) {
 INSTANTIATE_TEST_SUITE_P(Designs, SpiceExportSpecified, ::testing::ValuesIn(kSpecifiedExact),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Noise with the ideal op amp (noiseless, the flat gain): ngspice's .noise of
+// The single-pole op amp's A0 and the ideal op amp (a nullor) go into the
+// subcircuit: with either the circuit-true model agrees with ngspice, and a
+// low A0 moves the response far beyond that agreement.
+TEST_F(SpiceExport, OpAmpA0AndIdealOpAmpGoIntoTheSubcircuit) {
+  const TExportCase c = {"", MFB_BPF, BUTTERWORTH, 4,  10e3, 2e3,
+                         0,  false,   1e7,         10, 5,    SWEEP_ONE_DECADE};
+  for (const double a0Db : {60.0, 100.0, 0.0}) {  // 0: the ideal op amp
+    SCOPED_TRACE(a0Db);
+    TEngineDesign e;
+    TExportCase design = c;
+    if (a0Db == 0.0) design.gbw = 0.0, design.ro = 0.0, design.cinPf = 0.0;
+    Design(design, e);
+    TDesignState& s = e.s;
+    s.SinglePoleOpAmp = true;
+    if (a0Db > 0.0) s.OpAmpA0 = OpAmpA0FromDb(a0Db);
+    const std::string netlist = SpiceNetlistText(s, "data.txt");
+    const char* line = a0Db == 60.0  ? "\r\nRA pole 0 1000\r\n"
+                       : a0Db == 0.0 ? "\r\nVNULL inp inn 0\r\n"
+                                     : "\r\nRA pole 0 100000\r\n";
+    EXPECT_NE(netlist.find(line), std::string::npos);
+    const TSpiceSweep sweep = Simulate(netlist);
+    ASSERT_EQ(sweep.freq.size(), static_cast<size_t>(NUM_GRID_POINTS));
+    const std::vector<Complex> engine = EngineAt(s, sweep.freq);
+    const TAgreement a = Compare(engine, sweep.v[0], s.GdPhaseThresholdDb);
+    EXPECT_LT(a.mag, 1e-6);
+    EXPECT_LT(a.phaseDeg, 1e-4);
+    if (a0Db == 60.0) {
+      s.OpAmpA0 = SINGLE_POLE_A0;
+      EXPECT_GT(Compare(EngineAt(s, sweep.freq), sweep.v[0], s.GdPhaseThresholdDb).mag, 1e-3);
+    }
+  }
+}
+
+// Noise with the ideal op amp (noiseless, a nullor): ngspice's .noise of
 // the exported resistors and capacitors at 25 C gives the program's output
 // density at its own frequencies, and the same integrated total. Every circuit
 // type, odd and even orders.

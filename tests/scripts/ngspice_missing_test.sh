@@ -4,7 +4,7 @@
 # referee. Usage: ngspice_missing_test.sh INTEGRATION_TESTS
 set -uo pipefail
 TESTS="$1"
-FILTER='SpiceExport.*:Designs/NgspiceCascade*:Designs/SpiceExport*'
+FILTER='SpiceExport.*:Designs/NgspiceCascade*:Designs/SpiceExport*:Designs/DemandsNgspice*'
 WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
 failures=0

@@ -134,7 +134,7 @@ TEST_F(NoiseReportTest, LinesNameTheModelTotalsRatiosAndTheTenLargest) {
   s.Design.IdealOpAmp = 1;
   Run(0);
   const std::vector<std::string> ideal = NoiseReportLines(s, noise);
-  EXPECT_EQ(ideal[1], "Model: ideal op amps (flat gain), noiseless; only the resistors count");
+  EXPECT_EQ(ideal[1], "Model: ideal op amps (infinite gain), noiseless; only the resistors count");
   EXPECT_EQ(ideal[2], "Resistors at 25.0 \u00B0C");
   ComponentSettings() = TComponentSettings{};
 }
