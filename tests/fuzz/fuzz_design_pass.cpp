@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "analysis/DesignCurves.h"
@@ -18,6 +19,7 @@
 #include "core/CircuitTraits.h"
 #include "core/Initializevars.h"
 #include "core/Messages.h"
+#include "core/PartsChoice.h"
 #include "core/Reference.h"
 #include "io/CurvesCsv.h"
 #include "io/Filesaveread.h"
@@ -28,6 +30,17 @@
 #include "synthesis/StdValuesTogether.h"
 
 namespace {
+
+// The class whose record text this is, as the component window's buttons
+// would take it; none for a text that names no class.
+std::optional<TToleranceClass> ToleranceOfText(const std::string& text,
+                                               const char* (*recordText)(TToleranceClass)) {
+  for (int c = 0; c < NUM_TOLERANCE_CLASSES; ++c) {
+    const auto cls = static_cast<TToleranceClass>(c);
+    if (text == recordText(cls)) return cls;
+  }
+  return std::nullopt;
+}
 
 TDesignState* StartState() {
   SetMessageSink([](const std::string&, const std::string&) {});
@@ -67,9 +80,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   in.GammaEnabled = family != nullptr && family->UsesGamma;
   in.IdealOpAmp = v.IdealOpAmp;
   in.SinglePoleOpAmp = (paths & 1) != 0;
-  in.PartsModeName = v.PartsModeName;
-  in.RTolName = v.RTolName;
-  in.CTolName = v.CTolName;
+  in.PartsMode = PartsModeOfRecord(record);
+  in.ResistorTolerance = ToleranceOfText(v.RTolName, ResistorToleranceRecordText);
+  in.CapacitorTolerance = ToleranceOfText(v.CTolName, CapacitorToleranceRecordText);
   ApplyDesignInputs(in, *s);
   // The op amp is the component window's, whose boxes hold it to their
   // ranges (10 MHz and 10 ohm when a value lies outside); the record's is
